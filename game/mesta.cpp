@@ -1,0 +1,71 @@
+#include "mesta.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "stav.h"
+
+int nacti_mesta(std::string_view obsah, char (*nazvy)[20]) {
+    auto mezera = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    int radek = 0;
+    std::size_t i = 0;
+    while (radek < 20) {
+        while (i < obsah.size() && mezera(obsah[i]))
+            ++i;
+        if (i >= obsah.size())
+            break;
+        std::size_t n = 0;
+        char *cil = nazvy[radek];
+        for (; i < obsah.size() && !mezera(obsah[i]); ++i)
+            if (n < 19)
+                cil[n++] = obsah[i]; // a longer word is cut to what a row holds
+        cil[n] = 0;
+        ++radek;
+    }
+    return radek;
+}
+
+namespace {
+std::FILE *otevri_mesta() {
+    if (std::FILE *f = std::fopen("mesta.dat", "rb"))
+        return f;
+    if (adresar_programu.empty())
+        return nullptr;
+    return std::fopen((adresar_programu + "/mesta.dat").c_str(), "rb");
+}
+} // namespace
+
+void init_menu() {
+    std::FILE *mesta = otevri_mesta();
+    if (!mesta) {
+        tiskni("\nSoubor města.dat nešel otevřít!"_k);
+    } else {
+        std::string obsah;
+        char blok[4096];
+        std::size_t n;
+        while ((n = std::fread(blok, 1, sizeof blok, mesta)) > 0 && obsah.size() < (1u << 20))
+            obsah.append(blok, n);
+        nacti_mesta(obsah, hra.nazvy_mest);
+        if (std::fclose(mesta) != 0)
+            tiskni("\nSoubor mesta.dat nešel uzavřít!"_k);
+    }
+    // The menu rows live in the game state, ready from the start.
+}
+
+void vypocti_mesic() {
+    static const char *const mesice[12] = {
+        "Leden"_k, "Únor"_k,     "Březen"_k, "Duben"_k, "Květen"_k,   "Červen"_k,
+        "Červenec"_k, "Srpen"_k, "Září"_k,   "Říjen"_k, "Listopad"_k, "Prosinec"_k,
+    };
+    int m = hra.pocet_plaveb;
+    hra.rok = 1738;
+    if (m > 12) { // the same as taking 12 away while m > 12
+        int roky = (m - 1) / 12;
+        m -= 12 * roky;
+        hra.rok += roky;
+    }
+    if (m >= 1 && m <= 12)
+        std::strcpy(hra.mesic, mesice[m - 1]);
+}

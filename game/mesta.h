@@ -1,0 +1,15 @@
+// The town list read from mesta.dat, the run-time menu rows, and the calendar.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where the program lives; mesta.dat is looked for there when the current directory has none.
+inline std::string adresar_programu;
+
+// Reads the town list (first 20 words, each cut to 19 characters) and prepares the menu rows.
+void init_menu();
+// Fills rows 0..19 of the town list from the text of mesta.dat; returns how many were found.
+int nacti_mesta(std::string_view obsah, char (*nazvy)[20]);
+// Sets rok and mesic from pocet_plaveb.
+void vypocti_mesic();

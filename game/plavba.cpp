@@ -1,0 +1,3 @@
+#include "plavba.h"
+
+Obrazovka odjezd() { return Obrazovka::game; }

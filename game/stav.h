@@ -1,0 +1,139 @@
+// The whole state of a game in one place, under the game's own names, and the pieces of
+// state logic that belong to no single screen: the new-game reset and the difficulty table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "MY.h"
+
+using i32 = std::int32_t;
+
+// Money and amounts are 32-bit like the files; a sum or product that could leave that range
+// is computed in 64 bits and held at its limit.
+constexpr i32 omez(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<i32>::min();
+    constexpr std::int64_t hi = std::numeric_limits<i32>::max();
+    return static_cast<i32>(v < lo ? lo : v > hi ? hi : v);
+}
+
+// The goods, by good index k: stav[3 + k] holds good k.
+enum Zbozi : int {
+    konzervy, porcelan, hedvabi, opium, kapacita, zbrane, vodka, kaviar, kokain, lod
+};
+inline constexpr int pocet_zbozi = 10;
+
+// A menu row: label and one-character hotkey text.
+struct MenuRadek {
+    const char *text;
+    const char *klavesa;
+};
+
+// A row of a menu whose label is built at run time.
+struct DynamickyRadek {
+    char text[28]{};
+    char klavesa[2]{};
+};
+
+struct Tabulka {
+    char jmeno[21]{};
+    i32 prachy = 0;
+    i32 obtiznost = 0;
+};
+
+struct Hra {
+    // Player
+    std::array<i32, 13> stav{}; // cash, bank account, debt ($), then holding of good k at 3 + k
+    char jmeno[25]{};           // player's name
+    int obtiznost = 0;          // 1 small, 2 medium, 3 great; 0 before any game
+    int popularita = 100;       // points, at most 100: chance in % that a town buys from us
+    int nakup_prodej = 1;       // 1: this town's merchants buy from the player
+
+    // Calendar and towns
+    int pocet_plaveb = 1; // voyages made + 1; one voyage is one month
+    int rok = 1738;
+    char mesic[9]{};
+    char nazvy_mest[25][20]{};
+    std::array<int, 5> pet_mest{}; // town-list rows of the five destinations last offered
+    int aktualni_mesto = 0;        // slot of pet_mest that holds the current town
+    char mesto[25]{};              // the town the player is in
+    char mesto1[25]{};             // the town screen's copy of mesto
+    std::array<DynamickyRadek, 6> menu_odjezd{};
+
+    // Market of the current town
+    std::array<i32, 10> cena{};
+    i32 bedny_mesto[10][2]{}; // [k][0] town stock, [k][1] price of one unit in $
+    std::array<DynamickyRadek, 11> ceny{};
+    char poptavka_beden[20]{};
+    int akt_zbozi = 0;
+    int prodej = 0; // 0 buy / deposit / borrow, 1 sell / withdraw / repay
+
+    // Difficulty coefficients
+    int koef_naklady_za_lod = 0;   // $ per ship and month
+    int koef_naklady_za_bedny = 0; // $ per crate and month
+    double koef_mestska_dan = 0;   // town tax, % of cash + account per month
+    int koef_popularita = 0;       // factor of the price of a popularity point
+    int koef_prijem_z_banky = 1;   // bank interest, % per month
+    int koef_vydej_lichvarovi = 5; // loan-shark interest, % per month
+
+    // Monthly accounts
+    i32 naklady_za_lod = 0, naklady_za_bedny = 0, prijem_z_banky = 0, vydej_lichvarovi = 0;
+    i32 aktiva = 0;
+    double mestska_dan = 0;
+    i32 mestska_dan1 = 0, naklady_na_plavbu = 0;
+
+    // Trade bookkeeping
+    double zisk = 0, dan = 0;
+    i32 zisk1 = 0, dan1 = 0;
+    i32 pasiva = 0, aktivapasiva_pred = 0, aktivapasiva = 0;
+    int pop = 0;
+    i32 bod_popularita = 0;
+    i32 oprava = 0;
+
+    // Flow flags
+    int nova_hra = 0, poprve = 0, load = 0, vracim_se = 0, zadna_zmena = 0, popik = 0, ano = 0;
+    // Menu state shared by every menu
+    int stisk = 0, cislo_radku = 0, sipka = 0, cislo_sloupce = 0, prevod = 0;
+    int pricist_x = 0, pricist_y = 0, leva = 0;
+
+    // Files and their buffers
+    char jmena_save[5][26]{};
+    char time_save[5][26]{};
+    char jmenox[26]{};
+    std::array<Tabulka, 5> z{};
+    char jmeno1[5][21]{};
+    std::array<i32, 5> majetek1{}, obtiznost1{};
+
+    // Scratch
+    i32 cislo = 0;
+    char tisk[80]{}, tisk1[80]{}, tisk2[80]{}, tisk3[80]{};
+};
+
+inline Hra hra;
+
+// Resets the player for a new game; the market, destinations and coefficients stay.
+void init_pocty_vseho();
+
+struct Obtiznost {
+    int koef_naklady_za_lod, koef_naklady_za_bedny;
+    double koef_mestska_dan;
+    int koef_popularita;
+    const char *slovo; // as the status panel shows it
+};
+// Row for obtiznost 1..3, or nullptr for any other value.
+const Obtiznost *radek_obtiznosti(int obtiznost);
+// Sets the four coefficients for obtiznost 1..3; any other value leaves them.
+void nastav_koeficienty(int obtiznost);
+
+// Random whole numbers: nahodne(n) is uniform in 0..n-1.
+class ZdrojNahody {
+  public:
+    virtual ~ZdrojNahody() = default;
+    virtual i32 nahodne(i32 n) = 0;
+};
+void nastav_nahodu(ZdrojNahody *z);
+void zasej_nahodu(std::uint32_t seminko); // the default generator
+i32 nahodne(i32 n);
+// A uniform whole number od..do, both included.
+inline i32 nahodne_mezi(i32 od, i32 po) { return od + nahodne(po - od + 1); }

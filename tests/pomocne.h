@@ -1,0 +1,62 @@
+// Test helpers: a fresh toolkit and game on a scripted console, keys to feed it, and views
+// of the screen model as UTF-8 text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "MY.h"
+#include "stav.h"
+
+// Key codes of the keys without a character: 0 then the second code.
+namespace klavesa {
+inline const std::vector<int> nahoru{0, 72}, dolu{0, 80}, vlevo{0, 75}, vpravo{0, 77};
+inline constexpr int enter = 13, esc = 27, backspace = 8, mezera = ' ';
+} // namespace klavesa
+
+// A scripted random source: returns the listed results of nahodne(n) in order, then
+// falls back to 0.
+class SkriptovanaNahoda : public ZdrojNahody {
+  public:
+    std::vector<i32> hodnoty;
+    std::size_t pozice = 0;
+    i32 nahodne(i32 n) override;
+};
+
+class Konzolovy : public ::testing::Test {
+  protected:
+    SkriptovanaPlatforma p;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Queues keys: a UTF-8 text typed key by key (as code page 852 codes).
+    void pis(const std::string &utf8);
+    void stiskni(int kod) { p.klavesy.push_back(kod); }
+    void stiskni(const std::vector<int> &kody) {
+        for (int k : kody)
+            p.klavesy.push_back(k);
+    }
+    // Row y of the screen, or n columns of it from x, as UTF-8.
+    std::string radek(int y) const { return kon.radek(y); }
+    std::string usek(int x, int y, int n) const { return kon.usek(x, y, n); }
+    // Row y of the main window (screen row 6 + y), from its first column.
+    std::string okno(int y) const { return kon.usek(3, 6 + y, 45); }
+    int atribut(int x, int y) const { return kon.bunka(x, y).atribut; }
+    // Runs a piece of the program until the scripted keys run out; false if it ended the
+    // program instead.
+    template <class F> bool dobehni(F &&f) {
+        try {
+            f();
+        } catch (const KonecSkriptu &) {
+            return true;
+        } catch (const KonecProgramu &) {
+            return false;
+        }
+        return true;
+    }
+};
+
+std::string vypis_obrazovky();

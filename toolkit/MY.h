@@ -1,0 +1,94 @@
+// MY, the console toolkit: writing at positions and in colours, centring, menu rows,
+// frames, erasing, the clock, the message line, the quit prompt, the title and closing
+// screens, the one wait for a key, and the line input fields.
+#pragma once
+
+#include <cstdint>
+
+#include "cp852.h"
+#include "model.h"
+#include "platforma.h"
+
+// The colour state of the toolkit and the results of its prompts and fields.
+struct StavMY {
+    int b_poz = 0, b_tex = 0;               // screen colours, fixed by init_screen
+    int n_poz = 2, n_tex = 4;               // prompt colours
+    int n_poz_konec = 2, n_tex_konec = 4;   // last coloured write or quit prompt
+    int n_poz_znovu = 2, n_tex_znovu = 4;   // last znovu question
+    int n_poz_hlaska = 0, n_tex_hlaska = 0; // last message
+    int n_poz_time = 0, n_tex_time = 0;     // last clock drawing
+    int smaz_text = 0;   // length of the last message, or of the last vloz_text input
+    int smaz_long = 0, smaz_double = 0, smaz_male = 0, smaz_hex = 0;
+    char zmacknuto = 0;  // 1 once Esc was pressed in a toolkit wait and the quit declined
+    char string[80]{};   // text typed into vloz_text, vloz_male, vloz_hex
+};
+
+inline StavMY my;
+inline Konzole kon;
+
+// The platform the toolkit reads keys and time from; the game sets it once.
+void nastav_platformu(Platforma *p);
+Platforma &platforma();
+
+// Thrown by end() once the credits have been acknowledged; main catches it, restores the
+// terminal and returns the code.
+struct KonecProgramu {
+    int kod = 0;
+};
+
+// Console operations on the model.
+inline void window(int l, int t, int r, int b) { kon.window(l, t, r, b); }
+inline void gotoxy(int x, int y) { kon.gotoxy(x, y); }
+inline int wherex() { return kon.wherex(); }
+inline int wherey() { return kon.wherey(); }
+inline void clrscr() { kon.clrscr(); }
+inline void textattr(int a) { kon.textattr(a); }
+inline void textbackground(int c) { kon.textbackground(c); }
+inline void textcolor(int c) { kon.textcolor(c); }
+inline void cputs(const char *text) { kon.cputs(text); }
+inline void tiskni(const char *text) { kon.puts_plain(text); } // plain output
+inline void tiskni_znak(unsigned char c) { kon.putc_plain(c); }
+inline void zvonek() { kon.putc_plain(7); }
+inline void setcursortype(int t) { kon.setcursortype(t); }
+int getch();
+bool kbhit();
+
+// Colour helpers and writers.
+void init(int barva_pozadi, int barva_text);
+void init_screen(int barva_pozadi, int barva_text);
+void textxy(int x, int y, const char *text);
+void barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_text);
+void radka(int x, int y, const char *text, int x_pismeno, const char *pismeno, int barva_pozadi,
+           int barva_text);
+void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
+                 int barva_pozadi, int barva_text);
+void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+                 int barva_pozadi, int barva_text);
+void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
+                       const char *pismeno, int barva_pozadi, int barva_text);
+void centr_text(int delka_okna, int y, const char *text);
+void barva_centr_text(int delka_okna, int y, const char *text, int barva_pozadi, int barva_text);
+void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text);
+void smaz_znak(int x, int y, int i);
+void smaz_radku(int x, int y, int znaku, int i);
+void ramecek(int sloupcu, int radku, int rohx, int rohy, const char *text, int barva_pozadi,
+             int barva_text, int vybarvit);
+int even(std::int32_t i);
+std::int32_t fakt(std::int32_t i);
+
+// Clock, messages and prompts.
+void cekej_na_klavesu(int barva_pozadi, int barva_text);
+void cas(int barva_pozadi, int barva_text);
+void logo(int barva_pozadi, int barva_text);
+[[noreturn]] void end();
+void hlaska(const char *text, int barva_pozadi, int barva_text);
+void konec(const char *text, int barva_pozadi, int barva_text);
+void pokracuj(const char *text, int barva_pozadi, int barva_text);
+int znovu(const char *text, int barva_pozadi, int barva_text);
+
+// Line input fields; x, y are screen positions.
+std::int32_t vloz_long(int delka, const char *text, int x, int y);
+long double vloz_double(int delka, const char *text, int x, int y);
+void vloz_text(int delka, const char *text, int x, int y);
+void vloz_male(int delka, const char *text, int x, int y);
+void vloz_hex(int delka, const char *text, int x, int y);

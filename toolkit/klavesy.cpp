@@ -1,0 +1,1 @@
+#include "klavesy.h"

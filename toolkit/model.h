@@ -1,0 +1,61 @@
+// The 80 x 25 console as a model: cells, the output window, the cursor and the current
+// colours. Every console operation the game uses changes this model; a terminal only shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A cell holds a code page 852 byte and an attribute (background * 16 + text), or
+// `vychozi_barvy` for the console's own default colours (what plain output writes).
+inline constexpr std::int16_t vychozi_barvy = -1;
+
+struct Bunka {
+    unsigned char znak = ' ';
+    std::int16_t atribut = vychozi_barvy;
+    bool operator==(const Bunka &) const = default;
+};
+
+class Konzole {
+  public:
+    static constexpr int sirka = 80, vyska = 25;
+
+    std::array<std::array<Bunka, sirka>, vyska> bunky{};
+    // Output window, screen coordinates from 1, inclusive.
+    int okno_l = 1, okno_t = 1, okno_r = sirka, okno_b = vyska;
+    // Cursor, screen coordinates from 1.
+    int kx = 1, ky = 1;
+    // A write into the last column leaves the cursor there; the wrap waits for the next character.
+    bool zalom_ceka = false;
+    int atribut = 7; // light grey on black until the game sets its colours
+    int kurzor = 2;  // 0 hidden, 1 solid block, 2 normal
+    long tony = 0;   // tones sounded by coloured output of code 7
+    long zvonky = 0; // bells written by plain output
+
+    // The console operations.
+    void window(int l, int t, int r, int b);
+    void gotoxy(int x, int y);
+    int wherex() const { return kx - okno_l + 1; }
+    int wherey() const { return ky - okno_t + 1; }
+    void clrscr();
+    void textattr(int a) { atribut = a & 0xFF; }
+    void textbackground(int c) { atribut = (atribut & 0x0F) | ((c & 0x0F) << 4); }
+    void textcolor(int c) { atribut = (atribut & 0xF0) | (c & 0x0F); }
+    void cputs(const char *text);  // coloured output inside the window
+    void cputc(unsigned char c);
+    void puts_plain(const char *text); // plain output: default colours, whole screen
+    void putc_plain(unsigned char c);
+    void setcursortype(int t) { kurzor = t; }
+
+    // Row y (1..25) as UTF-8 text, for tests and diagnostics.
+    std::string radek(int y) const;
+    // Columns x..x+n-1 of row y as UTF-8 text.
+    std::string usek(int x, int y, int n) const;
+    const Bunka &bunka(int x, int y) const { return bunky[y - 1][x - 1]; }
+    // The whole screen as 25 lines of UTF-8 text.
+    std::string vypis() const;
+
+  private:
+    void posun_okno();
+    void posun_obrazovku();
+};
