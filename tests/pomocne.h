@@ -60,3 +60,11 @@ class Konzolovy : public ::testing::Test {
 };
 
 std::string vypis_obrazovky();
+
+// Whether a UTF-8 text starts with the given text (with both shown when it does not).
+inline ::testing::AssertionResult ZacinaNa(const std::string &text, const std::string &vzor) {
+    if (text.compare(0, vzor.size(), vzor) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" does not start with \"" << vzor
+                                         << "\"";
+}

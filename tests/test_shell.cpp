@@ -1,0 +1,302 @@
+#include <cstring>
+#include <string>
+
+#include "mesta.h"
+#include "pomocne.h"
+#include "shell.h"
+
+namespace {
+class Shell : public Konzolovy {
+  protected:
+    void SetUp() override {
+        Konzolovy::SetUp();
+        adresar_programu = VORAK_ZDROJE "/data";
+    }
+    void TearDown() override {
+        adresar_programu.clear();
+        Konzolovy::TearDown();
+    }
+    // Runs the whole program from its start until the scripted keys run out.
+    bool hraj_az_dokud() {
+        return dobehni([this] { hraj(p); });
+    }
+    // Row of the main window that carries the highlight bar (cyan background), or 0.
+    int zvyrazneny() const {
+        for (int y = 1; y <= 16; ++y)
+            for (int x = 3; x <= 47; ++x)
+                if (kon.bunka(x, 6 + y).atribut == 3 * 16 + 0)
+                    return y;
+        return 0;
+    }
+    std::string panel(int y, int n = 28) const { return usek(51, 6 + y, n); }
+    void nova_hra(const std::string &jmeno, int obtiznost_klavesa = 'M') {
+        stiskni({'Z', obtiznost_klavesa});
+        pis(jmeno);
+        stiskni(klavesa::enter);
+    }
+};
+} // namespace
+
+TEST_F(Shell, UvodniObrazovka) {
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(usek(33, 2, 17), "TEXTOVÁ HRA VORAK");
+    EXPECT_EQ(atribut(33, 2), 2 * 16 + 1);
+    EXPECT_EQ(usek(2, 5, 1), "╔");
+    EXPECT_EQ(usek(48, 23, 1), "╝");
+    EXPECT_EQ(usek(50, 5, 1), "╔");
+    EXPECT_EQ(usek(79, 23, 1), "╝");
+    EXPECT_EQ(usek(19, 6, 12), "Hlavni okno:");
+    EXPECT_EQ(okno(5), std::string(16, ' ') + "HLAVNI MENU:" + std::string(17, ' '));
+    EXPECT_EQ(atribut(20, 11), 2 * 16 + 4);
+    EXPECT_EQ(okno(6), std::string(8, ' ') + "Začít novou hru ............" + std::string(9, ' '));
+    EXPECT_EQ(okno(14).substr(8, 28), "Konec ......................");
+    EXPECT_EQ(zvyrazneny(), 6);
+    EXPECT_EQ(atribut(11, 12), 3 * 16 + 4) << "hotkey red on the cyan bar";
+    EXPECT_EQ(atribut(11, 13), 2 * 16 + 4) << "hotkey red on green";
+    EXPECT_EQ(panel(2), "Hotovost:" + std::string(19, ' ')) << "the empty panel's labels";
+    EXPECT_EQ(usek(69, 25, 11), "[ESC] Konec");
+    EXPECT_EQ(usek(54, 25, 5), "TIME:");
+}
+
+TEST_F(Shell, PohybZvyrazneniAPrechodPresOkraj) {
+    struct {
+        std::vector<int> klavesy;
+        int radek; // highlighted row of the main window afterwards
+    } pripady[] = {
+        {{0, 80}, 7},
+        {{0, 72}, 14},             // up from the first row reaches the last
+        {{0, 72, 0, 80}, 6},       // and down from the last the first
+        {{'H'}, 6},                // a plain H is no arrow
+        {{0, 77, 'H'}, 14},        // after an extended key that did not move, H moves up
+        {{0, 77, 'P', 'P'}, 7},    // the flag is cleared by the move, the second P does nothing
+    };
+    for (auto &c : pripady) {
+        SetUp();
+        stiskni(c.klavesy);
+        EXPECT_TRUE(hraj_az_dokud());
+        EXPECT_EQ(zvyrazneny(), c.radek);
+        EXPECT_EQ(kon.okno_l, 1) << "the clock of the wait leaves the whole screen selected";
+    }
+}
+
+TEST_F(Shell, SipkaVlevoJeKonec) {
+    init_screen(2, 0);
+    stiskni(klavesa::vlevo);
+    Obrazovka o{};
+    dobehni([&] { o = hlavni_menu(); });
+    EXPECT_EQ(o, Obrazovka::konec);
+    stiskni({'k'});
+    dobehni([&] { o = hlavni_menu(); });
+    EXPECT_EQ(o, Obrazovka::konec);
+    stiskni({0, 80, 0, 80, 13}); // Enter on a row is its hotkey
+    dobehni([&] { o = hlavni_menu(); });
+    EXPECT_EQ(o, Obrazovka::load_game);
+}
+
+TEST_F(Shell, VratitSePredHrou) {
+    stiskni('V');
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(radek(24),
+              "Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!");
+    EXPECT_EQ(atribut(80, 24), 2 * 16 + 15);
+    // Z dismisses the message and starts a new game at once; the highlight had stayed.
+    SetUp();
+    stiskni({0, 80, 'V', 'Z'});
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(radek(24), std::string(80, ' '));
+    EXPECT_EQ(okno(5).find("OBTIZNOST HRY:"), 15u);
+}
+
+TEST_F(Shell, NovaHraAPanel) {
+    nova_hra("Wang", 'V');
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(okno(5).find("CO MUZES PODNIKNOUT:"), 12u);
+    EXPECT_EQ(panel(2), "Hotovost:              5000$");
+    EXPECT_EQ(panel(2).size(), 28u);
+    EXPECT_EQ(panel(3), "Konto v bance:            0$");
+    EXPECT_EQ(panel(4), "Dluh lichvářovi:          0$");
+    EXPECT_EQ(panel(5), "Město:               Honkong");
+    EXPECT_EQ(panel(6), "Počet plaveb:              0");
+    EXPECT_EQ(panel(7), "Datum:            Leden 1738");
+    EXPECT_EQ(panel(9), "Konzervy:    0  Zbraně:    0");
+    EXPECT_EQ(panel(13), "Kapacita:   50  Loď:       1");
+    EXPECT_EQ(panel(15), "Jméno:Wang" + std::string(18, ' '));
+    EXPECT_EQ(panel(16), "Obtížnost: Velka   Pop: 100 ");
+    EXPECT_EQ(atribut(78, 8), vychozi_barvy) << "the values go by plain output";
+    EXPECT_EQ(hra.obtiznost, 3);
+    EXPECT_EQ(hra.koef_naklady_za_lod, 500);
+}
+
+TEST_F(Shell, NavratDoMestaAZpetDoMenu) {
+    nova_hra("Li");
+    stiskni({'z', 'V'}); // town -> main menu -> back to the game
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(panel(5), "Město:               Honkong");
+    EXPECT_EQ(panel(15, 8), "Jméno:Li");
+    EXPECT_EQ(okno(5).find("CO MUZES PODNIKNOUT:"), 12u);
+    EXPECT_EQ(hra.nova_hra, 0);
+    // The main menu no longer clears the panel once the game was left for it.
+    SetUp();
+    nova_hra("Li");
+    stiskni('z');
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(panel(15, 8), "Jméno:Li");
+}
+
+TEST_F(Shell, ZpatkyZObtiznostiNechavaHru) {
+    nova_hra("Chen", 'S');
+    stiskni({'z', 'Z', 'Z', 'V'});
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(hra.obtiznost, 2);
+    EXPECT_STREQ(hra.jmeno, "Chen");
+    EXPECT_EQ(okno(5).find("CO MUZES PODNIKNOUT:"), 12u);
+    EXPECT_EQ(panel(15, 10), "Jméno:Chen");
+    EXPECT_EQ(panel(16, 19), "Obtížnost: Stredni ");
+}
+
+TEST_F(Shell, EnterNaRadkuJeJehoKlavesa) {
+    stiskni({13, 13}); // Enter on "Začít novou hru", Enter on "Malá obtížnost hry"
+    pis("A");
+    stiskni(13);
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(hra.obtiznost, 1);
+    EXPECT_EQ(hra.koef_mestska_dan, 1.3);
+    EXPECT_EQ(hra.koef_popularita, 1);
+    EXPECT_EQ(panel(16, 16), "Obtížnost: Mala ");
+}
+
+TEST_F(Shell, JmenoMaMistoMeziZavorkami) {
+    stiskni({'Z', 'M', 13}); // Enter on the empty field does nothing
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(usek(13, 13, 23), "[" + std::string(21, ' ') + "]");
+    EXPECT_EQ(okno(5).find("PROSIM ZADEJTE VASE JMENO:"), 9u);
+    SetUp();
+    nova_hra("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_STREQ(hra.jmeno, "ABCDEFGHIJKLMNOPQRSTU") << "21 characters fill the field";
+}
+
+TEST_F(Shell, MestoPriOdmitnutemProdeji) {
+    nova_hra("Wu");
+    EXPECT_TRUE(hraj_az_dokud());
+    std::strcpy(hra.mesto1, hra.mesto);
+    hra.nakup_prodej = 0;
+    hra.vracim_se = 0;
+    hra.zadna_zmena = 1;
+    stiskni({'p', 0, 80}); // the key that dismisses the message acts on the redrawn menu
+    Obrazovka o = Obrazovka::game;
+    dobehni([&] {
+        o = game();
+        o = game();
+    });
+    EXPECT_EQ(o, Obrazovka::game);
+    EXPECT_EQ(zvyrazneny(), 7) << "the Down arrow of the wait moved the redrawn menu";
+    stiskni('P');
+    dobehni([&] { o = game(); });
+    EXPECT_TRUE(ZacinaNa(radek(24), "Bohužel máš nízkou populari"));
+    EXPECT_EQ(hra.vracim_se, 0);
+    EXPECT_EQ(hra.zadna_zmena, 1);
+}
+
+TEST_F(Shell, PanelNechavaOcasKratsihoTextu) {
+    init_screen(2, 0);
+    std::strcpy(hra.jmeno, "Alexandr");
+    hra.obtiznost = 2;
+    tisk_aktualni_stav();
+    std::strcpy(hra.jmeno, "Bo");
+    hra.obtiznost = 1;
+    hra.popularita = 7;
+    tisk_aktualni_stav();
+    EXPECT_EQ(panel(15, 14), "Jméno:Boexandr");
+    EXPECT_EQ(panel(16), "Obtížnost: Mala ni Pop: 7   ");
+}
+
+TEST_F(Shell, AnoNe) {
+    init_screen(2, 0);
+    struct {
+        std::vector<int> klavesy;
+        bool ano;
+    } pripady[] = {
+        {{13}, true},
+        {{0, 77, 13}, false},
+        {{0, 75, 0, 75, 13}, true},
+        {{'n'}, false},
+        {{0, 72, 'K', 13}, false}, // Up leaves the arrow flag set: K then switches
+        {{'K', 13}, true},
+        {{'x', 'a'}, true},
+    };
+    for (auto &c : pripady) {
+        hra.sipka = 0;
+        p.klavesy.clear();
+        stiskni(c.klavesy);
+        EXPECT_EQ(vyber_ano_ne(), c.ano);
+    }
+    EXPECT_EQ(usek(42, 22, 3), "Ano");
+    EXPECT_EQ(usek(46, 22, 2), "Ne");
+}
+
+TEST_F(Shell, MalaVariantaMenu) {
+    nova_hra("Ma");
+    EXPECT_TRUE(hraj_az_dokud());
+    std::strcpy(hra.mesto1, hra.mesto);
+    struct {
+        std::vector<int> klavesy;
+        Obrazovka dalsi;
+    } pripady[] = {
+        {{'n'}, Obrazovka::nakup},
+        {{'N'}, Obrazovka::nakup},
+        {{0, 80, 13}, Obrazovka::prodej_zbozi},
+        {{0, 72, 13}, Obrazovka::hlavni_menu},
+        {{0, 75, 0, 77, 'b'}, Obrazovka::banka}, // Left and Right do nothing here
+        {{'J'}, Obrazovka::zvyseni_popularity},
+        {{'l'}, Obrazovka::lichvar},
+        {{'o'}, Obrazovka::odjezd},
+    };
+    for (auto &c : pripady) {
+        hra.vracim_se = 0;
+        hra.zadna_zmena = 1;
+        stiskni(c.klavesy);
+        Obrazovka o{};
+        dobehni([&] { o = game(); });
+        EXPECT_EQ(o, c.dalsi);
+        EXPECT_STREQ(hra.mesto1, "Honkong") << "the town screen keeps its copy of the name";
+    }
+}
+
+TEST_F(Shell, NapovedaAKlavesaProMenu) {
+    stiskni({'L', ' ', 'Z'}); // Z leaves the legend's last page and starts a new game
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(okno(5).find("OBTIZNOST HRY:"), 15u);
+
+    SetUp();
+    stiskni('J');
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(okno(1).find("TIPY A TRIKY:"), 15u);
+    EXPECT_EQ(okno(3), "Na začátku máš 5000$,je to docela málo peněz,");
+    EXPECT_TRUE(ZacinaNa(okno(4), "protože za plavbu jsou dost velké náklady."));
+    EXPECT_EQ(atribut(47, 9), 2 * 16 + 4) << "a 45-character line fills the row";
+    EXPECT_TRUE(ZacinaNa(radek(24), "Jakmile si přečteš první část infa, "));
+
+    SetUp();
+    stiskni({'J', ' '});
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_TRUE(ZacinaNa(okno(7), "Vám přeje hodně štestí."));
+    EXPECT_TRUE(ZacinaNa(radek(24), "Jakmile si prečteš druhou část"));
+}
+
+TEST_F(Shell, DruhaStrankaLegendyAInfo) {
+    init_screen(2, 0);
+    stiskni({'x'});
+    dobehni([] { legenda(); });
+    EXPECT_EQ(okno(3), "Konzervy, Zbraně, Porcelán, Vodka, Hedvábí,  ");
+    EXPECT_EQ(radek(24), "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! " +
+                             std::string(17, ' '))
+        << "the second prompt covers the first";
+    stiskni({'y'});
+    Obrazovka o{};
+    dobehni([&] { o = legenda(); });
+    stiskni('q');
+    dobehni([&] { o = info_o_hre(); });
+    EXPECT_TRUE(ZacinaNa(okno(3), "Program: Textova hra VORAK"));
+    EXPECT_EQ(okno(1).find("INFORMACE O HRE:"), 14u);
+}

@@ -1,0 +1,128 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "mesta.h"
+#include "pomocne.h"
+
+namespace {
+class Stav : public Konzolovy {};
+
+std::string jmena(const char (*nazvy)[20], int od, int po) {
+    std::string s;
+    for (int i = od; i <= po; ++i)
+        s += std::string(nazvy[i]) + ",";
+    return s;
+}
+} // namespace
+
+TEST_F(Stav, NovaHraNaKazdeObtiznosti) {
+    struct {
+        int obtiznost, lod, bedny;
+        double dan;
+        int popularita;
+    } tabulka[] = {{1, 100, 10, 1.3, 1}, {2, 250, 20, 1.4, 3}, {3, 500, 30, 1.5, 5}};
+    for (auto &t : tabulka) {
+        hra.stav.fill(77);
+        hra.popularita = 3;
+        hra.pocet_plaveb = 40;
+        hra.bedny_mesto[2][0] = 123;
+        hra.pet_mest = {4, 5, 6, 7, 8};
+        nastav_koeficienty(t.obtiznost);
+        init_pocty_vseho();
+        EXPECT_EQ(hra.koef_naklady_za_lod, t.lod);
+        EXPECT_EQ(hra.koef_naklady_za_bedny, t.bedny);
+        EXPECT_EQ(hra.koef_mestska_dan, t.dan);
+        EXPECT_EQ(hra.koef_popularita, t.popularita);
+        std::array<i32, 13> cekane{5000, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0, 0, 1};
+        EXPECT_EQ(hra.stav, cekane);
+        EXPECT_EQ(hra.popularita, 100);
+        EXPECT_EQ(hra.pocet_plaveb, 1);
+        EXPECT_EQ(hra.rok, 1738);
+        EXPECT_EQ(hra.nakup_prodej, 1);
+        EXPECT_EQ(hra.bedny_mesto[2][0], 123) << "the market stays";
+        EXPECT_EQ(hra.pet_mest[0], 4);
+    }
+    hra.koef_naklady_za_lod = 9;
+    nastav_koeficienty(0);
+    EXPECT_EQ(hra.koef_naklady_za_lod, 9) << "an unknown difficulty changes nothing";
+}
+
+TEST(Omez, DrziSeMeziRozsahu) {
+    EXPECT_EQ(omez(std::int64_t{2147483647} + 1), 2147483647);
+    EXPECT_EQ(omez(-std::int64_t{2147483648} - 5), -2147483647 - 1);
+    EXPECT_EQ(omez(-13), -13);
+}
+
+TEST(Mesta, SlovaBezOhleduNaMezery) {
+    char radky[25][20]{}, jinak[25][20]{};
+    std::string po_radcich, na_radku;
+    for (int i = 0; i < 25; ++i) {
+        po_radcich += "M" + std::to_string(i) + "\r\n";
+        na_radku += "\tM" + std::to_string(i) + "  ";
+    }
+    EXPECT_EQ(nacti_mesta(po_radcich, radky), 20);
+    EXPECT_EQ(nacti_mesta(na_radku, jinak), 20);
+    EXPECT_EQ(jmena(radky, 0, 19), jmena(jinak, 0, 19));
+    EXPECT_STREQ(radky[19], "M19") << "only the first 20 words";
+    EXPECT_STREQ(radky[20], "");
+
+    char kratke[25][20]{};
+    EXPECT_EQ(nacti_mesta("Honkong Nova Kanton", kratke), 3);
+    EXPECT_STREQ(kratke[1], "Nova") << "a name with a blank becomes two names";
+    EXPECT_STREQ(kratke[3], "");
+
+    char dlouhe[25][20]{};
+    dlouhe[1][0] = 'X';
+    nacti_mesta("ABCDEFGHIJKLMNOPQRSTUVWXY dalsi", dlouhe);
+    EXPECT_STREQ(dlouhe[0], "ABCDEFGHIJKLMNOPQRS") << "cut to 19 characters";
+    EXPECT_STREQ(dlouhe[1], "dalsi");
+}
+
+TEST_F(Stav, ChybejiciSeznamMest) {
+    char adresar[] = "/tmp/vorak-mesta-XXXXXX";
+    ASSERT_NE(mkdtemp(adresar), nullptr);
+    char puvodni[4096];
+    ASSERT_NE(getcwd(puvodni, sizeof puvodni), nullptr);
+    ASSERT_EQ(chdir(adresar), 0);
+    adresar_programu.clear();
+    gotoxy(1, 3);
+    init_menu();
+    EXPECT_EQ(usek(1, 4, 31), "Soubor města.dat nešel otevřít!");
+    EXPECT_STREQ(hra.nazvy_mest[0], "");
+
+    // The program's own directory is the second place to look.
+    adresar_programu = VORAK_ZDROJE "/data";
+    init_menu();
+    EXPECT_STREQ(hra.nazvy_mest[0], "Honkong");
+    std::string vse;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NE(hra.nazvy_mest[i][0], 0) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_STRNE(hra.nazvy_mest[i], hra.nazvy_mest[j]);
+    }
+    adresar_programu.clear();
+    ASSERT_EQ(chdir(puvodni), 0);
+    rmdir(adresar);
+}
+
+TEST_F(Stav, Kalendar) {
+    struct {
+        int plavby;
+        const char *mesic;
+        int rok;
+    } pripady[] = {{1, "Leden", 1738},    {12, "Prosinec", 1738}, {13, "Leden", 1739},
+                   {24, "Prosinec", 1739}, {25, "Leden", 1740},   {7, "Červenec", 1738},
+                   {2147483647, "Červenec", 1738 + 178956970}};
+    for (auto &c : pripady) {
+        hra.pocet_plaveb = c.plavby;
+        vypocti_mesic();
+        EXPECT_EQ(cp852::do_utf8(hra.mesic), c.mesic) << c.plavby;
+        EXPECT_EQ(hra.rok, c.rok) << c.plavby;
+    }
+    std::strcpy(hra.mesic, "Únor"_k);
+    hra.pocet_plaveb = 0;
+    vypocti_mesic();
+    EXPECT_EQ(cp852::do_utf8(hra.mesic), "Únor") << "m of 0 keeps the month";
+}
