@@ -292,11 +292,13 @@ TEST_F(Shell, DruhaStrankaLegendyAInfo) {
     EXPECT_EQ(radek(24), "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! " +
                              std::string(17, ' '))
         << "the second prompt covers the first";
-    stiskni({'y'});
-    Obrazovka o{};
-    dobehni([&] { o = legenda(); });
     stiskni('q');
+    Obrazovka o{};
     dobehni([&] { o = info_o_hre(); });
+    EXPECT_EQ(o, Obrazovka::hlavni_menu);
+    EXPECT_EQ(p.klavesy.size(), 1u) << "the key that leaves the page is the main menu's";
     EXPECT_TRUE(ZacinaNa(okno(3), "Program: Textova hra VORAK"));
     EXPECT_EQ(okno(1).find("INFORMACE O HRE:"), 14u);
+    // The erase covers this prompt only; the longer legend prompt's tail stays visible.
+    EXPECT_EQ(radek(24), std::string(48, ' ') + "klávesu SPACE!" + std::string(18, ' '));
 }
