@@ -93,7 +93,8 @@ const char *odmitnuti_popularity(i32 cislo) {
         return "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat."_k;
     if (cislo > zbyva)
         return formatuj("Popularita je maximálně 100, můžeš si koupit %ld bodů."_k, zbyva);
-    if (cena > hra.stav[0])
+    // Points that cost nothing pass whatever the cash: with negative cash 0 is the way out.
+    if (cena > 0 && cena > hra.stav[0])
         return formatuj("Nemáš dostatek peněz. Chybí Ti %ld$."_k, cena - hra.stav[0]);
     return nullptr;
 }

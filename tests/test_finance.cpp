@@ -141,6 +141,8 @@ TEST_F(Finance, KontrolyPopularity) {
         {50, 1000, 120, 9, chybi("80")},
         {50, 1000, 120, 8, projde},
         {50, 0, 0, 50, projde}, // free points
+        {50, -300, 0, 0, projde}, // negative cash: 0 points is the way back
+        {50, -300, 5, 1, chybi("305")},
         // 2 x 1.5e9 leaves 32 bits: refused by the cash, shortfall computed in 64 bits.
         {50, 2'000'000'000, 1'500'000'000, 2, chybi("1000000000")},
         {50, 2'000'000'000, 1'500'000'000, 1, projde},
