@@ -1,0 +1,69 @@
+#include "nahodna_hra.h"
+
+#include "MY.h"
+#include "shell.h"
+
+int NahodnaPlatforma::getch() {
+    char misto;
+    auto adresa = reinterpret_cast<std::uintptr_t>(&misto);
+    if (nejhlubsi == 0 || adresa < nejhlubsi)
+        nejhlubsi = adresa;
+    if (!fronta_.empty()) {
+        int k = fronta_.back();
+        fronta_.pop_back();
+        return k;
+    }
+    if (++klaves > limit_)
+        throw KonecSkriptu();
+    return dalsi();
+}
+
+int NahodnaPlatforma::dalsi() {
+    static const char pismena[] = "ZVNUIJLTKMSPOBzvnuijltkmspob0123456789";
+    unsigned r = g_() % 100;
+    if (r < 40)
+        return static_cast<unsigned char>(pismena[g_() % (sizeof pismena - 1)]);
+    if (r < 55) {
+        static const int sipky[] = {72, 80, 75, 77};
+        fronta_.push_back(sipky[g_() % 4]);
+        return 0;
+    }
+    if (r < 70)
+        return 13;
+    if (r < 80)
+        return '0' + static_cast<int>(g_() % 10);
+    if (r < 82)
+        return 27;
+    if (r < 86)
+        return (g_() % 4 == 0) ? 'y' : 'n';
+    if (r < 88)
+        return 8;
+    if (r < 90)
+        return ' ';
+    return 32 + static_cast<int>(g_() % 224); // any text, Czech letters included
+}
+
+VysledekHry hraj_nahodne(NahodnaPlatforma &p, bool (*po_obrazovce)()) {
+    nastav_platformu(&p);
+    VysledekHry v;
+    try {
+        for (;;) {
+            my = StavMY{};
+            kon = Konzole{};
+            hra = Hra{};
+            ++v.her;
+            try {
+                start_programu();
+                for (Obrazovka o = Obrazovka::hlavni_menu;;) {
+                    o = spust(o);
+                    ++v.obrazovek;
+                    if (po_obrazovce && !po_obrazovce())
+                        return v;
+                }
+            } catch (const KonecProgramu &) {
+            }
+        }
+    } catch (const KonecSkriptu &) {
+    }
+    return v;
+}
