@@ -13,3 +13,15 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# A short bounded run of each fuzz target (libFuzzer, clang) over its seed corpus in tests/.
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_FUZZ=ON
+cmake --build build-fuzz -j "$jobs"
+for korpus in tests/fuzz/korpus/*/; do
+  cil=$(basename "$korpus")
+  novy=$(mktemp -d)
+  echo "fuzz_$cil: 10 s"
+  ./build-fuzz/"fuzz_$cil" "$novy" "$korpus" -max_total_time=10 -print_final_stats=0 2>&1 | tail -n 2
+  rm -rf "$novy"
+done
+echo "fuzz: every target ran without a finding"
