@@ -57,8 +57,8 @@ void popisky_cilu() {
     for (int r = 0; r < 5; ++r) {
         const char *nazev = hra.nazvy_mest[hra.pet_mest[r]];
         int delka = static_cast<int>(strnlen(nazev, sizeof hra.nazvy_mest[0]));
-        std::snprintf(hra.menu_odjezd[r].text, sizeof hra.menu_odjezd[r].text, "%d) %.*s",
-                      r + 1, delka, nazev);
+        std::snprintf(hra.menu_odjezd[r].text, sizeof hra.menu_odjezd[r].text, "%d) %.*s", r + 1,
+                      delka, nazev);
         hra.menu_odjezd[r].klavesa[0] = static_cast<char>('1' + r);
         hra.menu_odjezd[r].klavesa[1] = 0;
     }
@@ -101,8 +101,8 @@ void mestska_dan_a_celkem() {
     hra.mestska_dan1 = omez(static_cast<std::int64_t>(hra.mestska_dan));
     if (hra.mestska_dan1 < 2)
         hra.mestska_dan1 = 2;
-    hra.naklady_na_plavbu = omez(std::int64_t{hra.naklady_za_lod} + hra.naklady_za_bedny +
-                                 hra.mestska_dan1);
+    hra.naklady_na_plavbu =
+        omez(std::int64_t{hra.naklady_za_lod} + hra.naklady_za_bedny + hra.mestska_dan1);
 }
 
 // At least koef for any balance from 1$ to 99$, else koef per whole 100$.
@@ -178,7 +178,8 @@ void nalezene_penize() {
         barva_textxy(1, 5, "Objevil jsi ztroskotanou loď."_k, 2, 4);
         radek_vypisu(6, "Našel jsi v ní %ld$."_k, castka);
     } else {
-        radek_vypisu(5, "Během plavby jsi narazil na trosečníka, dal  Ti vše co měl, dal Ti %ld$."_k,
+        radek_vypisu(5,
+                     "Během plavby jsi narazil na trosečníka, dal  Ti vše co měl, dal Ti %ld$."_k,
                      castka);
     }
     konec_nahody();
@@ -212,9 +213,8 @@ void bourka() {
             barva_textxy(1, 7, hra.tisk2, 2, 4);
     } else {
         ztrata_nakladu(2, 1);
-        barva_textxy(1, 5,
-                     "Zastihla Tě silná bouřka, abys přežil, musíš vyhodit polovinu nákladu."_k,
-                     2, 4);
+        barva_textxy(
+            1, 5, "Zastihla Tě silná bouřka, abys přežil, musíš vyhodit polovinu nákladu."_k, 2, 4);
     }
     konec_nahody();
 }
@@ -265,7 +265,8 @@ int testik() {
     mestska_dan_a_celkem();
     if (std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu >= 0)
         return 0;
-    std::snprintf(hra.tisk, sizeof hra.tisk, "Bohužel nemáš dostatek peněz na cestu! Chybí Ti %ld$."_k,
+    std::snprintf(hra.tisk, sizeof hra.tisk,
+                  "Bohužel nemáš dostatek peněz na cestu! Chybí Ti %ld$."_k,
                   static_cast<long>(std::int64_t{hra.naklady_na_plavbu} - hra.stav[0]));
     zprava(hra.tisk);
     return 1;

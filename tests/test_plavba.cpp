@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <random>
+#include <stdexcept>
 
 #include "mesta.h"
 #include "plavba.h"
@@ -13,18 +15,23 @@ const char *const seznam_mest = "Honkong Kanton Macao Manila Batavia Malaka Bang
                                 "Nagasaki Edo Osaka Kagosima Pusan Sanghaj Ningbo Amoy Fuzou "
                                 "Madras Kalkata";
 
-// A scripted source that also records the range n of every draw.
+// A scripted source that also records the range n of every draw, and turns a draw that
+// never ends into a failure.
 class ZapisujiciNahoda : public SkriptovanaNahoda {
   public:
     std::vector<i32> meze;
     i32 nahodne(i32 n) override {
         meze.push_back(n);
+        if (meze.size() > 10000)
+            throw std::runtime_error("the draw does not end");
         return SkriptovanaNahoda::nahodne(n);
     }
 };
 
 // The raw result of nahodne that makes nahodne_mezi(od, ...) give hodnota.
-constexpr i32 z(i32 od, i32 hodnota) { return hodnota - od; }
+constexpr i32 z(i32 od, i32 hodnota) {
+    return hodnota - od;
+}
 
 constexpr int cervena_na_zelene = 2 * 16 + 4;
 constexpr int bila_na_zelene = 2 * 16 + 15;
@@ -64,6 +71,9 @@ struct Ucet {
     i32 lod, bedny, dan, celkem, z_banky, lichvari; // as booked by odpocet
     i32 hotovost_po, konto_po, dluh_po;
 };
+void PrintTo(const Ucet &c, std::ostream *os) {
+    *os << c.nazev;
+}
 
 class Ucty : public Plavba, public ::testing::WithParamInterface<Ucet> {};
 
@@ -92,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // name, difficulty, cash, bank, debt, ships, empty, opium -> booked, then after
         Ucet{"PrvniPlavba", 1, 5000, 0, 0, 1, 50, 0, 100, 500, 65, 665, 0, 0, 4335, 0, 0},
-        Ucet{"UrokZvysiDan", 1, 1924, 99950, 0, 1, 50, 0, 100, 500, 1337, 1937, 999, 0, -13,
-             100949, 0},
+        Ucet{"UrokZvysiDan", 1, 1924, 99950, 0, 1, 50, 0, 100, 500, 1337, 1937, 999, 0, -13, 100949,
+             0},
         Ucet{"DanBezPenez", 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, -2, 0, 0},
         Ucet{"DanZeZaporneho", 1, -5000, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, -5002, 0, 0},
         Ucet{"MinimalniUroky", 1, 1000, 1, 1, 0, 0, 0, 0, 0, 13, 13, 1, 5, 987, 2, 6},
@@ -101,11 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         Ucet{"DluhTisic", 1, 1000, 0, 1000, 0, 0, 0, 0, 0, 13, 13, 0, 50, 987, 0, 1050},
         Ucet{"DluhPodStovku", 1, 1000, 0, 99, 0, 0, 0, 0, 0, 13, 13, 0, 5, 987, 0, 104},
         // goods travel in crates like empty ones; ships are no crates
-        Ucet{"VelkaObtiznost", 3, 10000, 0, 0, 2, 40, 10, 1000, 1500, 150, 2650, 0, 0, 7350,
-             0, 0},
+        Ucet{"VelkaObtiznost", 3, 10000, 0, 0, 2, 40, 10, 1000, 1500, 150, 2650, 0, 0, 7350, 0, 0},
         // products beyond 32 bits are held at the limit instead of wrapping
-        Ucet{"ObrovskeStavy", 3, 2147483647, 2147483647, 0, 2147483647, 2147483647, 0,
-             2147483647, 2147483647, 32212254, 2147483647, 21474836, 0, 0, 2147483647, 0}),
+        Ucet{"ObrovskeStavy", 3, 2147483647, 2147483647, 0, 2147483647, 2147483647, 0, 2147483647,
+             2147483647, 32212254, 2147483647, 21474836, 0, 0, 2147483647, 0}),
     [](const auto &info) { return std::string(info.param.nazev); });
 
 TEST_F(Plavba, VypisMesice) {
@@ -116,12 +125,21 @@ TEST_F(Plavba, VypisMesice) {
     ASSERT_TRUE(dobehni([] { odpocet(); })); // no key: stops in the wait
     EXPECT_EQ(okno(3), "    TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:      ");
     const char *radky[] = {
-        "", "", "", "", "Vydej za 1 lod: 100$", "Vydej za 57 beden: 570$",
-        "Mestska dan z aktiv: 67$", "Celkove naklady(prijem-vydej): 737$", "",
-        "Urok 5 procent lichvarovi z dluhu: 50$", "Urok 1 procento z bankovniho konta: 1$",
+        "",
+        "",
+        "",
+        "",
+        "Vydej za 1 lod: 100$",
+        "Vydej za 57 beden: 570$",
+        "Mestska dan z aktiv: 67$",
+        "Celkove naklady(prijem-vydej): 737$",
+        "",
+        "Urok 5 procent lichvarovi z dluhu: 50$",
+        "Urok 1 procento z bankovniho konta: 1$",
     };
     for (int y = 5; y <= 11; ++y)
-        EXPECT_EQ(okno(y), std::string(radky[y - 1]) + std::string(45 - std::strlen(radky[y - 1]), ' '))
+        EXPECT_EQ(okno(y),
+                  std::string(radky[y - 1]) + std::string(45 - std::strlen(radky[y - 1]), ' '))
             << "row " << y;
     EXPECT_EQ(atribut(3, 6 + 5), cervena_na_zelene);
     EXPECT_EQ(atribut(7, 6 + 3), cervena_na_zelene); // the title starts at column 5
@@ -160,7 +178,8 @@ TEST_F(Plavba, TestikBezUrokuAOdmitnuti) {
 
     hra.stav[0] = 607, hra.stav[1] = 0;
     ASSERT_TRUE(dobehni([] { testik(); }));
-    EXPECT_EQ(radek(24), "Bohužel nemáš dostatek peněz na cestu! Chybí Ti 1$." + std::string(29, ' '));
+    EXPECT_EQ(radek(24),
+              "Bohužel nemáš dostatek peněz na cestu! Chybí Ti 1$." + std::string(29, ' '));
     EXPECT_EQ(atribut(1, 24), bila_na_zelene);
     stiskni('b');
     int vysledek = -1;
@@ -214,8 +233,8 @@ TEST_F(Plavba, LosovaniCiluAStareSloty) {
     EXPECT_EQ(los.meze, std::vector<i32>(9, 19));
 
     EXPECT_EQ(okno(5), "              KAM MUZES ODJET:               ");
-    const char *radky[] = {"1) Bangkok", "2) Macao", "3) Manila", "4) Batavia", "5) Kalkata",
-                           "Zatím nechci nikam jet ..."};
+    const char *radky[] = {"1) Bangkok", "2) Macao",   "3) Manila",
+                           "4) Batavia", "5) Kalkata", "Zatím nechci nikam jet ..."};
     for (int r = 0; r < 6; ++r)
         EXPECT_EQ(okno(6 + r).substr(14, std::strlen(radky[r])), radky[r]) << "row " << r;
     EXPECT_EQ(okno(6).substr(0, 14), std::string(14, ' '));
@@ -226,6 +245,9 @@ struct Seznam {
     const char *mesta;
     const char *mesto;
 };
+void PrintTo(const Seznam &c, std::ostream *os) {
+    *os << c.nazev;
+}
 
 class NeuplnySeznam : public Plavba, public ::testing::WithParamInterface<Seznam> {};
 
@@ -306,6 +328,9 @@ struct Udalost {
     std::array<i32, 13> naklad_po;
     std::vector<const char *> radky; // rows 5.. of the main window
 };
+void PrintTo(const Udalost &c, std::ostream *os) {
+    *os << c.nazev;
+}
 
 class Nahoda : public Plavba, public ::testing::WithParamInterface<Udalost> {};
 
@@ -341,8 +366,8 @@ TEST_P(Nahoda, JednaUdalostSeSvouObrazovkou) {
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key is left for the town screen";
 }
 
-constexpr std::array<i32, 13> naklad(i32 konzervy, i32 opium, i32 prazdne, i32 zbrane,
-                                     i32 kokain, i32 lodi) {
+constexpr std::array<i32, 13> naklad(i32 konzervy, i32 opium, i32 prazdne, i32 zbrane, i32 kokain,
+                                     i32 lodi) {
     std::array<i32, 13> s{};
     s[3] = konzervy, s[6] = opium, s[7] = prazdne, s[8] = zbrane, s[11] = kokain, s[12] = lodi;
     return s;
@@ -355,80 +380,127 @@ INSTANTIATE_TEST_SUITE_P(
         Udalost{"PiratiPoraz",
                 {z(1, 3), z(10, 15), z(5000, 7000), z(1, 2), z(1, 6)},
                 {10, 15, 20000, 10, 10},
-                100, 0, naklad(10, 5, 50, 16, 2, 1),
-                7100, 0, naklad(10, 5, 50, 16, 2, 2),
+                100,
+                0,
+                naklad(10, 5, 50, 16, 2, 1),
+                7100,
+                0,
+                naklad(10, 5, 50, 16, 2, 2),
                 {"Přepadli Tě piráti, ale Ty máš více zbraní   ",
                  "a ubránil ses. Navíc jsi získal jejich loď",
                  "a poklad, ve kterém je celkem 7000$."}},
         Udalost{"PiratiVyhrajiKladna",
                 {z(1, 3), z(10, 24), 1233, z(1, 2), z(1, 6)},
                 {10, 15, 5000, 10, 10},
-                5000, 7, naklad(10, 5, 3, 16, 2, 1),
-                3766, 7, naklad(4, 3, 1, 6, 2, 1),
+                5000,
+                7,
+                naklad(10, 5, 3, 16, 2, 1),
+                3766,
+                7,
+                naklad(4, 3, 1, 6, 2, 1),
                 {"Přepadli Tě piráti. Máš málo zbraní a prohrál",
-                 "jsi bitvu! Měl jsi však štěstí a stačil jsi", "utéct i se svou lodí. Piráti Ti ukradli",
-                 "dvě třetiny nákladu a ještě", "Ti ukradli 1234$."}},
+                 "jsi bitvu! Měl jsi však štěstí a stačil jsi",
+                 "utéct i se svou lodí. Piráti Ti ukradli", "dvě třetiny nákladu a ještě",
+                 "Ti ukradli 1234$."}},
         Udalost{"PiratiVyhrajiZaporna",
                 {z(1, 3), z(10, 20), 49, z(1, 1), z(1, 1)},
                 {10, 15, 100, 10, 10},
-                -100, 0, naklad(0, 0, 50, 0, 0, 1),
-                -150, 0, naklad(0, 0, 18, 0, 0, 1),
+                -100,
+                0,
+                naklad(0, 0, 50, 0, 0, 1),
+                -150,
+                0,
+                naklad(0, 0, 18, 0, 0, 1),
                 {"Přepadli Tě piráti. Máš málo zbraní a prohrál",
-                 "jsi bitvu! Měl jsi však štěstí a stačil jsi", "utéct i se svou lodí. Piráti Ti ukradli",
-                 "dvě třetiny nákladu a ještě", "Ti ukradli 50$."}},
+                 "jsi bitvu! Měl jsi však štěstí a stačil jsi",
+                 "utéct i se svou lodí. Piráti Ti ukradli", "dvě třetiny nákladu a ještě",
+                 "Ti ukradli 50$."}},
         // With no cash the pirates take nothing: there is nothing to draw from.
         Udalost{"PiratiVyhrajiBezPenez",
                 {z(1, 3), z(10, 10), z(1, 1), z(1, 1)},
                 {10, 15, 10, 10},
-                0, 500, naklad(0, 0, 50, 0, 0, 1),
-                0, 500, naklad(0, 0, 18, 0, 0, 1),
+                0,
+                500,
+                naklad(0, 0, 50, 0, 0, 1),
+                0,
+                500,
+                naklad(0, 0, 18, 0, 0, 1),
                 {"Přepadli Tě piráti. Máš málo zbraní a prohrál",
-                 "jsi bitvu! Měl jsi však štěstí a stačil jsi", "utéct i se svou lodí. Piráti Ti ukradli",
-                 "dvě třetiny nákladu a ještě", "Ti ukradli 0$."}},
+                 "jsi bitvu! Měl jsi však štěstí a stačil jsi",
+                 "utéct i se svou lodí. Piráti Ti ukradli", "dvě třetiny nákladu a ještě",
+                 "Ti ukradli 0$."}},
         Udalost{"Vrak",
                 {z(1, 1), z(1, 2), z(1, 6), z(1, 4322), z(1, 6)},
                 {10, 10, 10, 10000, 10},
-                100, 0, naklad(0, 0, 50, 0, 0, 1),
-                4422, 0, naklad(0, 0, 50, 0, 0, 1),
+                100,
+                0,
+                naklad(0, 0, 50, 0, 0, 1),
+                4422,
+                0,
+                naklad(0, 0, 50, 0, 0, 1),
                 {"Objevil jsi ztroskotanou loď.", "Našel jsi v ní 4322$."}},
         Udalost{"Trosecnik",
                 {z(1, 10), z(1, 2), z(1, 5), z(1, 1), z(1, 6)},
                 {10, 10, 10, 10000, 10},
-                100, 0, naklad(0, 0, 50, 0, 0, 1),
-                101, 0, naklad(0, 0, 50, 0, 0, 1),
+                100,
+                0,
+                naklad(0, 0, 50, 0, 0, 1),
+                101,
+                0,
+                naklad(0, 0, 50, 0, 0, 1),
                 {"Během plavby jsi narazil na trosečníka, dal  ", "Ti vše co měl, dal Ti 1$."}},
         Udalost{"BourkaPlatiHotovost",
                 {0, 0, z(1, 6), z(1, 6)},
                 {10, 10, 10, 10},
-                1500, 300, naklad(0, 0, 50, 0, 0, 1),
-                500, 300, naklad(0, 0, 50, 0, 0, 1),
+                1500,
+                300,
+                naklad(0, 0, 50, 0, 0, 1),
+                500,
+                300,
+                naklad(0, 0, 50, 0, 0, 1),
                 {"Zastihla Tě silná bouřka, musíš opravit loď.", "Stojí Tě to 1000$."}},
         Udalost{"BourkaPresneTisic",
                 {0, 0, z(1, 6), z(1, 10)},
                 {10, 10, 10, 10},
-                1000, 50, naklad(0, 0, 50, 0, 0, 1),
-                0, 50, naklad(0, 0, 50, 0, 0, 1),
+                1000,
+                50,
+                naklad(0, 0, 50, 0, 0, 1),
+                0,
+                50,
+                naklad(0, 0, 50, 0, 0, 1),
                 {"Zastihla Tě silná bouřka, musíš opravit loď.", "Stojí Tě to 1000$.",
                  "Z banky si musíš vybrat 0$."}},
         Udalost{"BourkaZBanky",
                 {0, 0, z(1, 6), z(1, 8)},
                 {10, 10, 10, 10},
-                300, 2000, naklad(0, 0, 50, 0, 0, 1),
-                0, 1300, naklad(0, 0, 50, 0, 0, 1),
+                300,
+                2000,
+                naklad(0, 0, 50, 0, 0, 1),
+                0,
+                1300,
+                naklad(0, 0, 50, 0, 0, 1),
                 {"Zastihla Tě silná bouřka, musíš opravit loď.", "Stojí Tě to 1000$.",
                  "Z banky si musíš vybrat 700$."}},
         Udalost{"BourkaVezmeVse",
                 {0, 0, z(1, 6), z(1, 7)},
                 {10, 10, 10, 10},
-                300, 200, naklad(0, 0, 50, 0, 0, 1),
-                0, 0, naklad(0, 0, 50, 0, 0, 1),
+                300,
+                200,
+                naklad(0, 0, 50, 0, 0, 1),
+                0,
+                0,
+                naklad(0, 0, 50, 0, 0, 1),
                 {"Zastihla Tě silná bouřka, musíš opravit loď.", "Stojí Tě to 500$.",
                  "Z banky si musíš vybrat 200$."}},
         Udalost{"BourkaVyhodNaklad",
                 {0, 0, z(1, 6), z(1, 5)},
                 {10, 10, 10, 10},
-                300, 200, naklad(1, 7, 50, 5, 0, 3),
-                300, 200, naklad(1, 4, 25, 3, 0, 3),
+                300,
+                200,
+                naklad(1, 7, 50, 5, 0, 3),
+                300,
+                200,
+                naklad(1, 4, 25, 3, 0, 3),
                 {"Zastihla Tě silná bouřka, abys přežil, musíš ", "vyhodit polovinu nákladu."}}),
     [](const auto &info) { return std::string(info.param.nazev); });
 
@@ -462,8 +534,8 @@ TEST_F(Plavba, ZbraneProtiPiratum) {
 // ---- The whole voyage ----------------------------------------------------------------------
 
 // Destinations Nagasaki (row 9), 4, 12, 13, 15; money found on a wreck; popularity draw 50.
-const std::vector<i32> do_nagasaki = {z(1, 9), z(1, 4), z(1, 12), z(1, 13), z(1, 15), z(1, 1),
-                                      z(1, 2), z(1, 7), z(1, 1000), z(1, 1), z(1, 50)};
+const std::vector<i32> do_nagasaki = {z(1, 9), z(1, 4), z(1, 12),   z(1, 13), z(1, 15), z(1, 1),
+                                      z(1, 2), z(1, 7), z(1, 1000), z(1, 1),  z(1, 50)};
 
 TEST_F(Plavba, PlavbaUkazeVypis) {
     aktualni_stav();
