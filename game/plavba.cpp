@@ -1,3 +1,313 @@
 #include "plavba.h"
 
-Obrazovka odjezd() { return Obrazovka::game; }
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "shell.h"
+#include "trh.h"
+
+namespace {
+
+// Compares two names like stricmp: only the ASCII letters ignore case. Each buffer ends at
+// its size even without a terminating 0.
+bool stejne_jmeno(const char *a, std::size_t na, const char *b, std::size_t nb) {
+    auto male = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    for (std::size_t k = 0;; ++k) {
+        unsigned char ca = k < na ? static_cast<unsigned char>(a[k]) : 0;
+        unsigned char cb = k < nb ? static_cast<unsigned char>(b[k]) : 0;
+        if (male(ca) != male(cb))
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+bool je_aktualni_mesto(int radek) {
+    return stejne_jmeno(hra.nazvy_mest[radek], sizeof hra.nazvy_mest[radek], hra.mesto,
+                        sizeof hra.mesto);
+}
+
+// The draw of five different destinations ends only when rows 1..19 hold five towns other
+// than the current one; a missing or short town list may not.
+bool lze_vybrat_cile() {
+    int vhodnych = 0;
+    for (int r = 1; r <= 19; ++r)
+        if (!je_aktualni_mesto(r))
+            ++vhodnych;
+    return vhodnych >= 5;
+}
+
+// Slot i also avoids the previous departure's towns still held in the slots after it.
+void vyber_cile() {
+    for (int i = 0; i < 5; ++i) {
+        bool stejne, porovnani;
+        do {
+            hra.pet_mest[i] = nahodne_mezi(1, 19);
+            stejne = false;
+            for (int j = 0; j < 5; ++j)
+                if (j != i && hra.pet_mest[j] == hra.pet_mest[i])
+                    stejne = true;
+            porovnani = je_aktualni_mesto(hra.pet_mest[i]);
+        } while (stejne || porovnani);
+    }
+}
+
+void popisky_cilu() {
+    for (int r = 0; r < 5; ++r) {
+        const char *nazev = hra.nazvy_mest[hra.pet_mest[r]];
+        int delka = static_cast<int>(strnlen(nazev, sizeof hra.nazvy_mest[0]));
+        std::snprintf(hra.menu_odjezd[r].text, sizeof hra.menu_odjezd[r].text, "%d) %.*s", r + 1,
+                      delka, nazev);
+        hra.menu_odjezd[r].klavesa[0] = static_cast<char>('1' + r);
+        hra.menu_odjezd[r].klavesa[1] = 0;
+    }
+    std::strcpy(hra.menu_odjezd[5].text, "Zatím nechci nikam jet ..."_k);
+    std::strcpy(hra.menu_odjezd[5].klavesa, "Z");
+}
+
+Obrazovka zustan_ve_meste() {
+    hra.vracim_se = 0;
+    hra.zadna_zmena = 1;
+    return Obrazovka::game;
+}
+
+void zprava(const char *text) {
+    hlaska(text, 2, 15);
+    cekej_na_klavesu(my.b_poz, my.b_tex);
+    smaz_znak(1, 24, my.smaz_text);
+}
+
+std::int64_t pocet_beden() {
+    std::int64_t n = 0;
+    for (int k = 3; k <= 11; ++k)
+        n += hra.stav[k];
+    return n;
+}
+
+// The month's costs without interest: ships, crates (every unit of goods travels in a
+// crate, ships do not), and the town tax on cash plus account.
+void naklady_mesice() {
+    hra.naklady_za_lod = omez(std::int64_t{hra.stav[12]} * hra.koef_naklady_za_lod);
+    hra.naklady_za_bedny = omez(pocet_beden() * hra.koef_naklady_za_bedny);
+}
+
+// The tax is the product as a double rounded up, so a whole product stays whole
+// (50 x 1.3 gives 65); never below 2$.
+void mestska_dan_a_celkem() {
+    hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
+    double soucin = static_cast<double>(hra.aktiva / 100) * hra.koef_mestska_dan;
+    hra.mestska_dan = std::ceil(soucin);
+    hra.mestska_dan1 = omez(static_cast<std::int64_t>(hra.mestska_dan));
+    if (hra.mestska_dan1 < 2)
+        hra.mestska_dan1 = 2;
+    hra.naklady_na_plavbu =
+        omez(std::int64_t{hra.naklady_za_lod} + hra.naklady_za_bedny + hra.mestska_dan1);
+}
+
+// At least koef for any balance from 1$ to 99$, else koef per whole 100$.
+i32 urok(i32 castka, int koef) {
+    if (castka > 0 && castka < 100)
+        return koef;
+    return omez(std::int64_t{castka / 100} * koef);
+}
+
+void radek_vypisu(int y, const char *format, std::int64_t a) {
+    std::snprintf(hra.tisk, sizeof hra.tisk, format, static_cast<long>(a));
+    barva_textxy(1, y, hra.tisk, 2, 4);
+}
+
+void radek_vypisu(int y, const char *format, std::int64_t a, std::int64_t b) {
+    std::snprintf(hra.tisk, sizeof hra.tisk, format, static_cast<long>(a), static_cast<long>(b));
+    barva_textxy(1, y, hra.tisk, 2, 4);
+}
+
+void obrazovka_nahody() {
+    init_hlavni_okno();
+    clrscr();
+    barva_centr_text(46, 3, "NAHODA:", 2, 4);
+}
+
+void konec_nahody() {
+    zprava("Pro pokračování stiskni klávesu SPACE!"_k);
+    hra.ano = 1;
+}
+
+void ztrata_nakladu(int delitel, int nasobek) {
+    for (int k = 3; k <= 11; ++k)
+        hra.stav[k] -= nasobek * (hra.stav[k] / delitel);
+}
+
+void pirati() {
+    i32 sila = nahodne_mezi(10, 24);
+    obrazovka_nahody();
+    if (hra.stav[8] > sila) {
+        hra.stav[12] = omez(std::int64_t{hra.stav[12]} + 1);
+        i32 poklad = nahodne_mezi(5000, 24999);
+        hra.stav[0] = omez(std::int64_t{hra.stav[0]} + poklad);
+        barva_textxy(1, 5,
+                     "Přepadli Tě piráti, ale Ty máš více zbraní   a ubránil ses. Navíc jsi "
+                     "získal jejich loď"_k,
+                     2, 4);
+        radek_vypisu(7, "a poklad, ve kterém je celkem %ld$."_k, poklad);
+    } else {
+        // With no cash at all there is nothing to draw from, and nothing is taken.
+        i32 ukradeno = 0;
+        if (hra.stav[0] > 0)
+            ukradeno = 1 + nahodne(hra.stav[0]);
+        else if (hra.stav[0] < 0)
+            ukradeno = omez(1 + std::int64_t{nahodne(omez(-std::int64_t{hra.stav[0]}))});
+        hra.stav[0] = omez(std::int64_t{hra.stav[0]} - ukradeno);
+        ztrata_nakladu(3, 2);
+        barva_textxy(1, 5, "Přepadli Tě piráti. Máš málo zbraní a prohrál"_k, 2, 4);
+        barva_textxy(1, 6, "jsi bitvu! Měl jsi však štěstí a stačil jsi"_k, 2, 4);
+        barva_textxy(1, 7, "utéct i se svou lodí. Piráti Ti ukradli"_k, 2, 4);
+        barva_textxy(1, 8, "dvě třetiny nákladu a ještě"_k, 2, 4);
+        radek_vypisu(9, "Ti ukradli %ld$.", ukradeno);
+    }
+    konec_nahody();
+}
+
+void nalezene_penize() {
+    hra.cislo = nahodne_mezi(1, 10);
+    bool vrak = hra.cislo > 5;
+    i32 castka = nahodne_mezi(1, 10000);
+    hra.stav[0] = omez(std::int64_t{hra.stav[0]} + castka);
+    obrazovka_nahody();
+    if (vrak) {
+        barva_textxy(1, 5, "Objevil jsi ztroskotanou loď."_k, 2, 4);
+        radek_vypisu(6, "Našel jsi v ní %ld$."_k, castka);
+    } else {
+        radek_vypisu(5,
+                     "Během plavby jsi narazil na trosečníka, dal  Ti vše co měl, dal Ti %ld$."_k,
+                     castka);
+    }
+    konec_nahody();
+}
+
+void bourka() {
+    hra.cislo = nahodne_mezi(1, 10);
+    obrazovka_nahody();
+    if (hra.cislo > 5) {
+        hra.tisk2[0] = 0; // no bank line when the cash pays the repair alone
+        const char *banka = "Z banky si musíš vybrat %ld$."_k;
+        if (std::int64_t{hra.stav[0]} + hra.stav[1] > 1000) {
+            hra.oprava = 1000;
+            if (hra.stav[0] > 1000) {
+                hra.stav[0] -= 1000;
+            } else {
+                std::int64_t w = 1000 - std::int64_t{hra.stav[0]};
+                hra.stav[1] = omez(hra.stav[1] - w);
+                hra.stav[0] = 0;
+                std::snprintf(hra.tisk2, sizeof hra.tisk2, banka, static_cast<long>(w));
+            }
+        } else {
+            hra.oprava = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
+            std::snprintf(hra.tisk2, sizeof hra.tisk2, banka, static_cast<long>(hra.stav[1]));
+            hra.stav[0] = 0;
+            hra.stav[1] = 0;
+        }
+        barva_textxy(1, 5, "Zastihla Tě silná bouřka, musíš opravit loď."_k, 2, 4);
+        radek_vypisu(6, "Stojí Tě to %ld$."_k, hra.oprava);
+        if (hra.tisk2[0])
+            barva_textxy(1, 7, hra.tisk2, 2, 4);
+    } else {
+        ztrata_nakladu(2, 1);
+        barva_textxy(
+            1, 5, "Zastihla Tě silná bouřka, abys přežil, musíš vyhodit polovinu nákladu."_k, 2, 4);
+    }
+    konec_nahody();
+}
+
+void plavba(int r) {
+    odpocet();
+    getch(); // the key that closed the statement
+    nahoda();
+    hra.pocet_plaveb = omez(std::int64_t{hra.pocet_plaveb} + 1);
+    nove_hodnoty();
+    hra.vracim_se = 0;
+    hra.aktualni_mesto = r;
+    hra.nakup_prodej = popular();
+    hra.popik = 0;
+}
+
+} // namespace
+
+Obrazovka odjezd() {
+    std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
+    hra.zadna_zmena = 0;
+    if (!lze_vybrat_cile()) {
+        zprava("Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!"_k);
+        return zustan_ve_meste();
+    }
+    vyber_cile();
+    popisky_cilu();
+    VolbyMenu v;
+    v.umisteni = Umisteni::sloupec_15;
+    v.varianta = Varianta::velka;
+    int r = vyber_z_menu(hra.menu_odjezd.data(), 6, "KAM MUZES ODJET:", v);
+    if (r == 5)
+        return zustan_ve_meste();
+    if (testik() == 1)
+        return zustan_ve_meste();
+    plavba(r);
+    return Obrazovka::game;
+}
+
+int popular() {
+    hra.cislo = nahodne_mezi(1, 100);
+    return hra.cislo <= hra.popularita ? 1 : 0;
+}
+
+int testik() {
+    hra.naklady_za_lod = hra.naklady_za_bedny = hra.prijem_z_banky = hra.vydej_lichvarovi = 0;
+    naklady_mesice();
+    mestska_dan_a_celkem();
+    if (std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu >= 0)
+        return 0;
+    std::snprintf(hra.tisk, sizeof hra.tisk,
+                  "Bohužel nemáš dostatek peněz na cestu! Chybí Ti %ld$."_k,
+                  static_cast<long>(std::int64_t{hra.naklady_na_plavbu} - hra.stav[0]));
+    zprava(hra.tisk);
+    return 1;
+}
+
+void odpocet() {
+    hra.naklady_za_lod = hra.naklady_za_bedny = hra.prijem_z_banky = hra.vydej_lichvarovi = 0;
+    hra.mestska_dan = 0;
+    hra.aktiva = 0;
+    naklady_mesice();
+    hra.prijem_z_banky = urok(hra.stav[1], hra.koef_prijem_z_banky);
+    hra.vydej_lichvarovi = urok(hra.stav[2], hra.koef_vydej_lichvarovi);
+    hra.stav[1] = omez(std::int64_t{hra.stav[1]} + hra.prijem_z_banky);
+    hra.stav[2] = omez(std::int64_t{hra.stav[2]} + hra.vydej_lichvarovi);
+    mestska_dan_a_celkem();
+    hra.stav[0] = omez(std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu);
+
+    init_hlavni_okno();
+    clrscr();
+    barva_centr_text(46, 3, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k, 2, 4);
+    radek_vypisu(5, "Vydej za %ld lod: %ld$", hra.stav[12], hra.naklady_za_lod);
+    radek_vypisu(6, "Vydej za %ld beden: %ld$", pocet_beden(), hra.naklady_za_bedny);
+    radek_vypisu(7, "Mestska dan z aktiv: %ld$", hra.mestska_dan1);
+    radek_vypisu(8, "Celkove naklady(prijem-vydej): %ld$", hra.naklady_na_plavbu);
+    radek_vypisu(10, "Urok 5 procent lichvarovi z dluhu: %ld$", hra.vydej_lichvarovi);
+    radek_vypisu(11, "Urok 1 procento z bankovniho konta: %ld$", hra.prijem_z_banky);
+    zprava("Jakmile si prectes info, zmackni klavesu SPACE!");
+    tisk_aktualni_stav();
+}
+
+int nahoda() {
+    hra.ano = 0;
+    hra.cislo = nahodne_mezi(1, 10);
+    if (hra.cislo == 3)
+        pirati();
+    hra.cislo = nahodne_mezi(1, 10);
+    if (hra.cislo == 2 && hra.ano == 0)
+        nalezene_penize();
+    hra.cislo = nahodne_mezi(1, 10);
+    if (hra.cislo == 6 && hra.ano == 0)
+        bourka();
+    std::strcpy(hra.tisk2, " ");
+    return hra.ano;
+}

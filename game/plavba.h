@@ -4,4 +4,13 @@
 #include "obrazovka.h"
 #include "stav.h"
 
+// The departure screen: five destinations or stay; a chosen one runs the whole voyage.
 Obrazovka odjezd();
+// 1 when the merchants of the town being entered buy from the player (chance popularita %).
+int popular();
+// 0 when the cash covers this month's costs; 1 after telling the player what is missing.
+int testik();
+// Books the month (costs, tax, interest) and shows the statement; the key stays queued.
+void odpocet();
+// At most one event at sea on its own screen; 1 when one happened. The key stays queued.
+int nahoda();
