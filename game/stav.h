@@ -30,9 +30,10 @@ struct MenuRadek {
     const char *klavesa;
 };
 
-// A row of a menu whose label is built at run time.
+// A row of a menu whose label is built at run time. 30 bytes: the market's leaving row
+// "Zatím nechci nic prodávat ..." is 29 characters long.
 struct DynamickyRadek {
-    char text[28]{};
+    char text[30]{};
     char klavesa[2]{};
 };
 

@@ -1,8 +1,431 @@
 #include "trh.h"
 
-void nove_hodnoty() {}
-Obrazovka nakup() { return Obrazovka::game; }
-Obrazovka prodej_zbozi() { return Obrazovka::game; }
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "shell.h"
+
+namespace {
+
+struct Rozsah {
+    i32 zaklad, rozpeti; // base + random(rozpeti)
+};
+
+// clang-format off
+// Stock by band (low, middle, high) and level (dear, middle, cheap).
+constexpr Rozsah zasoba[3][3] = {
+    {{1, 100}, {334, 100}, {667, 100}},
+    {{101, 100}, {434, 100}, {767, 100}},
+    {{200, 134}, {534, 133}, {867, 134}},
+};
+
+// Price by item and level; the gaps and overlaps between levels are as intended.
+constexpr Rozsah cenik[10][3] = {
+    {{48, 21}, {27, 21}, {7, 20}},
+    {{182, 75}, {106, 76}, {32, 74}},
+    {{537, 214}, {331, 206}, {125, 206}},
+    {{1501, 500}, {1001, 500}, {500, 501}},
+    {{24, 10}, {13, 11}, {3, 10}},
+    {{95, 41}, {46, 42}, {15, 39}},
+    {{317, 125}, {190, 126}, {63, 127}},
+    {{918, 333}, {584, 334}, {250, 334}},
+    {{2334, 667}, {1667, 667}, {1000, 667}},
+    {{16663, 3338}, {13331, 3332}, {10000, 3331}},
+};
+// clang-format on
+
+i32 losuj(Rozsah r) {
+    return r.zaklad + nahodne(r.rozpeti);
+}
+
+int velke(int k) {
+    return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;
+}
+
+const char *const texty_nakup[10] = {
+    "0) Konzervy %5ld$",  "1) Porcelán: %5ld$"_k, "2) Hedvábí:  %5ld$"_k, "3) Opium:    %5ld$",
+    "4) Kapacita: %5ld$", "5) Zbraně:   %5ld$"_k, "6) Vodka:    %5ld$",   "7) Kaviár:   %5ld$"_k,
+    "8) Kokain:   %5ld$", "9) Loď:      %5ld$"_k,
+};
+
+const char *const prazdny_radek = "                                             "; // 45 blanks
+
+struct Trh {
+    int prodej;
+    const char *nadpis, *otazka, *odchod;
+    Obrazovka obrazovka;
+};
+const Trh trh_nakup{0, "N A K U P",
+                    "ZA KOLIK A JAKE ZBOZI ZDE MUZES KOUPIT:", "Zatím nechci nic kupovat ..."_k,
+                    Obrazovka::nakup};
+const Trh trh_prodej{1, "P R O D E J",
+                     "ZA KOLIK A JAKE ZBOZI ZDE MUZES PRODAT:", "Zatím nechci nic prodávat ..."_k,
+                     Obrazovka::prodej_zbozi};
+
+// The crate word of the info lines, which say "bednu" for one.
+const char *slovo_info(i32 n) {
+    if (n == 1)
+        return "bednu";
+    return n >= 2 && n <= 4 ? "bedny" : "beden";
+}
+
+void postav_ceny(const Trh &t) {
+    for (int k = 0; k < pocet_zbozi; ++k) {
+        const char *format = texty_nakup[k];
+        if (k == hedvabi && t.prodej == 1)
+            format = "2) Hedvabí:  %5ld$"_k; // the sell screen spells it so
+        std::snprintf(hra.ceny[k].text, sizeof hra.ceny[k].text, format,
+                      static_cast<long>(hra.bedny_mesto[k][1]));
+        hra.ceny[k].klavesa[0] = static_cast<char>('0' + k);
+        hra.ceny[k].klavesa[1] = 0;
+    }
+    std::snprintf(hra.ceny[10].text, sizeof hra.ceny[10].text, "%s", t.odchod);
+    std::strcpy(hra.ceny[10].klavesa, "Z");
+}
+
+void nastav_pricteni() {
+    hra.pricist_x = hra.cislo_sloupce == 1 ? 21 : 0;
+    hra.pricist_y = hra.cislo_sloupce == 1 ? 5 : 0;
+}
+
+// Draws item row r (0..4) of the current column, or the leaving row for r = 5.
+void kresli_radek(int r, bool vybrany) {
+    if (r == 5) {
+        const DynamickyRadek &d = hra.ceny[10];
+        if (vybrany) {
+            barva_centr_radka(46, 9, d.text, 1, d.klavesa, 3, 4);
+        } else {
+            init(2, 0);
+            centr_radka(46, 9, d.text, 1, d.klavesa, 2, 4);
+        }
+        return;
+    }
+    const DynamickyRadek &d = hra.ceny[r + hra.pricist_y];
+    if (vybrany)
+        barva_radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, 3, 4);
+    else
+        radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, 2, 4);
+}
+
+void kresli_trh(const Trh &t) {
+    hra.prodej = t.prodej;
+    postav_ceny(t);
+    init_hlavni_okno();
+    clrscr();
+    std::snprintf(hra.tisk, sizeof hra.tisk, "Trh města %s"_k, hra.mesto);
+    barva_centr_text(46, 1, hra.tisk, 2, 4);
+    barva_centr_text(46, 2, t.nadpis, 2, 4);
+    barva_centr_text(46, 3, t.otazka, 2, 4);
+    for (int k = 0; k < 10; ++k)
+        radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, 2, 4);
+    centr_radka(46, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, 2, 4);
+    textxy(1, 10, "_____________________________________________");
+    hra.cislo_radku = 0;
+    hra.cislo_sloupce = 0;
+    nastav_pricteni();
+    kresli_radek(0, true);
+    hra.akt_zbozi = 0;
+    info_nakup();
+}
+
+// An arrow: the highlight goes to row `radek` of column `sloupec`; the info lines follow it.
+void posun(int radek, int sloupec) {
+    init_hlavni_okno();
+    nastav_pricteni();
+    kresli_radek(hra.cislo_radku, false);
+    hra.cislo_radku = radek;
+    hra.cislo_sloupce = sloupec;
+    nastav_pricteni();
+    kresli_radek(radek, true);
+    if (radek == 5) {
+        for (int y = 11; y <= 13; ++y)
+            textxy(1, y, prazdny_radek);
+    } else {
+        hra.akt_zbozi = radek + hra.pricist_y;
+        info_nakup();
+    }
+    hra.sipka = 0;
+}
+
+// Acts on an arrow code; other codes do nothing.
+void sipkou(int k) {
+    int r = hra.cislo_radku, s = hra.cislo_sloupce;
+    switch (k) {
+    case 72:
+        posun(r == 5 ? 4 : r == 0 ? 5 : r - 1, s);
+        break;
+    case 80:
+        posun(r == 5 ? 0 : r == 4 ? 5 : r + 1, s);
+        break;
+    case 75:
+    case 77:
+        if (r != 5) // on the leaving row left and right do nothing
+            posun(r, 1 - s);
+        break;
+    }
+}
+
+Obrazovka trh(const Trh &t) {
+    kresli_trh(t);
+    for (;;) {
+        cekej_na_klavesu(my.b_poz, my.b_tex);
+        int k = getch();
+        if (k == 0) {
+            k = getch();
+            hra.sipka = 1;
+        }
+        nastav_pricteni();
+        if (k == 13)
+            k = hra.cislo_radku == 5 ? 'Z' : '0' + hra.cislo_radku + hra.pricist_y;
+        k = velke(k);
+        hra.stisk = k;
+        if (k >= '0' && k <= '9') {
+            int cislice = k - '0';
+            init_hlavni_okno();
+            hra.leva = cislice >= 5 ? 1 : 0;
+            presunuti(cislice % 5);
+            hra.akt_zbozi = cislice;
+            info_nakup();
+            vlastni_nakup();
+            return t.obrazovka;
+        }
+        if (k == 'Z') {
+            hra.vracim_se = 0;
+            hra.zadna_zmena = 1;
+            return Obrazovka::game;
+        }
+        if (hra.sipka == 1)
+            sipkou(k);
+    }
+}
+
+// The 25 % sale tax, rounded up to a whole dollar. Times 0.25, which is exact: multiplying
+// by 0.01 first would round 28 * 0.01 upward and charge 8 on 28.
+double dan_z(double zisk) {
+    return std::ceil(zisk * 0.25);
+}
+
+// A whole number of dollars held in a double, cut to 32 bits.
+i32 cele(double d) {
+    return omez(static_cast<std::int64_t>(d));
+}
+
+void zprava(bool &chyba) {
+    hra.ano = 0;
+    chyba = true;
+    hlaska(hra.tisk, 2, 15);
+    zvonek();
+}
+
+// The checks of an amount; each failure shows its message and rings. True when all pass.
+bool over_mnozstvi(i32 n) {
+    const int k = hra.akt_zbozi;
+    const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
+    const std::int64_t cena = std::int64_t{n} * P;
+    auto &st = hra.stav;
+    bool chyba = false;
+    hra.ano = 1;
+    if (hra.prodej == 0) {
+        if (n > S) {
+            test(S);
+            std::snprintf(hra.tisk, sizeof hra.tisk,
+                          "Ve městě je jen %ld %s, nemůžeš koupit víc!"_k, static_cast<long>(S),
+                          hra.tisk1);
+            zprava(chyba);
+        }
+        if (hra.ano == 1 && n != 0 && cena > st[0]) {
+            test(n);
+            std::snprintf(hra.tisk, sizeof hra.tisk,
+                          "Koupení %ld %s stojí %ld$, tolik peněz bohužel nemáš!"_k,
+                          static_cast<long>(n), hra.tisk1, static_cast<long>(omez(cena)));
+            zprava(chyba);
+        }
+        if (hra.ano == 1 && k != kapacita && k != lod && n > st[7]) {
+            test(st[7]);
+            std::snprintf(hra.tisk, sizeof hra.tisk,
+                          "Tvoje kapacita je jen %ld %s, víc prázdných beden bohužel nemáš!"_k,
+                          static_cast<long>(st[7]), hra.tisk1);
+            zprava(chyba);
+        }
+        // Looks at no earlier failure: it can write over a message and ring a second time.
+        if (k == kapacita) {
+            std::int64_t beden = 0;
+            for (int j = 3; j <= 11; ++j)
+                beden += st[j];
+            std::int64_t mista = std::int64_t{100} * st[12] - beden;
+            // 0 passes even when more crates are on board than the ships hold (after ships
+            // were sold); otherwise no amount at all would leave this prompt.
+            if (n != 0 && n > mista) {
+                std::snprintf(
+                    hra.tisk, sizeof hra.tisk,
+                    "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
+                    static_cast<long>(st[12]), static_cast<long>(omez(std::int64_t{100} * st[12])));
+                zprava(chyba);
+            }
+        }
+    } else {
+        if (n > st[3 + k]) {
+            test(st[3 + k]);
+            std::snprintf(hra.tisk, sizeof hra.tisk, "Máš jen %ld %s, nemůžeš prodat víc!"_k,
+                          static_cast<long>(st[3 + k]), hra.tisk1);
+            zprava(chyba);
+        }
+        if (hra.ano == 1 && k == lod && std::int64_t{n} + 1 > st[12]) {
+            std::snprintf(hra.tisk, sizeof hra.tisk, "Nemůžeš prodat svojí poslední loď!!!"_k);
+            zprava(chyba);
+        }
+    }
+    return !chyba;
+}
+
+} // namespace
+
+void nove_hodnoty() {
+    i32 lodi = 0;
+    for (int k = 0; k < pocet_zbozi; ++k) {
+        i32 r = nahodne(100) + 1;
+        int uroven = r <= 75 ? 0 : r <= 90 ? 1 : 2;
+        i32 s = nahodne(100) + 1;
+        int pasmo = s <= 45 ? 0 : s <= 80 ? 1 : 2;
+        i32 S = losuj(zasoba[pasmo][uroven]);
+        i32 P = losuj(cenik[k][uroven]);
+        hra.cena[k] = P;
+        hra.bedny_mesto[k][0] = S;
+        hra.bedny_mesto[k][1] = P;
+        if (k == lod)
+            lodi = S;
+    }
+    hra.bedny_mesto[lod][0] = lodi / 100;
+}
+
+Obrazovka nakup() {
+    return trh(trh_nakup);
+}
+Obrazovka prodej_zbozi() {
+    return trh(trh_prodej);
+}
+
+void presunuti(int number) {
+    nastav_pricteni();
+    kresli_radek(hra.cislo_radku, false);
+    hra.cislo_sloupce = hra.leva == 1 ? 1 : 0;
+    nastav_pricteni();
+    hra.cislo_radku = number;
+    kresli_radek(number, true);
+}
+
+void info_nakup() {
+    const int k = hra.akt_zbozi;
+    const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
+    std::strcpy(hra.poptavka_beden, S <= 333 ? "velka." : S <= 666 ? "stredni." : "mala.");
+    std::snprintf(hra.tisk, sizeof hra.tisk, "Poptávka je %s Beden ve městě: %-6ld"_k,
+                  hra.poptavka_beden, static_cast<long>(S));
+    barva_textxy(1, 11, hra.tisk, 2, 4);
+    if (hra.prodej == 0) {
+        i32 n = P > 0 ? hra.stav[0] / P : 0; // a price is never 0 after a draw
+        std::strcpy(hra.tisk1, slovo_info(n));
+        std::snprintf(hra.tisk, sizeof hra.tisk, "Za %7ld$ si koupíš maximálně %4ld %s."_k,
+                      static_cast<long>(hra.stav[0]), static_cast<long>(n), hra.tisk1);
+        barva_textxy(1, 12, hra.tisk, 2, 4);
+        std::strcpy(hra.tisk3, "Až zboží prodáš, musíš zaplatit '25%' daň."_k); // no format
+        barva_textxy(1, 13, hra.tisk3, 2, 4);
+    } else {
+        i32 h = hra.stav[3 + k];
+        std::strcpy(hra.tisk2, slovo_info(h));
+        hra.zisk = static_cast<double>(h) * P;
+        hra.dan = dan_z(hra.zisk);
+        hra.zisk1 = cele(hra.zisk);
+        hra.dan1 = cele(hra.dan);
+        std::snprintf(hra.tisk, sizeof hra.tisk, "Máš %ld %s, prodejem získáš %8ld$.   "_k,
+                      static_cast<long>(h), hra.tisk2, static_cast<long>(hra.zisk1));
+        barva_textxy(1, 12, hra.tisk, 2, 4);
+        std::snprintf(hra.tisk3, sizeof hra.tisk3, "Po zdanění zisku dostaneš %8ld$.    "_k,
+                      static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
+        barva_textxy(1, 13, hra.tisk3, 2, 4);
+    }
+    init(2, 0);
+}
+
+void test(i32 p) {
+    std::strcpy(hra.tisk1, p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden");
+}
+
+void vlastni_nakup() {
+    const int k = hra.akt_zbozi;
+    const i32 P = hra.bedny_mesto[k][1];
+    init_hlavni_okno();
+    barva_textxy(1, 14,
+                 hra.prodej == 0 ? "Kolik chceš koupit beden? [    ]"_k
+                                 : "Kolik chceš prodat beden? [    ]"_k,
+                 2, 4);
+    i32 n;
+    do {
+        cekej_na_klavesu(my.b_poz, my.b_tex);
+        smaz_znak(1, 24, my.smaz_text);
+        smaz_znak(30, 20, 4);
+        n = vloz_long(4, "", 30, 20);
+    } while (!over_mnozstvi(n));
+
+    test(n);
+    const std::int64_t cena = std::int64_t{n} * P;
+    if (hra.prodej == 0) {
+        std::snprintf(hra.tisk, sizeof hra.tisk, "Chystáš se koupit %ld %s za %ld$"_k,
+                      static_cast<long>(n), hra.tisk1, static_cast<long>(omez(cena)));
+    } else {
+        hra.zisk = static_cast<double>(cena);
+        hra.dan = dan_z(hra.zisk);
+        hra.zisk1 = cele(hra.zisk);
+        hra.dan1 = cele(hra.dan);
+        std::snprintf(hra.tisk, sizeof hra.tisk, "%ld %s za %ld$, po zdanění %ld$"_k,
+                      static_cast<long>(n), hra.tisk1, static_cast<long>(hra.zisk1),
+                      static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
+    }
+    init_hlavni_okno();
+    barva_textxy(1, 15, hra.tisk, 2, 4);
+    barva_textxy(1, 16, "Chceš uskutečnit transakci?"_k, 2, 4);
+    if (vyber_ano_ne())
+        koupeni(n);
+}
+
+void koupeni(i32 cislo) {
+    const int k = hra.akt_zbozi;
+    const i32 P = hra.bedny_mesto[k][1];
+    const std::int64_t n = cislo;
+    auto &st = hra.stav;
+    auto &sklad = hra.bedny_mesto[k][0];
+    if (hra.prodej == 0) {
+        sklad = omez(sklad - n);
+        if (k != kapacita && k != lod)
+            st[7] = omez(st[7] - n);
+        st[3 + k] = omez(st[3 + k] + n);
+        st[0] = omez(st[0] - n * P);
+    } else {
+        hra.zisk = static_cast<double>(n * P);
+        hra.dan = dan_z(hra.zisk);
+        sklad = omez(sklad + n);
+        if (k == kapacita)
+            st[7] = omez(st[7] - n);
+        else if (k != lod)
+            st[7] = omez(st[7] + n);
+        if (k != kapacita)
+            st[3 + k] = omez(st[3 + k] - n);
+        hra.pasiva = hodnota_pasiv();
+        hra.aktivapasiva_pred = omez(std::int64_t{st[0]} + st[1] + hra.pasiva);
+        st[0] = omez(st[0] + (n * P - static_cast<std::int64_t>(hra.dan)));
+        hra.aktivapasiva = omez(std::int64_t{st[0]} + st[1] + hra.pasiva);
+        if (hra.aktivapasiva_pred < hra.aktivapasiva) {
+            // A wealth of -99..99 before the sale would divide by 0; it counts as 1 per cent.
+            std::int64_t procento = hra.aktivapasiva_pred / 100;
+            if (procento == 0)
+                procento = 1;
+            std::int64_t zisk = std::int64_t{hra.aktivapasiva} - hra.aktivapasiva_pred;
+            hra.pop = omez(zisk / procento / 50);
+            hra.popularita -= hra.pop > 5 ? 5 : hra.pop < 1 ? 1 : hra.pop;
+        }
+    }
+    tisk_aktualni_stav();
+}
 
 i32 hodnota_pasiv() {
     std::int64_t soucet = 0;
