@@ -533,9 +533,15 @@ TEST_F(Plavba, ZbraneProtiPiratum) {
 
 // ---- The whole voyage ----------------------------------------------------------------------
 
-// Destinations Nagasaki (row 9), 4, 12, 13, 15; money found on a wreck; popularity draw 50.
-const std::vector<i32> do_nagasaki = {z(1, 9), z(1, 4), z(1, 12),   z(1, 13), z(1, 15), z(1, 1),
-                                      z(1, 2), z(1, 7), z(1, 1000), z(1, 1),  z(1, 50)};
+// Destinations Nagasaki (row 9), 4, 12, 13, 15; money found on a wreck; the new market's
+// forty draws (level, band, stock and price of ten items); popularity draw 50.
+const std::vector<i32> do_nagasaki = [] {
+    std::vector<i32> v = {z(1, 9), z(1, 4), z(1, 12),   z(1, 13), z(1, 15),
+                          z(1, 1), z(1, 2), z(1, 7), z(1, 1000), z(1, 1)};
+    v.insert(v.end(), 40, 0);
+    v.push_back(z(1, 50));
+    return v;
+}();
 
 TEST_F(Plavba, PlavbaUkazeVypis) {
     aktualni_stav();
@@ -568,7 +574,7 @@ TEST_F(Plavba, PlavbaDoNovehoMesta) {
     EXPECT_EQ(hra.nakup_prodej, 0) << "draw 50 is above popularity 40";
     EXPECT_EQ(hra.popik, 0);
     EXPECT_EQ(hra.stav[0], 5335);
-    EXPECT_EQ(los.pozice, 11u);
+    EXPECT_EQ(los.pozice, 51u);
     ASSERT_TRUE(dobehni([&] { o = spust(o); }));
     EXPECT_EQ(o, Obrazovka::banka);
     EXPECT_STREQ(hra.mesto, "Nagasaki");
