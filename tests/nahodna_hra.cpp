@@ -1,5 +1,7 @@
 #include "nahodna_hra.h"
 
+#include <string>
+
 #include "MY.h"
 #include "shell.h"
 
@@ -20,6 +22,17 @@ int NahodnaPlatforma::getch() {
 
 int NahodnaPlatforma::dalsi() {
     static const char pismena[] = "ZVNUIJLTKMSPOBzvnuijltkmspob0123456789";
+    // Now and then a short run a player would type, so that games get far: a departure, an
+    // amount with its Enter, a trade.
+    static const char *const behy[] = {"o1", "o2", "o5", "n012\r\r", "p01\r\r", "n4 9\r\r",
+                                       "b", "l", "j", "u100\r\r", "v50\r\r", "1999\r\r",
+                                       "0\rnz", "z", "Z", "0\rnzo3"};
+    if (g_() % 8 == 0) {
+        const char *beh = behy[g_() % (sizeof behy / sizeof *behy)];
+        for (const char *c = beh + std::char_traits<char>::length(beh); c-- != beh + 1;)
+            fronta_.push_back(static_cast<unsigned char>(*c));
+        return static_cast<unsigned char>(*beh);
+    }
     unsigned r = g_() % 100;
     if (r < 40)
         return static_cast<unsigned char>(pismena[g_() % (sizeof pismena - 1)]);
@@ -30,12 +43,12 @@ int NahodnaPlatforma::dalsi() {
     }
     if (r < 70)
         return 13;
-    if (r < 80)
+    if (r < 81)
         return '0' + static_cast<int>(g_() % 10);
     if (r < 82)
         return 27;
-    if (r < 86)
-        return (g_() % 4 == 0) ? 'y' : 'n';
+    if (r < 86) // quitting is rare, so that games grow long
+        return (g_() % 16 == 0) ? 'y' : 'n';
     if (r < 88)
         return 8;
     if (r < 90)

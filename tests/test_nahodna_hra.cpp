@@ -56,10 +56,14 @@ TEST(NahodnaHra, MilionKlaves) {
     zasej_nahodu(1738);
     static NahodnaPlatforma *platforma;
     static std::uintptr_t zaklad;
+    static int nejvic_plaveb;
+    nejvic_plaveb = 0;
     platforma = &p;
     zaklad = 0;
     VysledekHry v = hraj_nahodne(p, [] {
         over_invarianty();
+        if (hra.pocet_plaveb > nejvic_plaveb)
+            nejvic_plaveb = hra.pocet_plaveb;
         if (zaklad == 0)
             zaklad = platforma->nejhlubsi;
         return !::testing::Test::HasFatalFailure();
@@ -74,6 +78,8 @@ TEST(NahodnaHra, MilionKlaves) {
     EXPECT_GT(obrazovek, klaves / 100);
     // However long the game runs, a key is read at the same few stack depths.
     EXPECT_LT(zaklad - p.nejhlubsi, 64u * 1024u) << "stack grew with play";
+    EXPECT_GT(nejvic_plaveb, 10) << "random play should reach long games";
     RecordProperty("her", static_cast<int>(her));
+    RecordProperty("plaveb", nejvic_plaveb);
     RecordProperty("obrazovek", static_cast<int>(obrazovek));
 }
