@@ -466,17 +466,20 @@ TEST(Ctecky, LibovolnyVstupZustaneVMezich) {
 class PlnyDisk {
   public:
     PlnyDisk() {
-        std::signal(SIGXFSZ, SIG_IGN);
+        signal_pred = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
         getrlimit(RLIMIT_FSIZE, &puvodni);
         rlimit r = puvodni;
         r.rlim_cur = 4;
         setrlimit(RLIMIT_FSIZE, &r);
     }
-    ~PlnyDisk() { konec(); }
-    void konec() { setrlimit(RLIMIT_FSIZE, &puvodni); }
+    ~PlnyDisk() {
+        setrlimit(RLIMIT_FSIZE, &puvodni);
+        std::signal(SIGXFSZ, signal_pred);
+    }
 
   private:
     rlimit puvodni{};
+    void (*signal_pred)(int) = SIG_DFL;
 };
 
 TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
