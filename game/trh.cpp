@@ -272,7 +272,7 @@ bool over_mnozstvi(i32 n) {
             zprava(chyba);
         }
         if (hra.ano == 1 && k == lod && std::int64_t{n} + 1 > st[12]) {
-            std::snprintf(hra.tisk, sizeof hra.tisk, "Nemůžeš prodat svojí poslední loď!!!"_k);
+            std::snprintf(hra.tisk, sizeof hra.tisk, "%s", "Nemůžeš prodat svojí poslední loď!!!"_k);
             zprava(chyba);
         }
     }

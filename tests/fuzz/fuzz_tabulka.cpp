@@ -1,0 +1,17 @@
+// Any bytes as tabulka.dat: five entries whose names end within their 21 bytes.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "ukladani.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    std::array<Tabulka, 5> z{};
+    cti_tabulku(std::string_view(reinterpret_cast<const char *>(data), size), z);
+    for (auto &t : z)
+        if (std::memchr(t.jmeno, 0, sizeof t.jmeno) == nullptr)
+            __builtin_trap();
+    return 0;
+}
