@@ -6,31 +6,47 @@ namespace {
 constexpr unsigned char ESC = 27;
 
 // Second codes of the keys without a character.
-constexpr int nahoru = 72, dolu = 80, vlevo = 75, vpravo = 77, home = 71, end = 79,
-              pgup = 73, pgdn = 81, insert = 82, del = 83, f1 = 59;
+constexpr int nahoru = 72, dolu = 80, vlevo = 75, vpravo = 77, home = 71, end = 79, pgup = 73,
+              pgdn = 81, insert = 82, del = 83, f1 = 59;
 
 int sipka(unsigned char koncovy) {
     switch (koncovy) {
-    case 'A': return nahoru;
-    case 'B': return dolu;
-    case 'C': return vpravo;
-    case 'D': return vlevo;
-    case 'H': return home;
-    case 'F': return end;
-    default: return -1;
+    case 'A':
+        return nahoru;
+    case 'B':
+        return dolu;
+    case 'C':
+        return vpravo;
+    case 'D':
+        return vlevo;
+    case 'H':
+        return home;
+    case 'F':
+        return end;
+    default:
+        return -1;
     }
 }
 
 // "ESC [ n ~" keys: the editing block and F1..F10 (F-key numbers skip 16).
 int vlnovkova(int n) {
     switch (n) {
-    case 1: case 7: return home;
-    case 2: return insert;
-    case 3: return del;
-    case 4: case 8: return end;
-    case 5: return pgup;
-    case 6: return pgdn;
-    default: break;
+    case 1:
+    case 7:
+        return home;
+    case 2:
+        return insert;
+    case 3:
+        return del;
+    case 4:
+    case 8:
+        return end;
+    case 5:
+        return pgup;
+    case 6:
+        return pgdn;
+    default:
+        break;
     }
     if (n >= 11 && n <= 15)
         return f1 + n - 11;

@@ -28,8 +28,8 @@ class DekoderKlaves {
   private:
     enum class Stav { zaklad, esc, csi, ss3, retezec, retezec_esc, linux_f, mys, utf8 };
     Stav stav_ = Stav::zaklad;
-    std::string sekvence_;     // parameters of a CSI or SS3 sequence, or UTF-8 bytes so far
-    int zbyva_ = 0;            // bytes still expected of a UTF-8 character or a mouse report
+    std::string sekvence_; // parameters of a CSI or SS3 sequence, or UTF-8 bytes so far
+    int zbyva_ = 0;        // bytes still expected of a UTF-8 character or a mouse report
     std::int64_t posledni_ms_ = 0;
 
     void bajt(unsigned char b);

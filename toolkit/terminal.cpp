@@ -19,14 +19,15 @@ namespace {
 const std::array<std::string, 256> &znaky() {
     static const std::array<std::string, 256> tabulka = [] {
         static constexpr char32_t ridici[32] = {
-            U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+            U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
             U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
             U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
             U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
         std::array<std::string, 256> t;
         for (int b = 0; b < 256; ++b) {
-            char32_t c = b < 32 ? ridici[b] : b == 127 ? U'\u2302'
-                                                        : cp852::na_unicode(static_cast<unsigned char>(b));
+            char32_t c = b < 32     ? ridici[b]
+                         : b == 127 ? U'\u2302'
+                                    : cp852::na_unicode(static_cast<unsigned char>(b));
             cp852::pridej_utf8(t[b], c);
         }
         return t;
@@ -40,7 +41,9 @@ constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 void pridej_kod(std::string &p, int barva, int zaklad) {
     if (!p.empty())
         p += ';';
-    int kod = barva < 0 ? zaklad + 9 : barva < 8 ? zaklad + ansi[barva] : zaklad + 60 + ansi[barva - 8];
+    int kod = barva < 0   ? zaklad + 9
+              : barva < 8 ? zaklad + ansi[barva]
+                          : zaklad + 60 + ansi[barva - 8];
     p += std::to_string(kod);
 }
 
@@ -86,7 +89,7 @@ void vzbud() {
 }
 
 void nastav_obsluhu(int sig, void (*obsluha)(int)) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = obsluha;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
@@ -248,7 +251,8 @@ std::string Vykreslovac::upozorneni_male_okno() {
 Terminal::Terminal(Konzole &model) : model_(model) {
     tcgetattr(STDIN_FILENO, &puvodni_rezim);
     surovy_rezim = puvodni_rezim;
-    surovy_rezim.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | PARMRK);
+    surovy_rezim.c_iflag &=
+        ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | PARMRK);
     surovy_rezim.c_oflag &= ~tcflag_t(OPOST);
     surovy_rezim.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
     surovy_rezim.c_cflag |= CS8;

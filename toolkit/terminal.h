@@ -54,7 +54,7 @@ class Terminal : public Platforma {
     Konzole &model_;
     Vykreslovac vykreslovac_;
     DekoderKlaves dekoder_;
-    bool male_ = false;             // the terminal is smaller than the picture
+    bool male_ = false; // the terminal is smaller than the picture
     bool upozorneni_ukazano_ = false;
     std::time_t ukazana_sekunda_ = 0; // the second the last cas_dne() reported
 
