@@ -1,1 +1,230 @@
 #include "klavesy.h"
+
+#include "cp852.h"
+
+namespace {
+constexpr unsigned char ESC = 27;
+
+// Second codes of the keys without a character.
+constexpr int nahoru = 72, dolu = 80, vlevo = 75, vpravo = 77, home = 71, end = 79, pgup = 73,
+              pgdn = 81, insert = 82, del = 83, f1 = 59;
+
+int sipka(unsigned char koncovy) {
+    switch (koncovy) {
+    case 'A':
+        return nahoru;
+    case 'B':
+        return dolu;
+    case 'C':
+        return vpravo;
+    case 'D':
+        return vlevo;
+    case 'H':
+        return home;
+    case 'F':
+        return end;
+    default:
+        return -1;
+    }
+}
+
+// "ESC [ n ~" keys: the editing block and F1..F10 (F-key numbers skip 16).
+int vlnovkova(int n) {
+    switch (n) {
+    case 1:
+    case 7:
+        return home;
+    case 2:
+        return insert;
+    case 3:
+        return del;
+    case 4:
+    case 8:
+        return end;
+    case 5:
+        return pgup;
+    case 6:
+        return pgdn;
+    default:
+        break;
+    }
+    if (n >= 11 && n <= 15)
+        return f1 + n - 11;
+    if (n >= 17 && n <= 21)
+        return f1 + 5 + n - 17;
+    return -1;
+}
+} // namespace
+
+void DekoderKlaves::bajty(std::string_view data, std::int64_t ted_ms) {
+    if (!data.empty())
+        cas(ted_ms);
+    for (char c : data)
+        bajt(static_cast<unsigned char>(c));
+    posledni_ms_ = ted_ms;
+}
+
+void DekoderKlaves::cas(std::int64_t ted_ms) {
+    std::int64_t t = termin();
+    if (t < 0 || ted_ms < t)
+        return;
+    if (stav_ == Stav::esc)
+        klavesy.push_back(27);
+    stav_ = Stav::zaklad;
+    sekvence_.clear();
+}
+
+std::int64_t DekoderKlaves::termin() const {
+    // A UTF-8 character in progress waits for its bytes; everything else started by Esc times out.
+    if (stav_ == Stav::zaklad || stav_ == Stav::utf8)
+        return -1;
+    return posledni_ms_ + cekani_esc_ms;
+}
+
+void DekoderKlaves::bajt(unsigned char b) {
+    switch (stav_) {
+    case Stav::zaklad:
+        zakladni(b);
+        return;
+    case Stav::esc:
+        stav_ = Stav::zaklad;
+        if (b == '[')
+            stav_ = Stav::csi;
+        else if (b == 'O')
+            stav_ = Stav::ss3;
+        else if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X')
+            stav_ = Stav::retezec;
+        else if (b == ESC) {
+            klavesy.push_back(27); // Esc pressed twice: the first is a key, the second waits
+            stav_ = Stav::esc;
+        }
+        // anything else after Esc is an Alt chord: dropped with its Esc
+        sekvence_.clear();
+        return;
+    case Stav::csi:
+    case Stav::ss3:
+        if (b >= 0x20 && b <= 0x3F) {
+            sekvence_.push_back(static_cast<char>(b));
+            return;
+        }
+        if (b >= 0x40 && b <= 0x7E) {
+            Stav byl = stav_;
+            stav_ = Stav::zaklad;
+            byl == Stav::csi ? konec_csi(b) : konec_ss3(b);
+            sekvence_.clear();
+            return;
+        }
+        // a control byte cannot be part of the sequence: drop the sequence, keep the byte
+        stav_ = Stav::zaklad;
+        sekvence_.clear();
+        zakladni(b);
+        return;
+    case Stav::retezec:
+        if (b == 7)
+            stav_ = Stav::zaklad;
+        else if (b == ESC)
+            stav_ = Stav::retezec_esc;
+        return;
+    case Stav::retezec_esc:
+        stav_ = b == '\\' ? Stav::zaklad : Stav::retezec;
+        return;
+    case Stav::linux_f:
+        stav_ = Stav::zaklad;
+        if (b >= 'A' && b <= 'E')
+            rozsirena(f1 + b - 'A');
+        return;
+    case Stav::mys:
+        if (--zbyva_ == 0)
+            stav_ = Stav::zaklad;
+        return;
+    case Stav::utf8:
+        if ((b & 0xC0) != 0x80) {
+            stav_ = Stav::zaklad; // a broken character is dropped
+            sekvence_.clear();
+            zakladni(b);
+            return;
+        }
+        sekvence_.push_back(static_cast<char>(b));
+        if (--zbyva_ == 0) {
+            std::size_t i = 0;
+            char32_t c = cp852::dekoduj_utf8(sekvence_, i);
+            int kod = c == 0xFFFFFFFF ? -1 : cp852::z_unicode(c);
+            if (kod >= 128)
+                klavesy.push_back(kod);
+            stav_ = Stav::zaklad;
+            sekvence_.clear();
+        }
+        return;
+    }
+}
+
+void DekoderKlaves::zakladni(unsigned char b) {
+    if (b == ESC) {
+        stav_ = Stav::esc;
+        return;
+    }
+    if (b >= 0xC2 && b <= 0xF4) {
+        stav_ = Stav::utf8;
+        zbyva_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        sekvence_.assign(1, static_cast<char>(b));
+        return;
+    }
+    if (b >= 0x80)
+        return; // a stray continuation byte or an invalid lead byte
+    switch (b) {
+    case 0:
+        return; // 0 alone would read as the first half of a key without a character
+    case 10:
+    case 13:
+        klavesy.push_back(13);
+        return;
+    case 127:
+    case 8:
+        klavesy.push_back(8);
+        return;
+    case 12:
+        prekreslit = true;
+        return;
+    default:
+        klavesy.push_back(b);
+    }
+}
+
+void DekoderKlaves::konec_csi(unsigned char koncovy) {
+    if (sekvence_.empty()) {
+        if (koncovy == '[') {
+            stav_ = Stav::linux_f; // the Linux console's F1..F5: ESC [ [ A..E
+            return;
+        }
+        if (koncovy == 'M') {
+            stav_ = Stav::mys; // an X10 mouse report carries three raw bytes
+            zbyva_ = 3;
+            return;
+        }
+        int k = sipka(koncovy);
+        if (k >= 0)
+            rozsirena(k);
+        return;
+    }
+    if (koncovy != '~' || sekvence_.size() > 2)
+        return;
+    int n = 0;
+    for (char c : sekvence_) {
+        if (c < '0' || c > '9')
+            return; // modifiers, private markers: not a plain key
+        n = n * 10 + (c - '0');
+    }
+    int k = vlnovkova(n);
+    if (k >= 0)
+        rozsirena(k);
+}
+
+void DekoderKlaves::konec_ss3(unsigned char koncovy) {
+    if (!sekvence_.empty())
+        return;
+    int k = sipka(koncovy);
+    if (k < 0 && koncovy >= 'P' && koncovy <= 'S')
+        k = f1 + koncovy - 'P';
+    if (k >= 0)
+        rozsirena(k);
+}

@@ -1,3 +1,40 @@
 // Turns the bytes a terminal sends into the console's key codes: a key with a character
 // comes as its code page 852 code, a key without one as 0 followed by its second code.
 #pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+// A pure decoder of bytes and time: the terminal feeds it what it reads and when, and
+// tells it when time passes; tests drive it with made-up times.
+class DekoderKlaves {
+  public:
+    // A lone Esc becomes a key once this long passes without a further byte.
+    static constexpr std::int64_t cekani_esc_ms = 50;
+
+    std::deque<int> klavesy; // decoded key codes, oldest first
+    bool prekreslit = false; // set by Ctrl-L; the terminal clears it when it redraws
+
+    // Bytes received at `ted_ms` (a monotonic time in milliseconds).
+    void bajty(std::string_view data, std::int64_t ted_ms);
+    // Time has reached `ted_ms` with no further byte: a pending Esc is delivered, an
+    // unfinished sequence dropped.
+    void cas(std::int64_t ted_ms);
+    // When an unfinished sequence times out, or -1 when none is pending.
+    std::int64_t termin() const;
+
+  private:
+    enum class Stav { zaklad, esc, csi, ss3, retezec, retezec_esc, linux_f, mys, utf8 };
+    Stav stav_ = Stav::zaklad;
+    std::string sekvence_; // parameters of a CSI or SS3 sequence, or UTF-8 bytes so far
+    int zbyva_ = 0;        // bytes still expected of a UTF-8 character or a mouse report
+    std::int64_t posledni_ms_ = 0;
+
+    void bajt(unsigned char b);
+    void zakladni(unsigned char b);
+    void konec_csi(unsigned char koncovy);
+    void konec_ss3(unsigned char koncovy);
+    void rozsirena(int druhy) { klavesy.push_back(0), klavesy.push_back(druhy); }
+};

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Terminal benchmark (not a test): (a) CPU time used over 10 s idle at the main menu,
+# (b) bytes written to the terminal for one Down arrow in the main menu.
+# Usage: bench/terminal.sh [path/to/vorak]   (default build/vorak). Needs tmux and python3.
+set -eu
+VORAK=$(cd "$(dirname "${1:-build/vorak}")" && pwd)/$(basename "${1:-build/vorak}")
+PRACE=$(mktemp -d)
+SOKET="vorak-bench-$$"
+tm() { tmux -L "$SOKET" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$PRACE"' EXIT
+
+# (a) Idle CPU: on-CPU time from /proc/PID/schedstat (nanoseconds), and utime + stime
+# from /proc/PID/stat (clock ticks) as a cross-check.
+tm new-session -d -x 80 -y 25 -s b -c "$PRACE" "'$VORAK'; sleep 600"
+for _ in $(seq 100); do
+    tm capture-pane -p -t b | grep -qF "[ESC] Konec" && break
+    sleep 0.1
+done
+sleep 1
+PID=$(pgrep -P "$(tm display -p -t b '#{pane_pid}')" -x vorak)
+HZ=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
+ns() { awk '{print $1}' "/proc/$PID/schedstat"; }
+t0=$(ticks) n0=$(ns)
+sleep 10
+t1=$(ticks) n1=$(ns)
+awk -v t="$((t1 - t0))" -v hz="$HZ" -v n="$((n1 - n0))" 'BEGIN {
+    printf "idle CPU over 10 s at the main menu: %.4f s on CPU (schedstat), utime+stime %.2f s (target <= 0.01 s)\n", n / 1e9, t / hz }'
+
+# (b) One Down arrow through a pseudo-terminal of 80x25. The arrow is sent right after a
+# clock frame, so that no clock tick falls into the 400 ms that are counted.
+python3 - "$VORAK" "$PRACE" <<'EOPY'
+import fcntl, os, pty, select, struct, sys, termios, time
+vorak, prace = sys.argv[1], sys.argv[2]
+pid, fd = pty.fork()
+if pid == 0:
+    os.chdir(prace)
+    os.execv(vorak, [vorak])
+fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+os.kill(pid, 28)  # SIGWINCH: the size set after the start
+
+def read_for(seconds):
+    out, end = b"", time.monotonic() + seconds
+    while (left := end - time.monotonic()) > 0:
+        if select.select([fd], [], [], left)[0]:
+            out += os.read(fd, 65536)
+    return out
+
+def next_frame(timeout=3.0):
+    if select.select([fd], [], [], timeout)[0]:
+        return os.read(fd, 65536) + read_for(0.02)
+    return b""
+
+seen = b""
+while b"onec ......" not in seen or b"TIME:" not in seen:
+    seen += read_for(0.2)
+read_for(0.3)
+next_frame()           # a clock tick: the next one is about a second away
+os.write(fd, b"\x1b[B")
+down = read_for(0.4)
+print(f"bytes written for one Down arrow in the main menu: {len(down)} (target <= 150)")
+print("  " + repr(down))
+os.kill(pid, 15)
+os.waitpid(pid, 0)
+EOPY

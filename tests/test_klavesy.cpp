@@ -1,0 +1,126 @@
+// The key decoder: terminal bytes in, console key codes out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "klavesy.h"
+
+namespace {
+std::vector<int> vezmi(DekoderKlaves &d) {
+    std::vector<int> v(d.klavesy.begin(), d.klavesy.end());
+    d.klavesy.clear();
+    return v;
+}
+
+// Bytes arriving at once, then long enough silence for a pending Esc to count.
+std::vector<int> dekoduj(const std::string &bajty) {
+    DekoderKlaves d;
+    d.bajty(bajty, 1000);
+    d.cas(1000 + DekoderKlaves::cekani_esc_ms);
+    return vezmi(d);
+}
+} // namespace
+
+TEST(Klavesy, TabulkaSekvenci) {
+    struct Pripad {
+        const char *popis;
+        std::string bajty;
+        std::vector<int> kody;
+    };
+    const std::vector<Pripad> pripady = {
+        {"ASCII", "aZ5 ", {'a', 'Z', '5', ' '}},
+        {"Enter CR", "\r", {13}},
+        {"Enter LF", "\n", {13}},
+        {"Backspace 127", "\x7f", {8}},
+        {"Backspace 8", "\b", {8}},
+        {"Tab", "\t", {9}},
+        {"nahoru CSI", "\x1b[A", {0, 72}},
+        {"dolu CSI", "\x1b[B", {0, 80}},
+        {"vpravo CSI", "\x1b[C", {0, 77}},
+        {"vlevo CSI", "\x1b[D", {0, 75}},
+        {"nahoru SS3", "\x1bOA", {0, 72}},
+        {"dolu SS3", "\x1bOB", {0, 80}},
+        {"vpravo SS3", "\x1bOC", {0, 77}},
+        {"vlevo SS3", "\x1bOD", {0, 75}},
+        {"Home, End CSI", "\x1b[H\x1b[F", {0, 71, 0, 79}},
+        {"Home, End SS3", "\x1bOH\x1bOF", {0, 71, 0, 79}},
+        {"Home, End vlnovkou", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {0, 71, 0, 79, 0, 71, 0, 79}},
+        {"Insert, Delete, PgUp, PgDn",
+         "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+         {0, 82, 0, 83, 0, 73, 0, 81}},
+        {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0, 59, 0, 60, 0, 61, 0, 62}},
+        {"F1, F5, F6, F10 vlnovkou",
+         "\x1b[11~\x1b[15~\x1b[17~\x1b[21~",
+         {0, 59, 0, 63, 0, 64, 0, 68}},
+        {"F1, F5 konzole Linuxu", "\x1b[[A\x1b[[E", {0, 59, 0, 63}},
+        {"Esc sam", "\x1b", {27}},
+        {"Esc dvakrat", "\x1b\x1b", {27, 27}},
+        {"sipka s modifikatorem", "\x1b[1;5Ax", {'x'}},
+        {"Shift-Tab", "\x1b[Zx", {'x'}},
+        {"F11, F12 a nezname vlnovky", "\x1b[23~\x1b[24~\x1b[99~\x1b[3;2~x", {'x'}},
+        {"SGR mys", "\x1b[<0;12;5Mx", {'x'}},
+        {"X10 mys", "\x1b[M !!x", {'x'}},
+        {"vlozeni v zavorkach", "\x1b[200~ab\x1b[201~", {'a', 'b'}},
+        {"OSC ukonceny BEL", "\x1b]11;rgb:0000/0000/0000\ax", {'x'}},
+        {"OSC ukonceny ST", "\x1b]0;titul\x1b\\x", {'x'}},
+        {"Alt+pismeno", "\x1bkx", {'x'}},
+        {"cesky UTF-8", "ř", {253}},
+        {"ceska slova", "Čáž", {172, 160, 167}},
+        {"znak mimo 852", "€x☃", {'x'}},
+        {"rozbity UTF-8", "\xc5x\xa0y", {'x', 'y'}},
+        {"nulovy bajt", std::string("\0x", 2), {'x'}},
+    };
+    for (const auto &p : pripady)
+        EXPECT_EQ(dekoduj(p.bajty), p.kody) << p.popis;
+}
+
+TEST(Klavesy, CtrlLJeZadostOPrekresleniNeKlavesa) {
+    DekoderKlaves d;
+    d.bajty("\x0cx", 0);
+    EXPECT_TRUE(d.prekreslit);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{'x'}));
+}
+
+TEST(Klavesy, EscCekaPadesatMilisekundNaDalsiBajt) {
+    DekoderKlaves d;
+    d.bajty("\x1b", 1000);
+    EXPECT_EQ(d.termin(), 1050);
+    d.cas(1049);
+    EXPECT_TRUE(d.klavesy.empty());
+    d.cas(1050);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{27}));
+    EXPECT_EQ(d.termin(), -1);
+}
+
+TEST(Klavesy, SekvenceRozdelenaDoDvouCteniVcasJeJednaKlavesa) {
+    DekoderKlaves d;
+    d.bajty("\x1b", 1000);
+    d.bajty("[", 1030);
+    EXPECT_EQ(d.termin(), 1080); // the wait runs from the last byte
+    d.bajty("B", 1070);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{0, 80}));
+}
+
+TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
+    DekoderKlaves d;
+    d.bajty("\x1b", 1000);
+    d.bajty("[A", 1200); // no cas() call in between: the late bytes still see the Esc expire
+    EXPECT_EQ(vezmi(d), (std::vector<int>{27, '[', 'A'}));
+}
+
+TEST(Klavesy, NedokoncenaSekvenceSeZahodiPoCekani) {
+    DekoderKlaves d;
+    d.bajty("\x1b[12", 1000);
+    d.cas(1050);
+    d.bajty("x", 1100);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{'x'}));
+}
+
+TEST(Klavesy, ZnakUtf8RozdelenyDoDvouCteniNecekaNaCas) {
+    DekoderKlaves d;
+    d.bajty("\xc5", 1000);
+    EXPECT_EQ(d.termin(), -1);
+    d.bajty("\x99", 5000);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{253}));
+}
