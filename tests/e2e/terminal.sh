@@ -179,6 +179,8 @@ else
 fi
 
 tm send-keys -t hra K
+if cekej_na hra "Hra Vorak se s tebou loučí" 5; then ok "K says goodbye"; else chyba "K: no goodbye"; fi
+tm send-keys -t hra Space
 if cekej_na hra "Pro ukončení programu stiskni klávesu SPACE!" 5; then ok "K asks for SPACE"; else chyba "K: no SPACE prompt"; fi
 for _ in 1 2 3 4 5; do
     obrazovka hra | grep -qF "Testers of this game in alphabet order:" && break
