@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Terminal benchmark (not a test): (a) CPU time used over 10 s idle at the main menu,
-# (b) bytes written to the terminal for one Down arrow in the main menu.
+# (b) bytes written to the terminal for one Down arrow in the main menu, (c) bytes for the
+# redraw of the whole screen, (d) time from start to the first complete frame, (e) peak
+# resident memory after a short game.
 # Usage: bench/terminal.sh [path/to/vorak]   (default build/vorak). Needs tmux and python3.
 set -eu
 VORAK=$(cd "$(dirname "${1:-build/vorak}")" && pwd)/$(basename "${1:-build/vorak}")
@@ -27,17 +29,26 @@ t1=$(ticks) n1=$(ns)
 awk -v t="$((t1 - t0))" -v hz="$HZ" -v n="$((n1 - n0))" 'BEGIN {
     printf "idle CPU over 10 s at the main menu: %.4f s on CPU (schedstat), utime+stime %.2f s (target <= 0.01 s)\n", n / 1e9, t / hz }'
 
+# (e) Peak resident memory (VmHWM) after a new game, a look at the market and a departure menu.
+tm send-keys -t b Z M W a n g Enter
+sleep 0.5
+tm send-keys -t b n
+sleep 0.3
+tm send-keys -t b z o
+sleep 0.5
+awk '/VmHWM/ {printf "peak resident memory after a short game: %.1f MB (target <= 4 MB)\n", $2 / 1024}' "/proc/$PID/status"
+
 # (b) One Down arrow through a pseudo-terminal of 80x25. The arrow is sent right after a
 # clock frame, so that no clock tick falls into the 400 ms that are counted.
 python3 - "$VORAK" "$PRACE" <<'EOPY'
 import fcntl, os, pty, select, struct, sys, termios, time
 vorak, prace = sys.argv[1], sys.argv[2]
+start = time.monotonic()
 pid, fd = pty.fork()
 if pid == 0:
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     os.chdir(prace)
     os.execv(vorak, [vorak])
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-os.kill(pid, 28)  # SIGWINCH: the size set after the start
 
 def read_for(seconds):
     out, end = b"", time.monotonic() + seconds
@@ -53,13 +64,21 @@ def next_frame(timeout=3.0):
 
 seen = b""
 while b"onec ......" not in seen or b"TIME:" not in seen:
-    seen += read_for(0.2)
+    if select.select([fd], [], [], 5)[0]:
+        seen += os.read(fd, 65536)
+first = time.monotonic() - start
+print(f"time from start to the first complete frame: {first * 1000:.1f} ms (target <= 5 ms)")
+print(f"bytes of the first frame, the whole screen: {len(seen)}")
 read_for(0.3)
 next_frame()           # a clock tick: the next one is about a second away
 os.write(fd, b"\x1b[B")
 down = read_for(0.4)
 print(f"bytes written for one Down arrow in the main menu: {len(down)} (target <= 150)")
 print("  " + repr(down))
+next_frame()
+os.write(fd, b"\x0c")  # Ctrl-L: the whole screen again
+whole = read_for(0.4)
+print(f"bytes written for the redraw of the whole screen (Ctrl-L): {len(whole)}")
 os.kill(pid, 15)
 os.waitpid(pid, 0)
 EOPY
