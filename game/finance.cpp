@@ -107,6 +107,7 @@ Obrazovka banka() {
     tisk_aktualni_stav();
     VolbyMenu v;
     v.varianta = Varianta::mala;
+    v.po_klavese = zapamatuj_mesto;
     int r = vyber_z_menu(menu_3, 3, "CO MUZES PODNIKNOUT V BANCE:", v);
     if (r == 2) {
         zpet_do_mesta();
@@ -140,6 +141,7 @@ Obrazovka lichvar() {
     VolbyMenu v;
     v.varianta = Varianta::mala;
     v.po_cekani = smaz_hlasku;
+    v.po_klavese = zapamatuj_mesto;
     int r = vyber_z_menu(menu_4, 3, "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k, v);
     if (r == 2) {
         zpet_do_mesta();

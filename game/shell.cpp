@@ -129,8 +129,6 @@ bool vratit_se_pred_hrou(int radek) {
     return true;
 }
 
-void zkopiruj_mesto() { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }
-
 void mesto_ze_seznamu() {
     int radek = hra.pet_mest[hra.aktualni_mesto];
     if (radek < 0 || radek >= 25)
@@ -182,6 +180,8 @@ bool vyber_ano_ne() {
 }
 
 void init_hlavni_okno() { window(3, 7, 47, 22); }
+
+void zapamatuj_mesto() { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }
 
 Obrazovka hlavni_menu() {
     if (hra.nova_hra == 1)
@@ -267,7 +267,7 @@ Obrazovka game() {
 
     VolbyMenu v;
     v.varianta = Varianta::mala;
-    v.po_klavese = zkopiruj_mesto;
+    v.po_klavese = zapamatuj_mesto;
     switch (vyber_z_menu(menu_2, 7, "CO MUZES PODNIKNOUT:", v)) {
     case 0:
         return Obrazovka::nakup;

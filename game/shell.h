@@ -27,6 +27,9 @@ int vyber_z_menu(const DynamickyRadek *tabulka, int radku, const char *titul,
 // The Ano/Ne choice under a summary on rows 15 and 16; true for "Ano".
 bool vyber_ano_ne();
 void init_hlavni_okno();
+// The town screen's copy of the town name, refreshed on every key of the town, bank and
+// loan-shark menus.
+void zapamatuj_mesto();
 
 Obrazovka hlavni_menu();
 Obrazovka menu_nova_hra();

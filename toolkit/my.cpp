@@ -96,7 +96,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     window(1, 1, 80, 25);
     int lenght = delka(text);
     textxy(x, y, text);
-    std::memset(digit, 0, static_cast<std::size_t>(delka_pole) + 1);
+    // The whole buffer: a full decimal field holds its point as one character more.
+    std::memset(digit, 0, static_cast<std::size_t>(kapacita) + 2);
     int pocet = 0;
     bool tecka = false;
     int kde_tecka = -1;
