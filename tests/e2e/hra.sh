@@ -342,7 +342,8 @@ cekej_az panel_dluh_je "$PUJCKA"
 cti_panel
 over "after the loan: 'Dluh lichvářovi:'" "$DLUH" "$PUJCKA"
 over "after the loan: cash" "$HOT" $((C + PUJCKA))
-if [ "$DLUH" -gt 0 ] 2>/dev/null; then ok "the debt went up"; else chyba "the debt did not go up: '$DLUH'"; fi
+# Pirates who took every dollar leave a limit of 0: then only 0 can be borrowed.
+if [ "$PUJCKA" -eq 0 ] || [ "$DLUH" -gt 0 ] 2>/dev/null; then ok "the debt went up"; else chyba "the debt did not go up: '$DLUH'"; fi
 klavesy 2
 krok "Kolik chceš vrátit peněz? ["
 napis_enter "$PUJCKA"
