@@ -13,60 +13,10 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 VORAK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-export LC_ALL=C.UTF-8 # ${line:i:n} counts characters, not bytes
-
 PRACE=$(mktemp -d)
-SOKET="vorak-e2e-$$"
-tm() { tmux -L "$SOKET" -f /dev/null "$@"; }
-uklid() {
-    tm kill-server >/dev/null 2>&1
-    rm -rf "$PRACE"
-}
-trap uklid EXIT
+# shellcheck source=spolecne.sh
+. "$(dirname "$0")/spolecne.sh"
 
-CHYBY=0
-ok() { echo "ok   - $1"; }
-chyba() {
-    echo "FAIL - $1"
-    CHYBY=$((CHYBY + 1))
-}
-# Compares a value with the expected one and names the check.
-over() { # popis, skutecne, ocekavane
-    if [ "$2" = "$3" ]; then ok "$1"; else chyba "$1: got '$2', expected '$3'"; fi
-}
-
-# The program runs in a fresh directory, so it finds mesta.dat only beside itself; the exit
-# code goes to a file and the pane stays open so that the terminal state can be inspected.
-cat >"$PRACE/spust.sh" <<EOS
-#!/bin/sh
-trap : INT # the shell outlives a Ctrl-C meant for the program and records its code
-"$VORAK"
-echo "EXIT=\$?" > "$PRACE/\$1.exit"
-exec sleep 600
-EOS
-spust() { tm new-session -d -x 80 -y 25 -s "$1" -c "$PRACE" "sh '$PRACE/spust.sh' '$1'"; }
-
-obrazovka() { tm capture-pane -p -t "$1"; }
-radek() { obrazovka "$1" | sed -n "${2}p"; }
-# "text background" of each cell of row $2, one per line, from the coloured capture.
-barvy_radku() {
-    tm capture-pane -p -e -t "$1" | perl -CS -ne '
-        BEGIN { $f = 39; $b = 49; $r = 0 }
-        $r++; chomp;
-        while (length) {
-            if (s/^\e\[([0-9;]*)m//) {
-                for my $p (split /;/, ($1 eq "" ? "0" : $1)) {
-                    if ($p == 0) { $f = 39; $b = 49 }
-                    elsif (($p >= 30 && $p <= 39) || ($p >= 90 && $p <= 97)) { $f = $p }
-                    elsif (($p >= 40 && $p <= 49) || ($p >= 100 && $p <= 107)) { $b = $p }
-                }
-            } elsif (s/^\e\[[0-9;?]*[A-Za-z]//) {
-            } else {
-                s/^(.)//; print "$f $b\n" if $r == '"$2"';
-            }
-        }'
-}
-barva() { barvy_radku "$1" "$2" | sed -n "${3}p"; } # session row column
 # Rows 7..22 whose cell at column 12 has a cyan background: the menu highlight.
 zvyraznene() {
     local r
@@ -74,39 +24,7 @@ zvyraznene() {
         [ "$(barva "$1" "$r" 12 | cut -d' ' -f2)" = 46 ] && printf '%s ' "$r"
     done
 }
-# Waits up to $3 seconds (default 10) until the screen of session $1 contains $2.
-cekej_na() {
-    local konec=$((SECONDS + ${3:-10}))
-    while [ $SECONDS -le $konec ]; do
-        obrazovka "$1" | grep -qF -- "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-cekej_na_podminku() { # timeout command...
-    local konec=$((SECONDS + $1))
-    shift
-    while [ $SECONDS -le $konec ]; do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-skoncil() { [ -s "$PRACE/$1.exit" ]; }
-alternativni() { tm display -p -t "$1" '#{alternate_on}'; }
-# "icanon echo" in cooked mode, "-icanon -echo" in raw mode.
-rezim() { stty -F "$(tm display -p -t "$1" '#{pane_tty}')" -a | grep -oE -- '-?icanon|-?echo( |$)' | tr -d ' ' | tr '\n' ' '; }
 pid_hry() { pgrep -P "$(tm display -p -t "$1" '#{pane_pid}')" -x vorak; }
-# After the program is gone: the main screen is back, the cursor shows, the code is right.
-obnoveno() { # session, expected exit line
-    if cekej_na_podminku 5 skoncil "$1"; then
-        over "$1: exit code" "$(cat "$PRACE/$1.exit")" "$2"
-    else
-        chyba "$1: the program did not end"
-    fi
-    over "$1: alternate screen left" "$(alternativni "$1")" 0
-    over "$1: cooked mode" "$(rezim "$1")" "icanon echo "
-}
 zvyrazneni_se_posune() { [ "$(zvyraznene "$1")" = "$2 " ]; }
 
 # --- The picture, the clock, keys, resizing, Ctrl-L and the normal way out. ---
@@ -233,8 +151,4 @@ cekej_na pad "[ESC] Konec" || chyba "pad: no main menu"
 kill -SEGV "$(pid_hry pad)"
 obnoveno pad "EXIT=139"
 
-if [ "$CHYBY" -gt 0 ]; then
-    echo "$CHYBY check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+konec_sady
