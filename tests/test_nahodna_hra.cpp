@@ -51,7 +51,10 @@ TEST(NahodnaHra, MilionKlaves) {
     std::filesystem::current_path(adresar);
     adresar_programu = VORAK_ZDROJE "/data";
 
-    NahodnaPlatforma p(20261222, klaves);
+    // VORAK_KLAVES and VORAK_SEMINKO make a longer soak with other keys.
+    const auto seminko = static_cast<std::uint32_t>(
+        std::getenv("VORAK_SEMINKO") ? std::atol(std::getenv("VORAK_SEMINKO")) : 20261222);
+    NahodnaPlatforma p(seminko, klaves);
     nastav_nahodu(nullptr);
     zasej_nahodu(1738);
     static NahodnaPlatforma *platforma;
