@@ -6,18 +6,8 @@
 # shellcheck disable=SC2317 # the predicates below are called through cekej_na_podminku
 set -u
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipped"
-    exit 77
-fi
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 path/to/vorak" >&2
-    exit 2
-fi
-VORAK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-PRACE=$(mktemp -d)
 # shellcheck source=spolecne.sh
-. "$(dirname "$0")/spolecne.sh"
+. "$(dirname "$0")/spolecne.sh" # takes this script's arguments
 
 JMENO="Wang Čeng" # a Czech letter goes through the terminal's key decoder
 NAZEV_POZICE="První plavba"

@@ -1,7 +1,19 @@
 # shellcheck shell=bash
 # Helpers for the end-to-end suites that drive the real program in tmux at 80x25.
-# Sourced with VORAK (the program) and PRACE (a fresh working directory) already set;
-# defines the private tmux server, the ok/FAIL report, screen and colour readers and waits.
+# Sourced with the suite's own arguments (the program); sets VORAK and PRACE (a fresh
+# working directory) and defines the private tmux server, the ok/FAIL report, screen and
+# colour readers and waits. Exits 77 (skipped) when tmux is missing.
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipped"
+    exit 77
+fi
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 path/to/vorak" >&2
+    exit 2
+fi
+VORAK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+PRACE=$(mktemp -d)
 
 export LC_ALL=C.UTF-8 # ${line:i:n} counts characters, not bytes
 SOKET="vorak-e2e-$$"

@@ -4,18 +4,8 @@
 # Usage: terminal.sh path/to/vorak. Exits 77 (skipped) when tmux is missing.
 set -u
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipped"
-    exit 77
-fi
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 path/to/vorak" >&2
-    exit 2
-fi
-VORAK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-PRACE=$(mktemp -d)
 # shellcheck source=spolecne.sh
-. "$(dirname "$0")/spolecne.sh"
+. "$(dirname "$0")/spolecne.sh" # takes this script's arguments
 
 # Rows 7..22 whose cell at column 12 has a cyan background: the menu highlight.
 zvyraznene() {
