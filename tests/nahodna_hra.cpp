@@ -10,6 +10,8 @@ int NahodnaPlatforma::getch() {
     auto adresa = reinterpret_cast<std::uintptr_t>(&misto);
     if (nejhlubsi == 0 || adresa < nejhlubsi)
         nejhlubsi = adresa;
+    if (otiskovat)
+        otiskni();
     if (!fronta_.empty()) {
         int k = fronta_.back();
         fronta_.pop_back();
@@ -18,6 +20,22 @@ int NahodnaPlatforma::getch() {
     if (++klaves > limit_)
         throw KonecSkriptu();
     return dalsi();
+}
+
+// FNV-1a over what the console shows, a cell or a figure per step.
+void NahodnaPlatforma::otiskni() {
+    auto pridej = [this](std::int64_t v) {
+        otisk ^= static_cast<std::uint64_t>(v);
+        otisk *= 1099511628211ull;
+    };
+    for (const auto &radek : kon.bunky)
+        for (const Bunka &b : radek)
+            pridej(b.znak | (std::int64_t{b.atribut} << 8));
+    for (std::int64_t v : {std::int64_t{kon.kx}, std::int64_t{kon.ky}, std::int64_t{kon.okno_l},
+                           std::int64_t{kon.okno_t}, std::int64_t{kon.okno_r},
+                           std::int64_t{kon.okno_b}, std::int64_t{kon.kurzor},
+                           std::int64_t{kon.tony}, std::int64_t{kon.zvonky}})
+        pridej(v);
 }
 
 int NahodnaPlatforma::dalsi() {

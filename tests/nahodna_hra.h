@@ -13,6 +13,10 @@ class NahodnaPlatforma : public Platforma {
     NahodnaPlatforma(std::uint32_t seminko, long limit) : g_(seminko), limit_(limit) {}
     long klaves = 0;
     std::uintptr_t nejhlubsi = 0; // lowest stack address seen in a key read
+    // When set, every key read folds the whole console model (cells, cursor, window,
+    // sounds) into `otisk` first: a digest of every frame the player would see.
+    bool otiskovat = false;
+    std::uint64_t otisk = 14695981039346656037ull;
 
     bool kbhit() override { return true; }
     void spi() override {}
@@ -24,6 +28,7 @@ class NahodnaPlatforma : public Platforma {
     long limit_;
     std::vector<int> fronta_; // second codes of extended keys
     int dalsi();
+    void otiskni();
 };
 
 struct VysledekHry {

@@ -86,3 +86,29 @@ TEST(NahodnaHra, MilionKlaves) {
     RecordProperty("plaveb", nejvic_plaveb);
     RecordProperty("obrazovek", static_cast<int>(obrazovek));
 }
+
+// Every frame of a fixed random game, folded into one digest: a change meant to keep the
+// game's output byte for byte must keep this number. A change to the game's output must
+// update it, and say so.
+TEST(NahodnaHra, OtiskSnimkuPevnehoSeminka) {
+    auto adresar = std::filesystem::temp_directory_path() /
+                   ("vorak-otisk-" + std::to_string(getpid()));
+    std::filesystem::remove_all(adresar);
+    std::filesystem::create_directories(adresar);
+    auto puvodni = std::filesystem::current_path();
+    std::filesystem::current_path(adresar);
+    adresar_programu = VORAK_ZDROJE "/data";
+
+    NahodnaPlatforma p(1738, 60000);
+    p.otiskovat = true;
+    nastav_nahodu(nullptr);
+    zasej_nahodu(42);
+    VysledekHry v = hraj_nahodne(p, nullptr);
+
+    std::filesystem::current_path(puvodni);
+    std::filesystem::remove_all(adresar);
+    adresar_programu.clear();
+
+    EXPECT_GT(v.obrazovek, 500);
+    EXPECT_EQ(p.otisk, 0xfaa0baf06b080d66ull) << std::hex << "digest 0x" << p.otisk;
+}
