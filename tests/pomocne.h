@@ -11,11 +11,12 @@
 #include "MY.h"
 #include "stav.h"
 
-// Key codes of the keys without a character: 0 then the second code.
-namespace klavesa {
-inline const std::vector<int> nahoru{0, 72}, dolu{0, 80}, vlevo{0, 75}, vpravo{0, 77};
-inline constexpr int enter = 13, esc = 27, backspace = 8, mezera = ' ';
-} // namespace klavesa
+// The arrow keys as the program reads them: 0 then the second code.
+namespace sipka {
+inline const std::vector<int> nahoru{klavesa::rozsirena, klavesa::nahoru},
+    dolu{klavesa::rozsirena, klavesa::dolu}, vlevo{klavesa::rozsirena, klavesa::vlevo},
+    vpravo{klavesa::rozsirena, klavesa::vpravo};
+} // namespace sipka
 
 // A scripted random source: returns the listed results of nahodne(n) in order, then
 // falls back to 0.

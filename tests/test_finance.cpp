@@ -209,7 +209,7 @@ TEST_F(Finance, VkladOhlasiUrokAZmeniPanel) {
 
 TEST_F(Finance, NeVraciDoMenuBankySListouNaPrvnimRadku) {
     hra.stav[1] = 500;
-    stiskni(klavesa::dolu);
+    stiskni(sipka::dolu);
     stiskni(klavesa::enter); // withdrawal from row 1
     pis("100");
     stiskni(klavesa::enter);
@@ -369,7 +369,7 @@ TEST_F(Finance, HlaskaLichvareZmiziSDalsiKlavesou) {
     dobehni([&] { lichvar(); });
     EXPECT_EQ(usek(1, 24, 7), "Lichvář");
 
-    stiskni(klavesa::dolu);
+    stiskni(sipka::dolu);
     dobehni([&] { lichvar(); });
     EXPECT_EQ(zprava(), "");
     EXPECT_EQ(atribut(10, 13), 3 * 16 + 0); // the arrow still moved the bar

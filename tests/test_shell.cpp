@@ -81,7 +81,7 @@ TEST_F(Shell, PohybZvyrazneniAPrechodPresOkraj) {
 
 TEST_F(Shell, SipkaVlevoJeKonec) {
     init_screen(2, 0);
-    stiskni(klavesa::vlevo);
+    stiskni(sipka::vlevo);
     Obrazovka o{};
     dobehni([&] { o = hlavni_menu(); });
     EXPECT_EQ(o, Obrazovka::konec);

@@ -480,8 +480,8 @@ TEST_F(Trh, InfoRadky) {
 
 TEST_F(Trh, Kurzor) {
     using V = std::vector<int>;
-    const V nahoru = klavesa::nahoru, dolu = klavesa::dolu, vlevo = klavesa::vlevo,
-            vpravo = klavesa::vpravo;
+    const V nahoru = sipka::nahoru, dolu = sipka::dolu, vlevo = sipka::vlevo,
+            vpravo = sipka::vpravo;
     auto spoj = [](std::initializer_list<V> casti) {
         V v;
         for (const V &c : casti)
@@ -560,7 +560,7 @@ TEST_F(Trh, OdchodZTrhu) {
 
 TEST_F(Trh, VolbaZbozi) {
     // Enter on an item row is its digit; a digit on the leaving row redraws only that row.
-    stiskni(klavesa::dolu);
+    stiskni(sipka::dolu);
     stiskni(klavesa::enter);
     dobehni([] { nakup(); });
     EXPECT_EQ(hra.akt_zbozi, 1);
@@ -568,7 +568,7 @@ TEST_F(Trh, VolbaZbozi) {
     EXPECT_EQ(atribut(3, 20), 2 * 16 + 4);
 
     SetUp();
-    stiskni(klavesa::nahoru);
+    stiskni(sipka::nahoru);
     stiskni('7');
     dobehni([] { prodej_zbozi(); });
     EXPECT_EQ(hra.akt_zbozi, 7);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cp852.h"
+#include "klavesy.h"
 #include "model.h"
 #include "platforma.h"
 

@@ -3,11 +3,8 @@
 #include "cp852.h"
 
 namespace {
-constexpr unsigned char ESC = 27;
-
-// Second codes of the keys without a character.
-constexpr int nahoru = 72, dolu = 80, vlevo = 75, vpravo = 77, home = 71, end = 79, pgup = 73,
-              pgdn = 81, insert = 82, del = 83, f1 = 59;
+constexpr unsigned char ESC = klavesa::esc;
+using namespace klavesa;
 
 int sipka(unsigned char koncovy) {
     switch (koncovy) {
@@ -176,11 +173,11 @@ void DekoderKlaves::zakladni(unsigned char b) {
         return; // 0 alone would read as the first half of a key without a character
     case 10:
     case 13:
-        klavesy.push_back(13);
+        klavesy.push_back(enter);
         return;
     case 127:
     case 8:
-        klavesy.push_back(8);
+        klavesy.push_back(backspace);
         return;
     case 12:
         prekreslit = true;

@@ -7,6 +7,17 @@
 #include <string>
 #include <string_view>
 
+// The console's key codes, by name. A key with a character comes as its code page 852 code;
+// a key without one as `rozsirena` (0) followed by its second code.
+namespace klavesa {
+inline constexpr int rozsirena = 0;
+inline constexpr int backspace = 8, enter = 13, esc = 27, mezera = ' ';
+// Second codes. Several equal letters: Up's 72 is 'H', Down's 80 is 'P', Left's 75 'K',
+// Right's 77 'M'; the menus' arrow flag is what tells them apart.
+inline constexpr int nahoru = 72, dolu = 80, vlevo = 75, vpravo = 77;
+inline constexpr int home = 71, end = 79, pgup = 73, pgdn = 81, insert = 82, del = 83, f1 = 59;
+} // namespace klavesa
+
 // A pure decoder of bytes and time: the terminal feeds it what it reads and when, and
 // tells it when time passes; tests drive it with made-up times.
 class DekoderKlaves {

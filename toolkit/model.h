@@ -10,6 +10,14 @@
 // `vychozi_barvy` for the console's own default colours (what plain output writes).
 inline constexpr std::int16_t vychozi_barvy = -1;
 
+// The sixteen console colours.
+namespace barva {
+inline constexpr int cerna = 0, modra = 1, zelena = 2, azurova = 3, cervena = 4, fialova = 5,
+                     hneda = 6, svetle_seda = 7, tmave_seda = 8, svetle_modra = 9,
+                     svetle_zelena = 10, svetle_azurova = 11, svetle_cervena = 12,
+                     svetle_fialova = 13, zluta = 14, bila = 15;
+} // namespace barva
+
 struct Bunka {
     unsigned char znak = ' ';
     std::int16_t atribut = vychozi_barvy;

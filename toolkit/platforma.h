@@ -22,6 +22,10 @@ class Platforma {
     // Shows the model, then sleeps until a key is waiting or the clock reaches its next second.
     virtual void spi() = 0;
     virtual CasDne cas_dne() = 0;
+    // Called after the game has replaced one of its files: makes the change last where the
+    // platform keeps files beyond the process (the browser's store). False when that failed;
+    // the game then reports the write as failed.
+    virtual bool uloz_soubory() { return true; }
 };
 
 // Thrown by the scripted platform when a test's keys have run out.
