@@ -3,19 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ceny.h"
 #include "finance.h"
+#include "menu.h"
 #include "mesta.h"
+#include "napoveda.h"
+#include "panel.h"
 #include "plavba.h"
+#include "stav.h"
 #include "trh.h"
 #include "ukladani.h"
 
 namespace {
 
 const MenuRadek menu[9] = {
-    {"Začít novou hru ............"_k, "Z"},  {"Vrátit se k aktuální hře ..."_k, "V"},
-    {"Nahrát již uloženou hru ...."_k, "N"},  {"Uložit aktuální hru ........"_k, "U"},
-    {"Informace o hře ............"_k, "I"},  {"Jak hrát hru ..............."_k, "J"},
-    {"Legenda ...................."_k, "L"},  {"Tabulka nejlepších hráčů ..."_k, "T"},
+    {"Začít novou hru ............"_k, "Z"}, {"Vrátit se k aktuální hře ..."_k, "V"},
+    {"Nahrát již uloženou hru ...."_k, "N"}, {"Uložit aktuální hru ........"_k, "U"},
+    {"Informace o hře ............"_k, "I"}, {"Jak hrát hru ..............."_k, "J"},
+    {"Legenda ...................."_k, "L"}, {"Tabulka nejlepších hráčů ..."_k, "T"},
     {"Konec ......................"_k, "K"},
 };
 
@@ -33,97 +38,12 @@ const MenuRadek menu_2[7] = {
     {"Zpátky do hlavního menu ..."_k, "Z"},
 };
 
-const MenuRadek souhlas[2] = {{"Ano", "A"}, {"Ne", "N"}};
-
-int velke(int k) { return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k; }
-int male(int k) { return (k >= 'A' && k <= 'Z') ? k - 'A' + 'a' : k; }
-
-template <class Radek>
-void kresli_radek(const Radek *tab, int r, bool vybrany, Umisteni u) {
-    const char *text = tab[r].text, *klavesa = tab[r].klavesa;
-    if (u == Umisteni::na_stred) {
-        if (vybrany)
-            barva_centr_radka(46, 6 + r, text, 1, klavesa, 3, 4);
-        else
-            centr_radka(46, 6 + r, text, 1, klavesa, 2, 4);
-    } else {
-        if (vybrany)
-            barva_radka(15, 6 + r, text, 1, klavesa, 3, 4);
-        else
-            radka(15, 6 + r, text, 1, klavesa, 2, 4);
-    }
-}
-
-template <class Radek>
-int vyber(const Radek *tab, int n, const char *titul, const VolbyMenu &v) {
-    hra.cislo_radku = 0;
-    init_hlavni_okno();
-    clrscr();
-    barva_centr_text(46, 5, titul, 2, 4);
-    for (int r = 0; r < n; ++r)
-        kresli_radek(tab, r, false, v.umisteni);
-    kresli_radek(tab, 0, true, v.umisteni);
-    for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        if (v.po_cekani)
-            v.po_cekani();
-        int kod = getch(), k;
-        auto klavesa = [&](int r) { return static_cast<unsigned char>(tab[r].klavesa[0]); };
-        if (v.varianta == Varianta::velka) {
-            k = kod;
-            if (kod == 0)
-                k = getch(), hra.sipka = 1;
-            k = velke(k);
-            if (k == 13)
-                k = klavesa(hra.cislo_radku);
-        } else {
-            k = male(kod);
-            if (k == 13)
-                k = male(klavesa(hra.cislo_radku));
-            else if (k == 0)
-                k = getch(), hra.sipka = 1;
-        }
-        hra.stisk = k;
-        if (v.po_klavese)
-            v.po_klavese();
-        int posun = 0;
-        if (k == 72 && hra.sipka == 1)
-            posun = n - 1;
-        else if (k == 80 && hra.sipka == 1)
-            posun = 1;
-        if (posun) {
-            init_hlavni_okno();
-            int novy = (hra.cislo_radku + posun) % n;
-            kresli_radek(tab, hra.cislo_radku, false, v.umisteni);
-            kresli_radek(tab, novy, true, v.umisteni);
-            hra.cislo_radku = novy;
-            hra.sipka = 0;
-            continue;
-        }
-        for (int r = 0; r < n; ++r) {
-            int h = v.varianta == Varianta::velka ? velke(klavesa(r)) : male(klavesa(r));
-            if (k == h) {
-                if (v.v_miste && v.v_miste(r))
-                    break;
-                return r;
-            }
-        }
-    }
-}
-
-void napis(int x, int y, const char *format, i32 hodnota) {
-    char s[40];
-    std::snprintf(s, sizeof s, format, static_cast<long>(hodnota));
-    gotoxy(x, y);
-    tiskni(s);
-}
-
 // Item V before any game: the message stands across the whole message line until a key.
 bool vratit_se_pred_hrou(int radek) {
     if (radek != 1 || hra.poprve != 1)
         return false;
-    hlaska("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k,
-           2, 15);
+    hlaska("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k, 2,
+           15);
     cekej_na_klavesu(my.b_poz, my.b_tex);
     smaz_znak(1, 24, my.smaz_text);
     return true;
@@ -137,51 +57,6 @@ void mesto_ze_seznamu() {
 }
 
 } // namespace
-
-int vyber_z_menu(const MenuRadek *tabulka, int radku, const char *titul, const VolbyMenu &volby) {
-    return vyber(tabulka, radku, titul, volby);
-}
-
-int vyber_z_menu(const DynamickyRadek *tabulka, int radku, const char *titul,
-                 const VolbyMenu &volby) {
-    return vyber(tabulka, radku, titul, volby);
-}
-
-bool vyber_ano_ne() {
-    hra.cislo_sloupce = 0;
-    window(3, 7, 47, 23);
-    const int x[2] = {40, 44};
-    radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, 2, 4);
-    radka(x[1], 16, souhlas[1].text, 1, souhlas[1].klavesa, 2, 4);
-    barva_radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, 3, 4);
-    for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        int k = getch();
-        if (k == 0)
-            k = getch(), hra.sipka = 1;
-        if (k == 13)
-            k = souhlas[hra.cislo_sloupce].klavesa[0];
-        k = velke(k);
-        hra.stisk = k;
-        if (k == 'A')
-            return true;
-        if (k == 'N')
-            return false;
-        if ((k == 75 || k == 77) && hra.sipka == 1) {
-            window(3, 7, 47, 23);
-            int s = hra.cislo_sloupce;
-            radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, 2, 4);
-            s = 1 - s;
-            barva_radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, 3, 4);
-            hra.cislo_sloupce = s;
-            hra.sipka = 0;
-        }
-    }
-}
-
-void init_hlavni_okno() { window(3, 7, 47, 22); }
-
-void zapamatuj_mesto() { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }
 
 Obrazovka hlavni_menu() {
     if (hra.nova_hra == 1)
@@ -292,66 +167,6 @@ Obrazovka game() {
     default:
         hra.nova_hra = 0;
         return Obrazovka::hlavni_menu;
-    }
-}
-
-void aktualni_stav() {
-    static const char *const podtrzeni = "____________________________";
-    window(51, 7, 78, 22);
-    clrscr();
-    static const struct {
-        int x, y;
-        const char *text;
-    } popisky[] = {
-        {1, 1, podtrzeni},          {1, 2, "Hotovost:"},
-        {1, 3, "Konto v bance:"},   {1, 4, "Dluh lichvářovi:"_k},
-        {1, 5, "Město:"_k},         {1, 6, "Počet plaveb:"_k},
-        {1, 7, "Datum:"},           {1, 8, podtrzeni},
-        {1, 9, "Konzervy:"},        {17, 9, "Zbraně:"_k},
-        {1, 10, "Porcelán:"_k},     {17, 10, "Vodka:"},
-        {1, 11, "Hedvábí:"_k},      {17, 11, "Kaviár:"_k},
-        {1, 12, "Opium:"},          {17, 12, "Kokain:"},
-        {1, 13, "Kapacita:"},       {17, 13, "Loď:"_k},
-        {1, 14, podtrzeni},
-    };
-    for (const auto &p : popisky)
-        textxy(p.x, p.y, p.text);
-}
-
-void tisk_aktualni_stav() {
-    window(51, 7, 78, 22);
-    gotoxy(1, 16);
-    tiskni("Obtížnost:"_k);
-    if (hra.poprve == 1 && hra.load == 0)
-        std::strcpy(hra.mesto, "Honkong");
-    else if (hra.zadna_zmena == 1)
-        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
-    hra.poprve = 0;
-    gotoxy(12, 16);
-    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost))
-        tiskni(o->slovo);
-    char s[48];
-    std::snprintf(s, sizeof s, "Pop: %-4d", hra.popularita);
-    gotoxy(20, 16);
-    tiskni(s);
-    gotoxy(1, 15);
-    tiskni("Jméno:"_k);
-    gotoxy(7, 15);
-    tiskni(hra.jmeno);
-    napis(11, 2, "%17ld$", hra.stav[0]);
-    napis(16, 3, "%12ld$", hra.stav[1]);
-    napis(18, 4, "%10ld$", hra.stav[2]);
-    std::snprintf(s, sizeof s, "%21s", hra.mesto);
-    gotoxy(8, 5);
-    tiskni(s);
-    napis(14, 6, "%15ld", omez(std::int64_t{hra.pocet_plaveb} - 1));
-    vypocti_mesic();
-    std::snprintf(s, sizeof s, "  %8s %4d", hra.mesic, hra.rok);
-    gotoxy(14, 7);
-    tiskni(s);
-    for (int r = 0; r < 5; ++r) {
-        napis(11, 9 + r, "%4ld", hra.stav[3 + r]);
-        napis(25, 9 + r, "%4ld", hra.stav[8 + r]);
     }
 }
 

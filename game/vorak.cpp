@@ -8,6 +8,7 @@
 
 #include "mesta.h"
 #include "shell.h"
+#include "stav.h"
 #include "terminal.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "MY.h"
 #include "shell.h"
+#include "stav.h"
 
 int NahodnaPlatforma::getch() {
     char misto;

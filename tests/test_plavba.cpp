@@ -7,6 +7,7 @@
 #include "mesta.h"
 #include "plavba.h"
 #include "pomocne.h"
+#include "panel.h"
 #include "shell.h"
 
 namespace {

@@ -3,6 +3,9 @@
 
 #include "mesta.h"
 #include "pomocne.h"
+#include "menu.h"
+#include "napoveda.h"
+#include "panel.h"
 #include "shell.h"
 
 namespace {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ceny.h"
 #include "pomocne.h"
+#include "panel.h"
 #include "shell.h"
 #include "trh.h"
 

@@ -24,12 +24,6 @@ enum Zbozi : int {
 };
 inline constexpr int pocet_zbozi = 10;
 
-// A menu row: label and one-character hotkey text.
-struct MenuRadek {
-    const char *text;
-    const char *klavesa;
-};
-
 // A row of a menu whose label is built at run time. 30 bytes: the market's leaving row
 // "Zatím nechci nic prodávat ..." is 29 characters long.
 struct DynamickyRadek {

@@ -1,5 +1,8 @@
 // The read-only screens of the main menu: tips, legend and about.
-#include "shell.h"
+#include "napoveda.h"
+
+#include "MY.h"
+#include "panel.h"
 
 namespace {
 

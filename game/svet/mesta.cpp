@@ -69,3 +69,5 @@ void vypocti_mesic() {
     if (m >= 1 && m <= 12)
         std::strcpy(hra.mesic, mesice[m - 1]);
 }
+
+void zapamatuj_mesto() { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell.h"
-#include "trh.h"
+#include "ceny.h"
+#include "menu.h"
+#include "mesta.h"
+#include "panel.h"
 
 namespace {
 

@@ -13,3 +13,6 @@ void init_menu();
 int nacti_mesta(std::string_view obsah, char (*nazvy)[20]);
 // Sets rok and mesic from pocet_plaveb.
 void vypocti_mesic();
+// The town screen's copy of the town name, refreshed on every key of the town, bank and
+// loan-shark menus.
+void zapamatuj_mesto();

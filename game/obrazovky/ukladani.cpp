@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell.h"
+#include "panel.h"
 
 namespace {
 

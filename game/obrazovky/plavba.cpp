@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell.h"
-#include "trh.h"
+#include "ceny.h"
+#include "menu.h"
+#include "panel.h"
 
 namespace {
 

@@ -4,10 +4,6 @@
 #include "obrazovka.h"
 #include "stav.h"
 
-// Draws a fresh market for all ten items: per item the level, the stock band, the stock and
-// the price, in that order; the ship stock is then scaled to whole ships.
-void nove_hodnoty();
-
 // The buy and sell screens. Both return the town screen when left, or themselves after a
 // trade dialogue so that the driver draws them afresh.
 Obrazovka nakup();
@@ -23,6 +19,3 @@ void vlastni_nakup();
 void koupeni(i32 cislo);
 // The crate word for p into hra.tisk1: "bedna", "bedny" (2..4) or "beden".
 void test(i32 p);
-
-// Value in $ of everything held at this town's prices.
-i32 hodnota_pasiv();

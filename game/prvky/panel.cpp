@@ -1,0 +1,82 @@
+#include "panel.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "mesta.h"
+#include "stav.h"
+
+namespace {
+
+void napis(int x, int y, const char *format, i32 hodnota) {
+    char s[40];
+    std::snprintf(s, sizeof s, format, static_cast<long>(hodnota));
+    gotoxy(x, y);
+    tiskni(s);
+}
+
+} // namespace
+
+void init_hlavni_okno() {
+    window(3, 7, 47, 22);
+}
+
+void aktualni_stav() {
+    static const char *const podtrzeni = "____________________________";
+    window(51, 7, 78, 22);
+    clrscr();
+    static const struct {
+        int x, y;
+        const char *text;
+    } popisky[] = {
+        {1, 1, podtrzeni},        {1, 2, "Hotovost:"},
+        {1, 3, "Konto v bance:"}, {1, 4, "Dluh lichvářovi:"_k},
+        {1, 5, "Město:"_k},       {1, 6, "Počet plaveb:"_k},
+        {1, 7, "Datum:"},         {1, 8, podtrzeni},
+        {1, 9, "Konzervy:"},      {17, 9, "Zbraně:"_k},
+        {1, 10, "Porcelán:"_k},   {17, 10, "Vodka:"},
+        {1, 11, "Hedvábí:"_k},    {17, 11, "Kaviár:"_k},
+        {1, 12, "Opium:"},        {17, 12, "Kokain:"},
+        {1, 13, "Kapacita:"},     {17, 13, "Loď:"_k},
+        {1, 14, podtrzeni},
+    };
+    for (const auto &p : popisky)
+        textxy(p.x, p.y, p.text);
+}
+
+void tisk_aktualni_stav() {
+    window(51, 7, 78, 22);
+    gotoxy(1, 16);
+    tiskni("Obtížnost:"_k);
+    if (hra.poprve == 1 && hra.load == 0)
+        std::strcpy(hra.mesto, "Honkong");
+    else if (hra.zadna_zmena == 1)
+        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
+    hra.poprve = 0;
+    gotoxy(12, 16);
+    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost))
+        tiskni(o->slovo);
+    char s[48];
+    std::snprintf(s, sizeof s, "Pop: %-4d", hra.popularita);
+    gotoxy(20, 16);
+    tiskni(s);
+    gotoxy(1, 15);
+    tiskni("Jméno:"_k);
+    gotoxy(7, 15);
+    tiskni(hra.jmeno);
+    napis(11, 2, "%17ld$", hra.stav[0]);
+    napis(16, 3, "%12ld$", hra.stav[1]);
+    napis(18, 4, "%10ld$", hra.stav[2]);
+    std::snprintf(s, sizeof s, "%21s", hra.mesto);
+    gotoxy(8, 5);
+    tiskni(s);
+    napis(14, 6, "%15ld", omez(std::int64_t{hra.pocet_plaveb} - 1));
+    vypocti_mesic();
+    std::snprintf(s, sizeof s, "  %8s %4d", hra.mesic, hra.rok);
+    gotoxy(14, 7);
+    tiskni(s);
+    for (int r = 0; r < 5; ++r) {
+        napis(11, 9 + r, "%4ld", hra.stav[3 + r]);
+        napis(25, 9 + r, "%4ld", hra.stav[8 + r]);
+    }
+}

@@ -1,0 +1,10 @@
+// The fixed parts of the screen that every screen shares: the main window and the status
+// panel on the right.
+#pragma once
+
+// Selects the main window, screen columns 3..47, rows 7..22.
+void init_hlavni_okno();
+// Clears the status panel and writes its labels.
+void aktualni_stav();
+// Redraws the values of the status panel.
+void tisk_aktualni_stav();

@@ -1,0 +1,61 @@
+#include "ceny.h"
+
+namespace {
+
+struct Rozsah {
+    i32 zaklad, rozpeti; // base + random(rozpeti)
+};
+
+// clang-format off
+// Stock by band (low, middle, high) and level (dear, middle, cheap).
+constexpr Rozsah zasoba[3][3] = {
+    {{1, 100}, {334, 100}, {667, 100}},
+    {{101, 100}, {434, 100}, {767, 100}},
+    {{200, 134}, {534, 133}, {867, 134}},
+};
+
+// Price by item and level; the gaps and overlaps between levels are as intended.
+constexpr Rozsah cenik[10][3] = {
+    {{48, 21}, {27, 21}, {7, 20}},
+    {{182, 75}, {106, 76}, {32, 74}},
+    {{537, 214}, {331, 206}, {125, 206}},
+    {{1501, 500}, {1001, 500}, {500, 501}},
+    {{24, 10}, {13, 11}, {3, 10}},
+    {{95, 41}, {46, 42}, {15, 39}},
+    {{317, 125}, {190, 126}, {63, 127}},
+    {{918, 333}, {584, 334}, {250, 334}},
+    {{2334, 667}, {1667, 667}, {1000, 667}},
+    {{16663, 3338}, {13331, 3332}, {10000, 3331}},
+};
+// clang-format on
+
+i32 losuj(Rozsah r) {
+    return r.zaklad + nahodne(r.rozpeti);
+}
+
+} // namespace
+
+void nove_hodnoty() {
+    i32 lodi = 0;
+    for (int k = 0; k < pocet_zbozi; ++k) {
+        i32 r = nahodne(100) + 1;
+        int uroven = r <= 75 ? 0 : r <= 90 ? 1 : 2;
+        i32 s = nahodne(100) + 1;
+        int pasmo = s <= 45 ? 0 : s <= 80 ? 1 : 2;
+        i32 S = losuj(zasoba[pasmo][uroven]);
+        i32 P = losuj(cenik[k][uroven]);
+        hra.cena[k] = P;
+        hra.bedny_mesto[k][0] = S;
+        hra.bedny_mesto[k][1] = P;
+        if (k == lod)
+            lodi = S;
+    }
+    hra.bedny_mesto[lod][0] = lodi / 100;
+}
+
+i32 hodnota_pasiv() {
+    std::int64_t soucet = 0;
+    for (int k = 0; k < pocet_zbozi; ++k)
+        soucet += std::int64_t{hra.stav[3 + k]} * hra.bedny_mesto[k][1];
+    return omez(soucet);
+}
