@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "barvy.h"
 #include "ceny.h"
 #include "finance.h"
 #include "menu.h"
@@ -42,10 +43,7 @@ const MenuRadek menu_2[7] = {
 bool vratit_se_pred_hrou(int radek) {
     if (radek != 1 || hra.poprve != 1)
         return false;
-    hlaska("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k, 2,
-           15);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
+    oznam("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
     return true;
 }
 
@@ -70,9 +68,7 @@ Obrazovka hlavni_menu() {
         hra.load = 0;
         return Obrazovka::nova_hra;
     case 1:
-        hra.vracim_se = 0;
-        hra.zadna_zmena = 1;
-        return Obrazovka::game;
+        return zpet_do_mesta();
     case 2:
         return Obrazovka::load_game;
     case 3:
@@ -91,10 +87,10 @@ Obrazovka hlavni_menu() {
 }
 
 Obrazovka konec_hry() {
-    zapis_do_tabulky();
-    if (hra.ano == 1)
+    if (zapis_do_tabulky())
         cist_tabulka();
-    hlaska("Pro ukončení programu stiskni klávesu SPACE!"_k, 2, 15);
+    // The key left by the hall of fame's wait is taken only once this message is up.
+    hlaska("Pro ukončení programu stiskni klávesu SPACE!"_k, barvy::hlaska);
     getch();
     cekej_na_klavesu(my.b_poz, my.b_tex);
     smaz_znak(1, 24, my.smaz_text);
@@ -113,7 +109,7 @@ Obrazovka menu_nova_hra() {
 void input_jmeno() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 5, "PROSIM ZADEJTE VASE JMENO:", 2, 4);
+    barva_centr_text(46, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
     textxy(11, 7, "[");
     textxy(33, 7, "]");
     vloz_text(21, "", 14, 13);
@@ -149,13 +145,8 @@ Obrazovka game() {
     case 1:
         if (hra.nakup_prodej == 1)
             return Obrazovka::prodej_zbozi;
-        hlaska("Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe nechce nic koupit."_k,
-               2, 15);
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        smaz_znak(1, 24, my.smaz_text);
-        hra.vracim_se = 0;
-        hra.zadna_zmena = 1;
-        return Obrazovka::game;
+        oznam("Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe nechce nic koupit."_k);
+        return zpet_do_mesta();
     case 2:
         return Obrazovka::odjezd;
     case 3:
@@ -171,8 +162,8 @@ Obrazovka game() {
 }
 
 void start_programu() {
-    logo(2, 0);
-    ramecek(78, 3, 2, 1, "TEXTOVÁ HRA VORAK"_k, my.b_poz, 1, 1);
+    logo(barva::zelena, barva::cerna);
+    ramecek(78, 3, 2, 1, "TEXTOVÁ HRA VORAK"_k, my.b_poz, barva::modra, 1);
     ramecek(30, 19, 50, 5, "Aktualni stav:", my.b_poz, my.b_tex, 0);
     ramecek(47, 19, 2, 5, "Hlavni okno:", my.b_poz, my.b_tex, 0);
     init_menu();

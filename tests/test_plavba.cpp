@@ -345,7 +345,6 @@ TEST_P(Nahoda, JednaUdalostSeSvouObrazovkou) {
     int vysledek = -1;
     ASSERT_TRUE(dobehni([&] { vysledek = nahoda(); }));
     EXPECT_EQ(vysledek, 1);
-    EXPECT_EQ(hra.ano, 1);
     EXPECT_EQ(los.meze, u.meze) << "the draws and their ranges";
     EXPECT_EQ(hra.stav[0], u.hotovost_po);
     EXPECT_EQ(hra.stav[1], u.konto_po);
@@ -510,7 +509,6 @@ TEST_F(Plavba, KlidnaPlavba) {
     std::strcpy(hra.tisk2, "stare");
     stiskni('o');
     EXPECT_EQ(nahoda(), 0);
-    EXPECT_EQ(hra.ano, 0);
     EXPECT_EQ(los.meze, (std::vector<i32>{10, 10, 10}));
     EXPECT_STREQ(hra.tisk2, " ");
     EXPECT_EQ(hra.stav[0], 5000);

@@ -266,7 +266,7 @@ TEST_F(Trh, KontrolyMnozstvi) {
         obchod(c.prodej, c.k, c.kolik, c.projde ? 'A' : 0);
         EXPECT_EQ(hlaseni(), c.hlaseni);
         EXPECT_EQ(kon.zvonky, c.zvonky);
-        EXPECT_EQ(hra.ano, c.projde ? 1 : 0);
+        EXPECT_EQ(okno(16).rfind("Chceš uskutečnit transakci?", 0) == 0, c.projde);
         if (c.projde) {
             EXPECT_EQ(okno(16), rada({{1, "Chceš uskutečnit transakci?"}, {40, "Ano Ne"}}));
         } else {

@@ -627,9 +627,10 @@ TEST_F(Ukladani, VstupDoTabulky) {
         hra.obtiznost = 3;
         p.klavesy.clear();
         stiskni(klavesa::mezera);
-        ASSERT_TRUE(dobehni(zapis_do_tabulky));
+        bool zapsan = false;
+        ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(); }));
         EXPECT_EQ(p.klavesy.size(), 1u);
-        EXPECT_EQ(hra.ano, pr.po ? 1 : 0);
+        EXPECT_EQ(zapsan, pr.po.has_value());
         auto ocekavany = pr.po     ? std::optional(tabulka_souboru(*pr.po))
                          : pr.pred ? std::optional(tabulka_souboru(*pr.pred))
                                    : std::nullopt;
@@ -676,11 +677,12 @@ TEST_F(Ukladani, NezapsanaTabulkaSeHlasi) {
     EXPECT_EQ(adresar(), (std::set<std::string>{"tabulka.dat"}));
 
     stiskni(klavesa::mezera);
+    bool zapsan = true;
     {
         PlnyDisk disk;
-        dobehni(zapis_do_tabulky);
+        dobehni([&] { zapsan = zapis_do_tabulky(); });
     }
-    EXPECT_EQ(hra.ano, 0); // the main menu does not show a table the entry is not in
+    EXPECT_FALSE(zapsan); // the main menu does not show a table the entry is not in
 }
 
 TEST_F(Ukladani, ZobrazenaTabulka) {

@@ -9,6 +9,7 @@
 #include "klavesy.h"
 #include "model.h"
 #include "platforma.h"
+#include "znaky.h"
 
 // The colour state of the toolkit and the results of its prompts and fields.
 struct StavMY {
@@ -49,7 +50,9 @@ inline void textcolor(int c) { kon.textcolor(c); }
 inline void cputs(const char *text) { kon.cputs(text); }
 inline void tiskni(const char *text) { kon.puts_plain(text); } // plain output
 inline void tiskni_znak(unsigned char c) { kon.putc_plain(c); }
-inline void zvonek() { kon.putc_plain(7); }
+inline void zvonek() {
+    kon.putc_plain('\a');
+}
 inline void setcursortype(int t) { kon.setcursortype(t); }
 int getch();
 bool kbhit();

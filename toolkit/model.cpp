@@ -47,19 +47,19 @@ void Konzole::cputc(unsigned char c) {
             posun_okno();
     };
     switch (c) {
-    case 7:
+    case '\a': // coloured output sounds a tone and writes nothing
         ++tony;
         return;
-    case 8:
+    case '\b':
         zalom_ceka = false;
         if (kx > okno_l)
             --kx;
         return;
-    case 10:
+    case '\n':
         zalom_ceka = false;
         dolu();
         return;
-    case 13:
+    case '\r':
         zalom_ceka = false;
         kx = okno_l;
         return;
@@ -91,20 +91,20 @@ void Konzole::putc_plain(unsigned char c) {
             posun_obrazovku();
     };
     switch (c) {
-    case 7:
+    case '\a': // plain output rings the bell and writes nothing
         ++zvonky;
         return;
-    case 8:
+    case '\b':
         zalom_ceka = false;
         if (kx > 1)
             --kx;
         return;
-    case 10: // text-mode standard output: a line end goes to the next row's first column
+    case '\n': // text-mode standard output: a line end goes to the next row's first column
         zalom_ceka = false;
         kx = 1;
         dolu();
         return;
-    case 13:
+    case '\r':
         zalom_ceka = false;
         kx = 1;
         return;

@@ -8,8 +8,9 @@ namespace {
 
 Platforma *aktivni = nullptr;
 
-int delka(const char *text) { return static_cast<int>(std::strlen(text)); }
-int velke(int k) { return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k; }
+int delka(const char *text) {
+    return static_cast<int>(std::strlen(text));
+}
 
 // Column of a text centred in a window delka_okna wide: half the width minus half the text
 // rounded up.
@@ -20,7 +21,7 @@ int sloupec_stredu(int delka_okna, const char *text) {
 
 const char *const otazka_konce = "Chces ukoncit program (y/n)? ";
 
-// The quit prompt's own key loop: returns 'Y', 'N' or 27 and leaves the message line cleared.
+// The quit prompt's own key loop: returns 'Y', 'N' or Esc and leaves the message line cleared.
 int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
@@ -30,7 +31,7 @@ int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         k = velke(getch());
-        if (k == 'Y' || k == 'N' || k == 27)
+        if (k == 'Y' || k == 'N' || k == klavesa::esc)
             break;
         zvonek();
     }
@@ -56,7 +57,7 @@ void vymaz_radek_hlaseni() {
         window(1, 24, 80, 24);
         cputs(text);
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
-        if (getch() != 27)
+        if (getch() != klavesa::esc)
             break;
         if (odpoved_na_konec(otazka_konce, my.n_poz, my.n_tex) == 'Y')
             continue;
@@ -104,13 +105,13 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         int k = getch();
-        if (k == 27) {
+        if (k == klavesa::esc) {
             konec(otazka_konce, my.n_poz, my.n_tex);
             gotoxy(x + pocet, y);
             my.zmacknuto = 1;
             continue;
         }
-        if (k == 0 && trida == Trida::text) {
+        if (k == klavesa::rozsirena && trida == Trida::text) {
             getch(); // an extended key is no text: its second code goes with it
             continue;
         }
@@ -128,7 +129,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
             continue;
         }
         gotoxy(x + pocet, y);
-        if (k == 8 && pocet > lenght) {
+        if (k == klavesa::backspace && pocet > lenght) {
             smaz_znak(x + pocet - 1, y, 1);
             digit[pocet - 1] = 0;
             --pocet;
@@ -136,7 +137,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
             if (tecka && pocet == kde_tecka)
                 tecka = false;
         }
-        if (k == 13 && pocet > 0)
+        if (k == klavesa::enter && pocet > 0)
             return pocet;
     }
 }
@@ -342,7 +343,7 @@ void pokracuj(const char *text, int barva_pozadi, int barva_text) {
     window(1, 24, 80, 24);
     cputs(text);
     cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
-    if (getch() == 27) {
+    if (getch() == klavesa::esc) {
         konec(otazka_konce, my.n_poz, my.n_tex);
         window(1, 24, 80, 24);
         cputs(text);
@@ -360,7 +361,7 @@ int znovu(const char *text, int barva_pozadi, int barva_text) {
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         k = getch();
-        if (k == 27) {
+        if (k == klavesa::esc) {
             konec(otazka_konce, my.n_poz, my.n_tex);
             window(1, 24, 80, 24);
             cputs(text);
@@ -372,7 +373,7 @@ int znovu(const char *text, int barva_pozadi, int barva_text) {
         zvonek();
     }
     vymaz_radek_hlaseni();
-    return k == 'Y' ? 89 : 78;
+    return k == 'Y' ? 'Y' : 'N';
 }
 
 std::int32_t vloz_long(int delka_pole, const char *text, int x, int y) {

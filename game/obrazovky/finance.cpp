@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "barvy.h"
 #include "ceny.h"
 #include "menu.h"
 #include "mesta.h"
@@ -43,7 +44,7 @@ template <class Kontrola> i32 precti_castku(int delka, int x, int y, Kontrola od
         const char *proc = odmitnuti(cislo);
         if (!proc)
             return cislo;
-        hlaska(proc, 2, 15);
+        hlaska(proc, barvy::hlaska);
         zvonek();
     }
 }
@@ -51,14 +52,9 @@ template <class Kontrola> i32 precti_castku(int delka, int x, int y, Kontrola od
 // Rows 15 and 16 of the main window, then Ano/Ne.
 bool potvrd(const char *shrnuti, const char *otazka) {
     init_hlavni_okno();
-    barva_textxy(1, 15, shrnuti, 2, 4);
-    barva_textxy(1, 16, otazka, 2, 4);
+    barva_textxy(1, 15, shrnuti, barvy::okno);
+    barva_textxy(1, 16, otazka, barvy::okno);
     return vyber_ano_ne();
-}
-
-void zpet_do_mesta() {
-    hra.vracim_se = 0;
-    hra.zadna_zmena = 1;
 }
 
 } // namespace
@@ -111,10 +107,8 @@ Obrazovka banka() {
     v.varianta = Varianta::mala;
     v.po_klavese = zapamatuj_mesto;
     int r = vyber_z_menu(menu_3, 3, "CO MUZES PODNIKNOUT V BANCE:", v);
-    if (r == 2) {
-        zpet_do_mesta();
-        return Obrazovka::game;
-    }
+    if (r == 2)
+        return zpet_do_mesta();
     hra.prodej = r;
     vbance();
     return Obrazovka::banka;
@@ -126,7 +120,7 @@ void vbance() {
     barva_textxy(1, 14,
                  vklad ? "Kolik si chceš uložit peněz? [       ]"_k
                        : "Kolik si chceš vyzvednout peněz? [       ]"_k,
-                 2, 4);
+                 barvy::okno);
     i32 cislo = precti_castku(7, vklad ? 33 : 37, 20, odmitnuti_banky);
     const char *shrnuti = vklad ? formatuj("Chystáš si uložit %ld$ 'na 1%%' úrok."_k, cislo)
                                 : formatuj("Chystáš si vybrat %ld$."_k, cislo);
@@ -145,12 +139,10 @@ Obrazovka lichvar() {
     v.po_cekani = smaz_hlasku;
     v.po_klavese = zapamatuj_mesto;
     int r = vyber_z_menu(menu_4, 3, "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k, v);
-    if (r == 2) {
-        zpet_do_mesta();
-        return Obrazovka::game;
-    }
+    if (r == 2)
+        return zpet_do_mesta();
     if (r == 0 && hra.stav[2] > 0) {
-        hlaska("Lichvář Ti už podruhé nepůjčí, napřed splať dluh!!!"_k, 2, 15);
+        hlaska("Lichvář Ti už podruhé nepůjčí, napřed splať dluh!!!"_k, barvy::hlaska);
         return Obrazovka::lichvar;
     }
     hra.prodej = r;
@@ -164,7 +156,7 @@ void ulichvare() {
     barva_textxy(1, 14,
                  pujcka ? "Kolik si chceš půjčit peněz na rok? [       ]"_k
                         : "Kolik chceš vrátit peněz? [       ]"_k,
-                 2, 4);
+                 barvy::okno);
     i32 cislo = precti_castku(7, pujcka ? 40 : 30, 20, odmitnuti_lichvare);
     const char *shrnuti = pujcka ? formatuj("Chystáš si půjčit %ld$ 'na 60%%' úrok."_k, cislo)
                                  : formatuj("Chystáš se vrátit %ld$."_k, cislo);
@@ -178,9 +170,9 @@ void ulichvare() {
 Obrazovka zvyseni_popularity() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "ZDE MUZES ZVYSIT SVOJI POPULARITU:", 2, 4);
+    barva_centr_text(46, 3, "ZDE MUZES ZVYSIT SVOJI POPULARITU:", barvy::okno);
     auto radek = [](int y, const char *format, std::int64_t hodnota) {
-        barva_textxy(1, y, formatuj(format, hodnota), 2, 4);
+        barva_textxy(1, y, formatuj(format, hodnota), barvy::okno);
     };
     const i32 aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
     radek(4, "Na hotovosti mas: %26ld$", hra.stav[0]);
@@ -194,7 +186,7 @@ Obrazovka zvyseni_popularity() {
     hra.bod_popularita = cena_bodu(majetek, hra.koef_popularita);
     radek(9, "Jeden bod popularity stoji: %16ld$", hra.bod_popularita);
     hra.popik = 1;
-    barva_textxy(1, 11, "Kolik bodů popularity si chceš koupit? [   ]"_k, 2, 4);
+    barva_textxy(1, 11, "Kolik bodů popularity si chceš koupit? [   ]"_k, barvy::okno);
 
     i32 cislo = precti_castku(3, 43, 17, odmitnuti_popularity);
     // Within the cash by the check, so the product fits.
@@ -205,6 +197,5 @@ Obrazovka zvyseni_popularity() {
         hra.popularita += cislo;
         hra.stav[0] -= cena;
     }
-    zpet_do_mesta();
-    return Obrazovka::game;
+    return zpet_do_mesta();
 }

@@ -1,7 +1,7 @@
 // The read-only screens of the main menu: tips, legend and about.
 #include "napoveda.h"
 
-#include "MY.h"
+#include "barvy.h"
 #include "panel.h"
 
 namespace {
@@ -84,9 +84,9 @@ template <int N> constexpr Stranka stranka(const char *titul, const char *const 
 void kresli(const Stranka &s) {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 1, s.titul, 2, 4);
+    barva_centr_text(46, 1, s.titul, barvy::okno);
     for (int r = 0; r < s.pocet; ++r)
-        barva_textxy(1, 3 + r, s.radky[r], 2, 4);
+        barva_textxy(1, 3 + r, s.radky[r], barvy::okno);
 }
 
 // Two pages: the key that turns the first page is read and dropped, the key that leaves the
@@ -94,13 +94,11 @@ void kresli(const Stranka &s) {
 Obrazovka dve_stranky(const Stranka &prvni, const char *vyzva1, const Stranka &druha,
                       const char *vyzva2) {
     kresli(prvni);
-    hlaska(vyzva1, 2, 15);
+    hlaska(vyzva1, barvy::hlaska);
     cekej_na_klavesu(my.b_poz, my.b_tex);
     kresli(druha);
     getch();
-    hlaska(vyzva2, 2, 15);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
+    oznam(vyzva2);
     return Obrazovka::hlavni_menu;
 }
 
@@ -122,8 +120,6 @@ Obrazovka legenda() {
 
 Obrazovka info_o_hre() {
     kresli(stranka("INFORMACE O HRE:", info));
-    hlaska("Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k, 2, 15);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
+    oznam("Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k);
     return Obrazovka::hlavni_menu;
 }

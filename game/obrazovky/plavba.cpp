@@ -1,19 +1,19 @@
 #include "plavba.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "barvy.h"
 #include "ceny.h"
 #include "menu.h"
 #include "panel.h"
+#include "ucty.h"
 
 namespace {
 
 // Compares two names like stricmp: only the ASCII letters ignore case. Each buffer ends at
 // its size even without a terminating 0.
 bool stejne_jmeno(const char *a, std::size_t na, const char *b, std::size_t nb) {
-    auto male = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
     for (std::size_t k = 0;; ++k) {
         unsigned char ca = k < na ? static_cast<unsigned char>(a[k]) : 0;
         unsigned char cb = k < nb ? static_cast<unsigned char>(b[k]) : 0;
@@ -67,71 +67,24 @@ void popisky_cilu() {
     std::strcpy(hra.menu_odjezd[5].klavesa, "Z");
 }
 
-Obrazovka zustan_ve_meste() {
-    hra.vracim_se = 0;
-    hra.zadna_zmena = 1;
-    return Obrazovka::game;
-}
-
-void zprava(const char *text) {
-    hlaska(text, 2, 15);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
-}
-
-std::int64_t pocet_beden() {
-    std::int64_t n = 0;
-    for (int k = 3; k <= 11; ++k)
-        n += hra.stav[k];
-    return n;
-}
-
-// The month's costs without interest: ships, crates (every unit of goods travels in a
-// crate, ships do not), and the town tax on cash plus account.
-void naklady_mesice() {
-    hra.naklady_za_lod = omez(std::int64_t{hra.stav[12]} * hra.koef_naklady_za_lod);
-    hra.naklady_za_bedny = omez(pocet_beden() * hra.koef_naklady_za_bedny);
-}
-
-// The tax is the product as a double rounded up, so a whole product stays whole
-// (50 x 1.3 gives 65); never below 2$.
-void mestska_dan_a_celkem() {
-    hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
-    double soucin = static_cast<double>(hra.aktiva / 100) * hra.koef_mestska_dan;
-    hra.mestska_dan = std::ceil(soucin);
-    hra.mestska_dan1 = omez(static_cast<std::int64_t>(hra.mestska_dan));
-    if (hra.mestska_dan1 < 2)
-        hra.mestska_dan1 = 2;
-    hra.naklady_na_plavbu =
-        omez(std::int64_t{hra.naklady_za_lod} + hra.naklady_za_bedny + hra.mestska_dan1);
-}
-
-// At least koef for any balance from 1$ to 99$, else koef per whole 100$.
-i32 urok(i32 castka, int koef) {
-    if (castka > 0 && castka < 100)
-        return koef;
-    return omez(std::int64_t{castka / 100} * koef);
-}
-
 void radek_vypisu(int y, const char *format, std::int64_t a) {
     std::snprintf(hra.tisk, sizeof hra.tisk, format, static_cast<long>(a));
-    barva_textxy(1, y, hra.tisk, 2, 4);
+    barva_textxy(1, y, hra.tisk, barvy::okno);
 }
 
 void radek_vypisu(int y, const char *format, std::int64_t a, std::int64_t b) {
     std::snprintf(hra.tisk, sizeof hra.tisk, format, static_cast<long>(a), static_cast<long>(b));
-    barva_textxy(1, y, hra.tisk, 2, 4);
+    barva_textxy(1, y, hra.tisk, barvy::okno);
 }
 
 void obrazovka_nahody() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "NAHODA:", 2, 4);
+    barva_centr_text(46, 3, "NAHODA:", barvy::okno);
 }
 
 void konec_nahody() {
-    zprava("Pro pokračování stiskni klávesu SPACE!"_k);
-    hra.ano = 1;
+    oznam("Pro pokračování stiskni klávesu SPACE!"_k);
 }
 
 void ztrata_nakladu(int delitel, int nasobek) {
@@ -142,14 +95,14 @@ void ztrata_nakladu(int delitel, int nasobek) {
 void pirati() {
     i32 sila = nahodne_mezi(10, 24);
     obrazovka_nahody();
-    if (hra.stav[8] > sila) {
-        hra.stav[12] = omez(std::int64_t{hra.stav[12]} + 1);
+    if (hra.pocet_zbrani() > sila) {
+        hra.pocet_lodi() = omez(std::int64_t{hra.pocet_lodi()} + 1);
         i32 poklad = nahodne_mezi(5000, 24999);
         hra.stav[0] = omez(std::int64_t{hra.stav[0]} + poklad);
         barva_textxy(1, 5,
                      "Přepadli Tě piráti, ale Ty máš více zbraní   a ubránil ses. Navíc jsi "
                      "získal jejich loď"_k,
-                     2, 4);
+                     barvy::okno);
         radek_vypisu(7, "a poklad, ve kterém je celkem %ld$."_k, poklad);
     } else {
         // With no cash at all there is nothing to draw from, and nothing is taken.
@@ -160,23 +113,22 @@ void pirati() {
             ukradeno = omez(1 + std::int64_t{nahodne(omez(-std::int64_t{hra.stav[0]}))});
         hra.stav[0] = omez(std::int64_t{hra.stav[0]} - ukradeno);
         ztrata_nakladu(3, 2);
-        barva_textxy(1, 5, "Přepadli Tě piráti. Máš málo zbraní a prohrál"_k, 2, 4);
-        barva_textxy(1, 6, "jsi bitvu! Měl jsi však štěstí a stačil jsi"_k, 2, 4);
-        barva_textxy(1, 7, "utéct i se svou lodí. Piráti Ti ukradli"_k, 2, 4);
-        barva_textxy(1, 8, "dvě třetiny nákladu a ještě"_k, 2, 4);
+        barva_textxy(1, 5, "Přepadli Tě piráti. Máš málo zbraní a prohrál"_k, barvy::okno);
+        barva_textxy(1, 6, "jsi bitvu! Měl jsi však štěstí a stačil jsi"_k, barvy::okno);
+        barva_textxy(1, 7, "utéct i se svou lodí. Piráti Ti ukradli"_k, barvy::okno);
+        barva_textxy(1, 8, "dvě třetiny nákladu a ještě"_k, barvy::okno);
         radek_vypisu(9, "Ti ukradli %ld$.", ukradeno);
     }
     konec_nahody();
 }
 
 void nalezene_penize() {
-    hra.cislo = nahodne_mezi(1, 10);
-    bool vrak = hra.cislo > 5;
+    bool vrak = nahodne_mezi(1, 10) > 5;
     i32 castka = nahodne_mezi(1, 10000);
     hra.stav[0] = omez(std::int64_t{hra.stav[0]} + castka);
     obrazovka_nahody();
     if (vrak) {
-        barva_textxy(1, 5, "Objevil jsi ztroskotanou loď."_k, 2, 4);
+        barva_textxy(1, 5, "Objevil jsi ztroskotanou loď."_k, barvy::okno);
         radek_vypisu(6, "Našel jsi v ní %ld$."_k, castka);
     } else {
         radek_vypisu(5,
@@ -187,9 +139,9 @@ void nalezene_penize() {
 }
 
 void bourka() {
-    hra.cislo = nahodne_mezi(1, 10);
+    const i32 los = nahodne_mezi(1, 10);
     obrazovka_nahody();
-    if (hra.cislo > 5) {
+    if (los > 5) {
         hra.tisk2[0] = 0; // no bank line when the cash pays the repair alone
         const char *banka = "Z banky si musíš vybrat %ld$."_k;
         if (std::int64_t{hra.stav[0]} + hra.stav[1] > 1000) {
@@ -208,14 +160,15 @@ void bourka() {
             hra.stav[0] = 0;
             hra.stav[1] = 0;
         }
-        barva_textxy(1, 5, "Zastihla Tě silná bouřka, musíš opravit loď."_k, 2, 4);
+        barva_textxy(1, 5, "Zastihla Tě silná bouřka, musíš opravit loď."_k, barvy::okno);
         radek_vypisu(6, "Stojí Tě to %ld$."_k, hra.oprava);
         if (hra.tisk2[0])
-            barva_textxy(1, 7, hra.tisk2, 2, 4);
+            barva_textxy(1, 7, hra.tisk2, barvy::okno);
     } else {
         ztrata_nakladu(2, 1);
-        barva_textxy(
-            1, 5, "Zastihla Tě silná bouřka, abys přežil, musíš vyhodit polovinu nákladu."_k, 2, 4);
+        barva_textxy(1, 5,
+                     "Zastihla Tě silná bouřka, abys přežil, musíš vyhodit polovinu nákladu."_k,
+                     barvy::okno);
     }
     konec_nahody();
 }
@@ -238,8 +191,8 @@ Obrazovka odjezd() {
     std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
     hra.zadna_zmena = 0;
     if (!lze_vybrat_cile()) {
-        zprava("Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!"_k);
-        return zustan_ve_meste();
+        oznam("Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!"_k);
+        return zpet_do_mesta();
     }
     vyber_cile();
     popisky_cilu();
@@ -248,67 +201,53 @@ Obrazovka odjezd() {
     v.varianta = Varianta::velka;
     int r = vyber_z_menu(hra.menu_odjezd.data(), 6, "KAM MUZES ODJET:", v);
     if (r == 5)
-        return zustan_ve_meste();
+        return zpet_do_mesta();
     if (testik() == 1)
-        return zustan_ve_meste();
+        return zpet_do_mesta();
     plavba(r);
     return Obrazovka::game;
 }
 
 int popular() {
-    hra.cislo = nahodne_mezi(1, 100);
-    return hra.cislo <= hra.popularita ? 1 : 0;
+    return nahodne_mezi(1, 100) <= hra.popularita ? 1 : 0;
 }
 
 int testik() {
-    hra.naklady_za_lod = hra.naklady_za_bedny = hra.prijem_z_banky = hra.vydej_lichvarovi = 0;
-    naklady_mesice();
-    mestska_dan_a_celkem();
+    spocti_naklady();
     if (std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu >= 0)
         return 0;
     std::snprintf(hra.tisk, sizeof hra.tisk,
                   "Bohužel nemáš dostatek peněz na cestu! Chybí Ti %ld$."_k,
                   static_cast<long>(std::int64_t{hra.naklady_na_plavbu} - hra.stav[0]));
-    zprava(hra.tisk);
+    oznam(hra.tisk);
     return 1;
 }
 
 void odpocet() {
-    hra.naklady_za_lod = hra.naklady_za_bedny = hra.prijem_z_banky = hra.vydej_lichvarovi = 0;
-    hra.mestska_dan = 0;
-    hra.aktiva = 0;
-    naklady_mesice();
-    hra.prijem_z_banky = urok(hra.stav[1], hra.koef_prijem_z_banky);
-    hra.vydej_lichvarovi = urok(hra.stav[2], hra.koef_vydej_lichvarovi);
-    hra.stav[1] = omez(std::int64_t{hra.stav[1]} + hra.prijem_z_banky);
-    hra.stav[2] = omez(std::int64_t{hra.stav[2]} + hra.vydej_lichvarovi);
-    mestska_dan_a_celkem();
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu);
+    zuctuj_mesic();
 
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k, 2, 4);
-    radek_vypisu(5, "Vydej za %ld lod: %ld$", hra.stav[12], hra.naklady_za_lod);
-    radek_vypisu(6, "Vydej za %ld beden: %ld$", pocet_beden(), hra.naklady_za_bedny);
+    barva_centr_text(46, 3, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k, barvy::okno);
+    radek_vypisu(5, "Vydej za %ld lod: %ld$", hra.pocet_lodi(), hra.naklady_za_lod);
+    radek_vypisu(6, "Vydej za %ld beden: %ld$", hra.pocet_beden(), hra.naklady_za_bedny);
     radek_vypisu(7, "Mestska dan z aktiv: %ld$", hra.mestska_dan1);
     radek_vypisu(8, "Celkove naklady(prijem-vydej): %ld$", hra.naklady_na_plavbu);
     radek_vypisu(10, "Urok 5 procent lichvarovi z dluhu: %ld$", hra.vydej_lichvarovi);
     radek_vypisu(11, "Urok 1 procento z bankovniho konta: %ld$", hra.prijem_z_banky);
-    zprava("Jakmile si prectes info, zmackni klavesu SPACE!");
+    oznam("Jakmile si prectes info, zmackni klavesu SPACE!");
     tisk_aktualni_stav();
 }
 
 int nahoda() {
-    hra.ano = 0;
-    hra.cislo = nahodne_mezi(1, 10);
-    if (hra.cislo == 3)
-        pirati();
-    hra.cislo = nahodne_mezi(1, 10);
-    if (hra.cislo == 2 && hra.ano == 0)
-        nalezene_penize();
-    hra.cislo = nahodne_mezi(1, 10);
-    if (hra.cislo == 6 && hra.ano == 0)
-        bourka();
+    // All three draws are made even after an event, which only stops the later ones.
+    bool udalost = false;
+    if (nahodne_mezi(1, 10) == 3)
+        pirati(), udalost = true;
+    if (nahodne_mezi(1, 10) == 2 && !udalost)
+        nalezene_penize(), udalost = true;
+    if (nahodne_mezi(1, 10) == 6 && !udalost)
+        bourka(), udalost = true;
     std::strcpy(hra.tisk2, " ");
-    return hra.ano;
+    return udalost ? 1 : 0;
 }

@@ -4,15 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "barvy.h"
 #include "ceny.h"
 #include "menu.h"
 #include "panel.h"
 
 namespace {
-
-int velke(int k) {
-    return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;
-}
 
 const char *const texty_nakup[10] = {
     "0) Konzervy %5ld$",  "1) Porcelán: %5ld$"_k, "2) Hedvábí:  %5ld$"_k, "3) Opium:    %5ld$",
@@ -65,18 +62,18 @@ void kresli_radek(int r, bool vybrany) {
     if (r == 5) {
         const DynamickyRadek &d = hra.ceny[10];
         if (vybrany) {
-            barva_centr_radka(46, 9, d.text, 1, d.klavesa, 3, 4);
+            barva_centr_radka(46, 9, d.text, 1, d.klavesa, barvy::vyber);
         } else {
-            init(2, 0);
-            centr_radka(46, 9, d.text, 1, d.klavesa, 2, 4);
+            init(barvy::podklad);
+            centr_radka(46, 9, d.text, 1, d.klavesa, barvy::okno);
         }
         return;
     }
     const DynamickyRadek &d = hra.ceny[r + hra.pricist_y];
     if (vybrany)
-        barva_radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, 3, 4);
+        barva_radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::vyber);
     else
-        radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, 2, 4);
+        radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::okno);
 }
 
 void kresli_trh(const Trh &t) {
@@ -85,12 +82,12 @@ void kresli_trh(const Trh &t) {
     init_hlavni_okno();
     clrscr();
     std::snprintf(hra.tisk, sizeof hra.tisk, "Trh města %s"_k, hra.mesto);
-    barva_centr_text(46, 1, hra.tisk, 2, 4);
-    barva_centr_text(46, 2, t.nadpis, 2, 4);
-    barva_centr_text(46, 3, t.otazka, 2, 4);
+    barva_centr_text(46, 1, hra.tisk, barvy::okno);
+    barva_centr_text(46, 2, t.nadpis, barvy::okno);
+    barva_centr_text(46, 3, t.otazka, barvy::okno);
     for (int k = 0; k < 10; ++k)
-        radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, 2, 4);
-    centr_radka(46, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, 2, 4);
+        radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, barvy::okno);
+    centr_radka(46, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, barvy::okno);
     textxy(1, 10, "_____________________________________________");
     hra.cislo_radku = 0;
     hra.cislo_sloupce = 0;
@@ -119,18 +116,20 @@ void posun(int radek, int sloupec) {
     hra.sipka = 0;
 }
 
-// Acts on an arrow code; other codes do nothing.
+// Acts on an arrow code; other codes do nothing. The second codes equal letters (Up 'H',
+// Down 'P', Left 'K', Right 'M'), and the flag stays set after an extended key that did not
+// move, so a plain letter then moves the highlight too.
 void sipkou(int k) {
     int r = hra.cislo_radku, s = hra.cislo_sloupce;
     switch (k) {
-    case 72:
+    case klavesa::nahoru:
         posun(r == 5 ? 4 : r == 0 ? 5 : r - 1, s);
         break;
-    case 80:
+    case klavesa::dolu:
         posun(r == 5 ? 0 : r == 4 ? 5 : r + 1, s);
         break;
-    case 75:
-    case 77:
+    case klavesa::vlevo:
+    case klavesa::vpravo:
         if (r != 5) // on the leaving row left and right do nothing
             posun(r, 1 - s);
         break;
@@ -142,12 +141,12 @@ Obrazovka trh(const Trh &t) {
     for (;;) {
         cekej_na_klavesu(my.b_poz, my.b_tex);
         int k = getch();
-        if (k == 0) {
+        if (k == klavesa::rozsirena) {
             k = getch();
             hra.sipka = 1;
         }
         nastav_pricteni();
-        if (k == 13)
+        if (k == klavesa::enter)
             k = hra.cislo_radku == 5 ? 'Z' : '0' + hra.cislo_radku + hra.pricist_y;
         k = velke(k);
         hra.stisk = k;
@@ -161,11 +160,8 @@ Obrazovka trh(const Trh &t) {
             vlastni_nakup();
             return t.obrazovka;
         }
-        if (k == 'Z') {
-            hra.vracim_se = 0;
-            hra.zadna_zmena = 1;
-            return Obrazovka::game;
-        }
+        if (k == 'Z')
+            return zpet_do_mesta();
         if (hra.sipka == 1)
             sipkou(k);
     }
@@ -183,9 +179,8 @@ i32 cele(double d) {
 }
 
 void zprava(bool &chyba) {
-    hra.ano = 0;
     chyba = true;
-    hlaska(hra.tisk, 2, 15);
+    hlaska(hra.tisk, barvy::hlaska);
     zvonek();
 }
 
@@ -195,54 +190,47 @@ bool over_mnozstvi(i32 n) {
     const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
     const std::int64_t cena = std::int64_t{n} * P;
     auto &st = hra.stav;
-    bool chyba = false;
-    hra.ano = 1;
+    bool chyba = false; // a later check looks only while every check so far has passed
     if (hra.prodej == 0) {
         if (n > S) {
-            test(S);
             std::snprintf(hra.tisk, sizeof hra.tisk,
                           "Ve městě je jen %ld %s, nemůžeš koupit víc!"_k, static_cast<long>(S),
-                          hra.tisk1);
+                          test(S));
             zprava(chyba);
         }
-        if (hra.ano == 1 && n != 0 && cena > st[0]) {
-            test(n);
+        if (!chyba && n != 0 && cena > st[0]) {
             std::snprintf(hra.tisk, sizeof hra.tisk,
                           "Koupení %ld %s stojí %ld$, tolik peněz bohužel nemáš!"_k,
-                          static_cast<long>(n), hra.tisk1, static_cast<long>(omez(cena)));
+                          static_cast<long>(n), test(n), static_cast<long>(omez(cena)));
             zprava(chyba);
         }
-        if (hra.ano == 1 && k != kapacita && k != lod && n > st[7]) {
-            test(st[7]);
+        if (!chyba && k != kapacita && k != lod && n > hra.prazdne_bedny()) {
             std::snprintf(hra.tisk, sizeof hra.tisk,
                           "Tvoje kapacita je jen %ld %s, víc prázdných beden bohužel nemáš!"_k,
-                          static_cast<long>(st[7]), hra.tisk1);
+                          static_cast<long>(hra.prazdne_bedny()), test(hra.prazdne_bedny()));
             zprava(chyba);
         }
         // Looks at no earlier failure: it can write over a message and ring a second time.
         if (k == kapacita) {
-            std::int64_t beden = 0;
-            for (int j = 3; j <= 11; ++j)
-                beden += st[j];
-            std::int64_t mista = std::int64_t{100} * st[12] - beden;
+            const i32 lodi = hra.pocet_lodi();
+            std::int64_t mista = std::int64_t{100} * lodi - hra.pocet_beden();
             // 0 passes even when more crates are on board than the ships hold (after ships
             // were sold); otherwise no amount at all would leave this prompt.
             if (n != 0 && n > mista) {
                 std::snprintf(
                     hra.tisk, sizeof hra.tisk,
                     "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
-                    static_cast<long>(st[12]), static_cast<long>(omez(std::int64_t{100} * st[12])));
+                    static_cast<long>(lodi), static_cast<long>(omez(std::int64_t{100} * lodi)));
                 zprava(chyba);
             }
         }
     } else {
         if (n > st[3 + k]) {
-            test(st[3 + k]);
             std::snprintf(hra.tisk, sizeof hra.tisk, "Máš jen %ld %s, nemůžeš prodat víc!"_k,
-                          static_cast<long>(st[3 + k]), hra.tisk1);
+                          static_cast<long>(st[3 + k]), test(st[3 + k]));
             zprava(chyba);
         }
-        if (hra.ano == 1 && k == lod && std::int64_t{n} + 1 > st[12]) {
+        if (!chyba && k == lod && std::int64_t{n} + 1 > hra.pocet_lodi()) {
             std::snprintf(hra.tisk, sizeof hra.tisk, "%s",
                           "Nemůžeš prodat svojí poslední loď!!!"_k);
             zprava(chyba);
@@ -275,34 +263,32 @@ void info_nakup() {
     std::strcpy(hra.poptavka_beden, S <= 333 ? "velka." : S <= 666 ? "stredni." : "mala.");
     std::snprintf(hra.tisk, sizeof hra.tisk, "Poptávka je %s Beden ve městě: %-6ld"_k,
                   hra.poptavka_beden, static_cast<long>(S));
-    barva_textxy(1, 11, hra.tisk, 2, 4);
+    barva_textxy(1, 11, hra.tisk, barvy::okno);
     if (hra.prodej == 0) {
         i32 n = P > 0 ? hra.stav[0] / P : 0; // a price is never 0 after a draw
-        std::strcpy(hra.tisk1, slovo_info(n));
         std::snprintf(hra.tisk, sizeof hra.tisk, "Za %7ld$ si koupíš maximálně %4ld %s."_k,
-                      static_cast<long>(hra.stav[0]), static_cast<long>(n), hra.tisk1);
-        barva_textxy(1, 12, hra.tisk, 2, 4);
+                      static_cast<long>(hra.stav[0]), static_cast<long>(n), slovo_info(n));
+        barva_textxy(1, 12, hra.tisk, barvy::okno);
         std::strcpy(hra.tisk3, "Až zboží prodáš, musíš zaplatit '25%' daň."_k); // no format
-        barva_textxy(1, 13, hra.tisk3, 2, 4);
+        barva_textxy(1, 13, hra.tisk3, barvy::okno);
     } else {
         i32 h = hra.stav[3 + k];
-        std::strcpy(hra.tisk2, slovo_info(h));
         hra.zisk = static_cast<double>(h) * P;
         hra.dan = dan_z(hra.zisk);
         hra.zisk1 = cele(hra.zisk);
         hra.dan1 = cele(hra.dan);
         std::snprintf(hra.tisk, sizeof hra.tisk, "Máš %ld %s, prodejem získáš %8ld$.   "_k,
-                      static_cast<long>(h), hra.tisk2, static_cast<long>(hra.zisk1));
-        barva_textxy(1, 12, hra.tisk, 2, 4);
+                      static_cast<long>(h), slovo_info(h), static_cast<long>(hra.zisk1));
+        barva_textxy(1, 12, hra.tisk, barvy::okno);
         std::snprintf(hra.tisk3, sizeof hra.tisk3, "Po zdanění zisku dostaneš %8ld$.    "_k,
                       static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
-        barva_textxy(1, 13, hra.tisk3, 2, 4);
+        barva_textxy(1, 13, hra.tisk3, barvy::okno);
     }
-    init(2, 0);
+    init(barvy::podklad);
 }
 
-void test(i32 p) {
-    std::strcpy(hra.tisk1, p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden");
+const char *test(i32 p) {
+    return p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden";
 }
 
 void vlastni_nakup() {
@@ -312,7 +298,7 @@ void vlastni_nakup() {
     barva_textxy(1, 14,
                  hra.prodej == 0 ? "Kolik chceš koupit beden? [    ]"_k
                                  : "Kolik chceš prodat beden? [    ]"_k,
-                 2, 4);
+                 barvy::okno);
     i32 n;
     do {
         cekej_na_klavesu(my.b_poz, my.b_tex);
@@ -321,23 +307,23 @@ void vlastni_nakup() {
         n = vloz_long(4, "", 30, 20);
     } while (!over_mnozstvi(n));
 
-    test(n);
+    const char *slovo = test(n);
     const std::int64_t cena = std::int64_t{n} * P;
     if (hra.prodej == 0) {
         std::snprintf(hra.tisk, sizeof hra.tisk, "Chystáš se koupit %ld %s za %ld$"_k,
-                      static_cast<long>(n), hra.tisk1, static_cast<long>(omez(cena)));
+                      static_cast<long>(n), slovo, static_cast<long>(omez(cena)));
     } else {
         hra.zisk = static_cast<double>(cena);
         hra.dan = dan_z(hra.zisk);
         hra.zisk1 = cele(hra.zisk);
         hra.dan1 = cele(hra.dan);
         std::snprintf(hra.tisk, sizeof hra.tisk, "%ld %s za %ld$, po zdanění %ld$"_k,
-                      static_cast<long>(n), hra.tisk1, static_cast<long>(hra.zisk1),
+                      static_cast<long>(n), slovo, static_cast<long>(hra.zisk1),
                       static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
     }
     init_hlavni_okno();
-    barva_textxy(1, 15, hra.tisk, 2, 4);
-    barva_textxy(1, 16, "Chceš uskutečnit transakci?"_k, 2, 4);
+    barva_textxy(1, 15, hra.tisk, barvy::okno);
+    barva_textxy(1, 16, "Chceš uskutečnit transakci?"_k, barvy::okno);
     if (vyber_ano_ne())
         koupeni(n);
 }
@@ -351,7 +337,7 @@ void koupeni(i32 cislo) {
     if (hra.prodej == 0) {
         sklad = omez(sklad - n);
         if (k != kapacita && k != lod)
-            st[7] = omez(st[7] - n);
+            hra.prazdne_bedny() = omez(hra.prazdne_bedny() - n);
         st[3 + k] = omez(st[3 + k] + n);
         st[0] = omez(st[0] - n * P);
     } else {
@@ -359,9 +345,9 @@ void koupeni(i32 cislo) {
         hra.dan = dan_z(hra.zisk);
         sklad = omez(sklad + n);
         if (k == kapacita)
-            st[7] = omez(st[7] - n);
+            hra.prazdne_bedny() = omez(hra.prazdne_bedny() - n);
         else if (k != lod)
-            st[7] = omez(st[7] + n);
+            hra.prazdne_bedny() = omez(hra.prazdne_bedny() + n);
         if (k != kapacita)
             st[3 + k] = omez(st[3 + k] - n);
         hra.pasiva = hodnota_pasiv();

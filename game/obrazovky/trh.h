@@ -10,12 +10,13 @@ Obrazovka nakup();
 Obrazovka prodej_zbozi();
 // Moves the highlight to item row `number` (0..4) of the column given by hra.leva.
 void presunuti(int number);
-// The three info lines of item akt_zbozi in the current mode; leaves colours 2/0.
+// The three info lines of item akt_zbozi in the current mode; leaves the colours of menu
+// row labels (black on green).
 void info_nakup();
 
 // The trade dialogue for akt_zbozi: amount, checks, confirmation, booking.
 void vlastni_nakup();
 // Books a checked and confirmed trade of `cislo` units and refreshes the status panel.
 void koupeni(i32 cislo);
-// The crate word for p into hra.tisk1: "bedna", "bedny" (2..4) or "beden".
-void test(i32 p);
+// The crate word for p: "bedna", "bedny" (2..4) or "beden".
+const char *test(i32 p);

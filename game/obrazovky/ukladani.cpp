@@ -9,13 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#include "barvy.h"
 #include "panel.h"
 
 namespace {
-
-bool bila(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Copies a text into a fixed field, cut to what the field holds.
 template <std::size_t N> void kopiruj(char (&cil)[N], std::string_view z) {
@@ -130,15 +127,8 @@ bool zapis(const char *soubor, const std::string &obsah) {
     return false;
 }
 
-// A message on the message line, white on green, until a key; the key stays unread.
-void oznam(const char *zprava_hrace) {
-    hlaska(zprava_hrace, 2, 15);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
-}
-
-void soubor_pozice(char (&jmeno)[16]) {
-    std::snprintf(jmeno, sizeof jmeno, "save%d.dat", static_cast<int>(hra.cislo));
+void soubor_pozice(char (&jmeno)[16], int pozice) {
+    std::snprintf(jmeno, sizeof jmeno, "save%d.dat", pozice);
 }
 
 void cti_pozice() {
@@ -149,27 +139,27 @@ void cti_pozice() {
         cti_seznam(obsah, hra.time_save);
 }
 
-// The slot list with its prompt; reads the slot number into cislo until it is 1 to 5.
-void vyber_pozici(const char *titul, const char *vyzva) {
+// The slot list with its prompt; reads the slot number until it is 1 to 5 and returns it.
+int vyber_pozici(const char *titul, const char *vyzva) {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 1, titul, 2, 4);
-    barva_textxy(1, 3, "Pozice        Název uložené hry      Čas"_k, 2, 4);
+    barva_centr_text(46, 1, titul, barvy::okno);
+    barva_textxy(1, 3, "Pozice        Název uložené hry      Čas"_k, barvy::okno);
     for (int s = 1; s <= 5; ++s) {
         std::snprintf(hra.tisk, sizeof hra.tisk, "%d)            %s", s, hra.jmena_save[s - 1]);
-        barva_textxy(1, 4 + s, hra.tisk, 2, 4);
-        barva_textxy(38, 4 + s, hra.time_save[s - 1], 2, 4);
+        barva_textxy(1, 4 + s, hra.tisk, barvy::okno);
+        barva_textxy(38, 4 + s, hra.time_save[s - 1], barvy::okno);
     }
     // 48 characters in a 45-column window: "[ ]" wraps to the start of row 12.
-    barva_textxy(1, 11, vyzva, 2, 4);
+    barva_textxy(1, 11, vyzva, barvy::okno);
     for (;;) {
         cekej_na_klavesu(my.b_poz, my.b_tex);
         smaz_znak(1, 24, my.smaz_text);
         smaz_znak(4, 18, 1);
-        hra.cislo = vloz_long(1, "", 4, 18);
-        if (hra.cislo >= 1 && hra.cislo <= 5)
-            return;
-        hlaska("Zadej prosím číslo pozice v intervalu <1,5>!"_k, 2, 15);
+        const i32 pozice = vloz_long(1, "", 4, 18);
+        if (pozice >= 1 && pozice <= 5)
+            return pozice;
+        hlaska("Zadej prosím číslo pozice v intervalu <1,5>!"_k, barvy::hlaska);
         zvonek();
     }
 }
@@ -310,16 +300,16 @@ Obrazovka save_game() {
         return Obrazovka::hlavni_menu;
     }
     cti_pozice();
-    vyber_pozici("ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:"_k,
-                 "Zadej pozici <1,5>, kam si chceš uložit hru: [ ]"_k);
+    const int pozice = vyber_pozici("ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:"_k,
+                                    "Zadej pozici <1,5>, kam si chceš uložit hru: [ ]"_k);
     init_hlavni_okno();
-    barva_textxy(1, 13, "Napiš, jak se bude jmenovat uložená hra:"_k, 2, 4);
-    barva_textxy(1, 14, "[", 2, 4);
-    barva_textxy(27, 14, "]", 2, 4);
+    barva_textxy(1, 13, "Napiš, jak se bude jmenovat uložená hra:"_k, barvy::okno);
+    barva_textxy(1, 14, "[", barvy::okno);
+    barva_textxy(27, 14, "]", barvy::okno);
     vloz_text(25, "", 4, 20);
     kopiruj(hra.jmenox, text(my.string));
 
-    int s = hra.cislo - 1;
+    int s = pozice - 1;
     kopiruj(hra.jmena_save[s], text(hra.jmenox));
     CasDne t = platforma().cas_dne();
     std::snprintf(hra.time_save[s], sizeof hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
@@ -328,7 +318,7 @@ Obrazovka save_game() {
     bool ok = zapis("saves.dat", zapis_seznamu(hra.jmena_save));
     ok = zapis("time.dat", zapis_seznamu(hra.time_save)) && ok;
     char soubor[16];
-    soubor_pozice(soubor);
+    soubor_pozice(soubor, pozice);
     ok = zapis(soubor, zapis_hry(hra)) && ok;
     oznam(ok ? "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"_k
              : "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"_k);
@@ -337,10 +327,10 @@ Obrazovka save_game() {
 
 Obrazovka load_game() {
     cti_pozice();
-    vyber_pozici("ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:",
-                 "Zadej pozici <1,5>, odkud chceš nahrát hru:  [ ]"_k);
+    const int pozice = vyber_pozici("ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:",
+                                    "Zadej pozici <1,5>, odkud chceš nahrát hru:  [ ]"_k);
     char soubor[16];
-    soubor_pozice(soubor);
+    soubor_pozice(soubor, pozice);
     std::string obsah;
     if (!precti(soubor, obsah) || !cti_hru(obsah, hra)) {
         oznam("Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!"_k);
@@ -354,15 +344,14 @@ Obrazovka load_game() {
     return Obrazovka::game;
 }
 
-void zapis_do_tabulky() {
+bool zapis_do_tabulky() {
     std::string obsah;
     if (precti("tabulka.dat", obsah))
         cti_tabulku(obsah, hra.z);
     hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1] - hra.stav[2]);
     if (hra.aktiva <= hra.z[4].prachy) {
         oznam("Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
-        hra.ano = 0;
-        return;
+        return false;
     }
     kopiruj(hra.z[4].jmeno, text(hra.jmeno)); // a 21-character name keeps its first 20
     hra.z[4].prachy = hra.aktiva;
@@ -374,18 +363,17 @@ void zapis_do_tabulky() {
                 std::swap(hra.z[b], hra.z[a]);
     if (!zapis("tabulka.dat", zapis_tabulky(hra.z))) {
         oznam("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
-        hra.ano = 0;
-        return;
+        return false;
     }
     oznam("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
-    hra.ano = 1;
+    return true;
 }
 
 void cist_tabulka() {
     init_hlavni_okno();
     clrscr();
     // 45 characters centre at column 0, so the text stays at the cursor: column 1.
-    barva_centr_text(46, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", 2, 4);
+    barva_centr_text(46, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", barvy::okno);
     std::string obsah;
     if (precti("tabulka.dat", obsah)) {
         std::array<Tabulka, 5> t;
@@ -401,15 +389,15 @@ void cist_tabulka() {
             hra.obtiznost1[r] = t[r].obtiznost;
         }
     }
-    barva_textxy(1, 3, "Jméno a pořadí         Obtížnost   Majetek"_k, 2, 4);
+    barva_textxy(1, 3, "Jméno a pořadí         Obtížnost   Majetek"_k, barvy::okno);
     static const char *const slova[4] = {"", "Mala", "Stredni", "Velka"};
     for (int r = 1; r <= 5; ++r) {
         std::snprintf(hra.tisk, sizeof hra.tisk, "%d) %-21s", r, hra.jmeno1[r - 1]);
-        barva_textxy(1, 4 + r, hra.tisk, 2, 4);
+        barva_textxy(1, 4 + r, hra.tisk, barvy::okno);
         i32 o = hra.obtiznost1[r - 1];
         std::snprintf(hra.tisk, sizeof hra.tisk, "%-7s     %-10ld", slova[o >= 1 && o <= 3 ? o : 0],
                       static_cast<long>(hra.majetek1[r - 1]));
-        barva_textxy(24, 4 + r, hra.tisk, 2, 4);
+        barva_textxy(24, 4 + r, hra.tisk, barvy::okno);
     }
     oznam("Pro pokračování stiskni klávesu SPACE!"_k);
 }

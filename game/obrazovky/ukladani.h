@@ -13,8 +13,8 @@ Obrazovka save_game();
 // Loads a slot and goes to the town screen; a slot that does not read whole changes nothing
 // and leads back to the main menu.
 Obrazovka load_game();
-// Enters the game into the hall of fame when it is good enough; sets ano.
-void zapis_do_tabulky();
+// Enters the game into the hall of fame when it is good enough; true when it entered.
+bool zapis_do_tabulky();
 // Shows the hall of fame.
 void cist_tabulka();
 

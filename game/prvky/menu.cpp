@@ -1,30 +1,24 @@
 #include "menu.h"
 
+#include "barvy.h"
 #include "panel.h"
 
 namespace {
 
 const MenuRadek souhlas[2] = {{"Ano", "A"}, {"Ne", "N"}};
 
-int velke(int k) {
-    return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;
-}
-int male(int k) {
-    return (k >= 'A' && k <= 'Z') ? k - 'A' + 'a' : k;
-}
-
 template <class Radek> void kresli_radek(const Radek *tab, int r, bool vybrany, Umisteni u) {
-    const char *text = tab[r].text, *klavesa = tab[r].klavesa;
+    const char *text = tab[r].text, *pismeno = tab[r].klavesa;
     if (u == Umisteni::na_stred) {
         if (vybrany)
-            barva_centr_radka(46, 6 + r, text, 1, klavesa, 3, 4);
+            barva_centr_radka(46, 6 + r, text, 1, pismeno, barvy::vyber);
         else
-            centr_radka(46, 6 + r, text, 1, klavesa, 2, 4);
+            centr_radka(46, 6 + r, text, 1, pismeno, barvy::okno);
     } else {
         if (vybrany)
-            barva_radka(15, 6 + r, text, 1, klavesa, 3, 4);
+            barva_radka(15, 6 + r, text, 1, pismeno, barvy::vyber);
         else
-            radka(15, 6 + r, text, 1, klavesa, 2, 4);
+            radka(15, 6 + r, text, 1, pismeno, barvy::okno);
     }
 }
 
@@ -32,7 +26,7 @@ template <class Radek> int vyber(const Radek *tab, int n, const char *titul, con
     hra.cislo_radku = 0;
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 5, titul, 2, 4);
+    barva_centr_text(46, 5, titul, barvy::okno);
     for (int r = 0; r < n; ++r)
         kresli_radek(tab, r, false, v.umisteni);
     kresli_radek(tab, 0, true, v.umisteni);
@@ -41,28 +35,30 @@ template <class Radek> int vyber(const Radek *tab, int n, const char *titul, con
         if (v.po_cekani)
             v.po_cekani();
         int kod = getch(), k;
-        auto klavesa = [&](int r) { return static_cast<unsigned char>(tab[r].klavesa[0]); };
+        auto pismeno = [&](int r) { return static_cast<unsigned char>(tab[r].klavesa[0]); };
         if (v.varianta == Varianta::velka) {
             k = kod;
-            if (kod == 0)
+            if (kod == klavesa::rozsirena)
                 k = getch(), hra.sipka = 1;
             k = velke(k);
-            if (k == 13)
-                k = klavesa(hra.cislo_radku);
+            if (k == klavesa::enter)
+                k = pismeno(hra.cislo_radku);
         } else {
             k = male(kod);
-            if (k == 13)
-                k = male(klavesa(hra.cislo_radku));
-            else if (k == 0)
+            if (k == klavesa::enter)
+                k = male(pismeno(hra.cislo_radku));
+            else if (k == klavesa::rozsirena)
                 k = getch(), hra.sipka = 1;
         }
         hra.stisk = k;
         if (v.po_klavese)
             v.po_klavese();
+        // Up's second code is 'H' and Down's 'P': after an extended key that did not move the
+        // bar the flag stays set, so a plain H or P moves it too.
         int posun = 0;
-        if (k == 72 && hra.sipka == 1)
+        if (k == klavesa::nahoru && hra.sipka == 1)
             posun = n - 1;
-        else if (k == 80 && hra.sipka == 1)
+        else if (k == klavesa::dolu && hra.sipka == 1)
             posun = 1;
         if (posun) {
             init_hlavni_okno();
@@ -74,7 +70,7 @@ template <class Radek> int vyber(const Radek *tab, int n, const char *titul, con
             continue;
         }
         for (int r = 0; r < n; ++r) {
-            int h = v.varianta == Varianta::velka ? velke(klavesa(r)) : male(klavesa(r));
+            int h = v.varianta == Varianta::velka ? velke(pismeno(r)) : male(pismeno(r));
             if (k == h) {
                 if (v.v_miste && v.v_miste(r))
                     break;
@@ -99,15 +95,15 @@ bool vyber_ano_ne() {
     hra.cislo_sloupce = 0;
     window(3, 7, 47, 23);
     const int x[2] = {40, 44};
-    radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, 2, 4);
-    radka(x[1], 16, souhlas[1].text, 1, souhlas[1].klavesa, 2, 4);
-    barva_radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, 3, 4);
+    radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, barvy::okno);
+    radka(x[1], 16, souhlas[1].text, 1, souhlas[1].klavesa, barvy::okno);
+    barva_radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, barvy::vyber);
     for (;;) {
         cekej_na_klavesu(my.b_poz, my.b_tex);
         int k = getch();
-        if (k == 0)
+        if (k == klavesa::rozsirena)
             k = getch(), hra.sipka = 1;
-        if (k == 13)
+        if (k == klavesa::enter)
             k = souhlas[hra.cislo_sloupce].klavesa[0];
         k = velke(k);
         hra.stisk = k;
@@ -115,12 +111,14 @@ bool vyber_ano_ne() {
             return true;
         if (k == 'N')
             return false;
-        if ((k == 75 || k == 77) && hra.sipka == 1) {
+        // Left's second code is 'K' and Right's 'M': while the flag is set a plain K or M
+        // (either case) moves the choice too.
+        if ((k == klavesa::vlevo || k == klavesa::vpravo) && hra.sipka == 1) {
             window(3, 7, 47, 23);
             int s = hra.cislo_sloupce;
-            radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, 2, 4);
+            radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, barvy::okno);
             s = 1 - s;
-            barva_radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, 3, 4);
+            barva_radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, barvy::vyber);
             hra.cislo_sloupce = s;
             hra.sipka = 0;
         }

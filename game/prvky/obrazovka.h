@@ -20,3 +20,6 @@ enum class Obrazovka {
     tabulka,    // the hall of fame, then the main menu
     konec,      // the end of the game: hall of fame entry and credits
 };
+
+// Back to the town screen with the town unchanged: what every screen's leaving item does.
+Obrazovka zpet_do_mesta();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "barvy.h"
 #include "mesta.h"
 #include "stav.h"
 
@@ -77,6 +78,12 @@ void tisk_aktualni_stav() {
     tiskni(s);
     for (int r = 0; r < 5; ++r) {
         napis(11, 9 + r, "%4ld", hra.stav[3 + r]);
-        napis(25, 9 + r, "%4ld", hra.stav[8 + r]);
+        napis(25, 9 + r, "%4ld", hra.stav[3 + zbrane + r]);
     }
+}
+
+void oznam(const char *zprava) {
+    hlaska(zprava, barvy::hlaska);
+    cekej_na_klavesu(my.b_poz, my.b_tex);
+    smaz_znak(1, 24, my.smaz_text);
 }

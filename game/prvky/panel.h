@@ -1,5 +1,5 @@
-// The fixed parts of the screen that every screen shares: the main window and the status
-// panel on the right.
+// The fixed parts of the screen that every screen shares: the main window, the status panel
+// on the right and the message line.
 #pragma once
 
 // Selects the main window, screen columns 3..47, rows 7..22.
@@ -8,3 +8,6 @@ void init_hlavni_okno();
 void aktualni_stav();
 // Redraws the values of the status panel.
 void tisk_aktualni_stav();
+// A message on the message line, white on green, until a key; then the line is erased. The
+// key stays unread for whatever comes next.
+void oznam(const char *zprava);

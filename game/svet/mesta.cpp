@@ -6,19 +6,16 @@
 #include "stav.h"
 
 int nacti_mesta(std::string_view obsah, char (*nazvy)[20]) {
-    auto mezera = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
     int radek = 0;
     std::size_t i = 0;
     while (radek < 20) {
-        while (i < obsah.size() && mezera(obsah[i]))
+        while (i < obsah.size() && bila(obsah[i]))
             ++i;
         if (i >= obsah.size())
             break;
         std::size_t n = 0;
         char *cil = nazvy[radek];
-        for (; i < obsah.size() && !mezera(obsah[i]); ++i)
+        for (; i < obsah.size() && !bila(obsah[i]); ++i)
             if (n < 19)
                 cil[n++] = obsah[i]; // a longer word is cut to what a row holds
         cil[n] = 0;

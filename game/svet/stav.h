@@ -87,7 +87,7 @@ struct Hra {
     i32 oprava = 0;
 
     // Flow flags
-    int nova_hra = 0, poprve = 0, load = 0, vracim_se = 0, zadna_zmena = 0, popik = 0, ano = 0;
+    int nova_hra = 0, poprve = 0, load = 0, vracim_se = 0, zadna_zmena = 0, popik = 0;
     // Menu state shared by every menu
     int stisk = 0, cislo_radku = 0, sipka = 0, cislo_sloupce = 0, prevod = 0;
     int pricist_x = 0, pricist_y = 0, leva = 0;
@@ -101,8 +101,19 @@ struct Hra {
     std::array<i32, 5> majetek1{}, obtiznost1{};
 
     // Scratch
-    i32 cislo = 0;
-    char tisk[80]{}, tisk1[80]{}, tisk2[80]{}, tisk3[80]{};
+    char tisk[80]{}, tisk2[80]{}, tisk3[80]{};
+
+    // Holdings by name.
+    i32 &prazdne_bedny() { return stav[3 + kapacita]; } // crates free for goods
+    i32 &pocet_zbrani() { return stav[3 + zbrane]; }
+    i32 &pocet_lodi() { return stav[3 + lod]; }
+    // Crates on board: every unit of goods travels in one, and empty crates count; ships do not.
+    std::int64_t pocet_beden() const {
+        std::int64_t n = 0;
+        for (int k = konzervy; k < lod; ++k)
+            n += stav[3 + k];
+        return n;
+    }
 };
 
 inline Hra hra;
