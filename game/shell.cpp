@@ -6,14 +6,14 @@
 #include "barvy.h"
 #include "ceny.h"
 #include "finance.h"
-#include "menu.h"
 #include "mesta.h"
 #include "napoveda.h"
-#include "panel.h"
+#include "okna.h"
 #include "plavba.h"
 #include "stav.h"
 #include "trh.h"
 #include "ukladani.h"
+#include "vyber.h"
 
 namespace {
 

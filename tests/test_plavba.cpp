@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "mesta.h"
+#include "okna.h"
 #include "plavba.h"
 #include "pomocne.h"
-#include "panel.h"
 #include "shell.h"
 
 namespace {

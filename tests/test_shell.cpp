@@ -2,11 +2,11 @@
 #include <string>
 
 #include "mesta.h"
-#include "pomocne.h"
-#include "menu.h"
 #include "napoveda.h"
-#include "panel.h"
+#include "okna.h"
+#include "pomocne.h"
 #include "shell.h"
+#include "vyber.h"
 
 namespace {
 class Shell : public Konzolovy {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ceny.h"
+#include "okna.h"
 #include "pomocne.h"
-#include "panel.h"
 #include "shell.h"
 #include "trh.h"
 

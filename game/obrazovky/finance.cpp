@@ -5,9 +5,9 @@
 
 #include "barvy.h"
 #include "ceny.h"
-#include "menu.h"
 #include "mesta.h"
-#include "panel.h"
+#include "okna.h"
+#include "vyber.h"
 
 namespace {
 

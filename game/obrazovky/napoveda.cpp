@@ -2,7 +2,7 @@
 #include "napoveda.h"
 
 #include "barvy.h"
-#include "panel.h"
+#include "okna.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "barvy.h"
 #include "ceny.h"
-#include "menu.h"
-#include "panel.h"
+#include "okna.h"
 #include "ucty.h"
+#include "vyber.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "barvy.h"
 #include "ceny.h"
-#include "menu.h"
-#include "panel.h"
+#include "okna.h"
+#include "vyber.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "barvy.h"
-#include "panel.h"
+#include "okna.h"
 
 namespace {
 

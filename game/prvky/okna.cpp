@@ -1,4 +1,4 @@
-#include "panel.h"
+#include "okna.h"
 
 #include <cstdio>
 #include <cstring>

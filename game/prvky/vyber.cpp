@@ -1,7 +1,7 @@
-#include "menu.h"
+#include "vyber.h"
 
 #include "barvy.h"
-#include "panel.h"
+#include "okna.h"
 
 namespace {
 
