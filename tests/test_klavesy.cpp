@@ -102,12 +102,8 @@ TEST(Klavesy, SekvenceRozdelenaAz150MilisekundJeJednaKlavesa) {
         std::vector<int> kody;
     };
     const std::vector<Pripad> pripady = {
-        {{"\x1b", "[B"}, {0, 80}},
-        {{"\x1b", "[A"}, {0, 72}},
-        {{"\x1b[", "B"}, {0, 80}},
-        {{"\x1b", "[", "B"}, {0, 80}},
-        {{"\x1b", "O", "P"}, {0, 59}},
-        {{"\x1b[2", "1~"}, {0, 68}},
+        {{"\x1b", "[B"}, {0, 80}},     {{"\x1b", "[A"}, {0, 72}},     {{"\x1b[", "B"}, {0, 80}},
+        {{"\x1b", "[", "B"}, {0, 80}}, {{"\x1b", "O", "P"}, {0, 59}}, {{"\x1b[2", "1~"}, {0, 68}},
     };
     for (int mezera : {1, 60, 150}) {
         for (const auto &p : pripady) {
@@ -138,7 +134,7 @@ TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
     DekoderKlaves d;
     d.bajty("\x1b", 1000);
     d.bajty("[A", 1000 + DekoderKlaves::cekani_esc_ms); // no cas() call in between: the late
-                                                         // bytes still see the Esc expire
+                                                        // bytes still see the Esc expire
     EXPECT_EQ(vezmi(d), (std::vector<int>{27, '[', 'A'}));
 }
 

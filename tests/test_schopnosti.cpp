@@ -45,20 +45,23 @@ TEST(Schopnosti, TerminalASadaZnakuDavajiBajtySnimku) {
     };
     const std::string xterm_ukaz = "\x1b[?12l\x1b[?25h\x1b[2 q";
     const std::string xterm_vstup = "\x1b[?1049h\x1b[22;0;0t";
-    const std::string xterm_obnova = "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t";
+    const std::string xterm_obnova =
+        "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t";
     const std::vector<Pripad> pripady = {
-        {"xterm-256color", "UTF-8", "╔═řA║§", xterm_ukaz, "\x1b[?25l", xterm_vstup,
-         xterm_obnova},
+        {"xterm-256color", "UTF-8", "╔═řA║§", xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
         // the Linux console: no alternate screen (a clear instead), no shape sequence
         // (its block and normal cursor come with cvvis and cnorm)
-        {"linux", "UTF-8", "╔═řA║§", "\x1b[?25h\x1b[?0c\x1b[?25h\x1b[?8c", "\x1b[?25l\x1b[?1c",
-         "", "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
-        {"xterm", "ISO-8859-2", "+=\xf8" "A|\xa7", xterm_ukaz, "\x1b[?25l", xterm_vstup,
-         xterm_obnova},
-        {"xterm", "IBM852", "\xc9\xcd\xfd" "A\xba\xf5", xterm_ukaz, "\x1b[?25l", xterm_vstup,
-         xterm_obnova},
-        {"xterm", "ANSI_X3.4-1968", "+=rA|S", xterm_ukaz, "\x1b[?25l", xterm_vstup,
-         xterm_obnova},
+        {"linux", "UTF-8", "╔═řA║§", "\x1b[?25h\x1b[?0c\x1b[?25h\x1b[?8c", "\x1b[?25l\x1b[?1c", "",
+         "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+        {"xterm", "ISO-8859-2",
+         "+=\xf8"
+         "A|\xa7",
+         xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        {"xterm", "IBM852",
+         "\xc9\xcd\xfd"
+         "A\xba\xf5",
+         xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        {"xterm", "ANSI_X3.4-1968", "+=rA|S", xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
         // a VT100 can neither hide its cursor nor change it; its padding is dropped
         {"vt100", "UTF-8", "╔═řA║§", "", "", "", "\x1b[m\x0f\x1b[H\x1b[J"},
         {"tmux-256color", "ANSI_X3.4-1968", "+=rA|S", "\x1b[34h\x1b[?25h\x1b[2 q", "\x1b[?25l",

@@ -32,8 +32,8 @@ class Beh {
   public:
     explicit Beh(const char *term = "xterm-256color", const char *lc_all = "C.UTF-8",
                  int ignorovany = 0) {
-        adresar_ = fs::temp_directory_path() / ("vorak-pty-" + std::to_string(getpid()) + "-" +
-                                                std::to_string(citac_++));
+        adresar_ = fs::temp_directory_path() /
+                   ("vorak-pty-" + std::to_string(getpid()) + "-" + std::to_string(citac_++));
         fs::create_directories(adresar_);
         winsize w{};
         w.ws_row = 25, w.ws_col = 80;
@@ -146,8 +146,12 @@ const std::string menu = "[ESC] Konec";
 const std::string xterm_obnova =
     "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t"; // sgr0 Se cnorm rmcup
 
-bool surovy(const termios &t) { return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO); }
-bool puvodni(const termios &t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
+bool surovy(const termios &t) {
+    return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO);
+}
+bool puvodni(const termios &t) {
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
 
 // Whether this machine keeps core dumps where a dying process can be seen to leave one.
 bool jadra_videt() {
@@ -172,15 +176,19 @@ struct Signal {
     bool jadro; // the default action dumps core
 };
 
+void PrintTo(const Signal &s, std::ostream *o) {
+    *o << "SIG" << s.jmeno;
+}
+
 std::vector<Signal> smrtelne() {
     std::vector<Signal> v = {
-        {SIGHUP, "HUP", false},       {SIGINT, "INT", false},     {SIGQUIT, "QUIT", true},
-        {SIGILL, "ILL", true},        {SIGTRAP, "TRAP", true},    {SIGABRT, "ABRT", true},
-        {SIGBUS, "BUS", true},        {SIGFPE, "FPE", true},      {SIGUSR1, "USR1", false},
-        {SIGSEGV, "SEGV", true},      {SIGUSR2, "USR2", false},   {SIGPIPE, "PIPE", false},
-        {SIGALRM, "ALRM", false},     {SIGTERM, "TERM", false},   {SIGSTKFLT, "STKFLT", false},
-        {SIGXCPU, "XCPU", true},      {SIGXFSZ, "XFSZ", true},    {SIGVTALRM, "VTALRM", false},
-        {SIGPROF, "PROF", false},     {SIGIO, "IO", false},       {SIGPWR, "PWR", false},
+        {SIGHUP, "HUP", false},   {SIGINT, "INT", false},   {SIGQUIT, "QUIT", true},
+        {SIGILL, "ILL", true},    {SIGTRAP, "TRAP", true},  {SIGABRT, "ABRT", true},
+        {SIGBUS, "BUS", true},    {SIGFPE, "FPE", true},    {SIGUSR1, "USR1", false},
+        {SIGSEGV, "SEGV", true},  {SIGUSR2, "USR2", false}, {SIGPIPE, "PIPE", false},
+        {SIGALRM, "ALRM", false}, {SIGTERM, "TERM", false}, {SIGSTKFLT, "STKFLT", false},
+        {SIGXCPU, "XCPU", true},  {SIGXFSZ, "XFSZ", true},  {SIGVTALRM, "VTALRM", false},
+        {SIGPROF, "PROF", false}, {SIGIO, "IO", false},     {SIGPWR, "PWR", false},
         {SIGSYS, "SYS", true},
     };
     v.push_back({SIGRTMIN, "RTMIN", false});

@@ -54,8 +54,7 @@ int jeden_bajt(iconv_t cd, const std::string &utf8) {
     std::size_t zbyva = utf8.size(), misto = sizeof ven;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &vstup, &zbyva, &kam, &misto) == static_cast<std::size_t>(-1) ||
-        iconv(cd, nullptr, nullptr, &kam, &misto) == static_cast<std::size_t>(-1) ||
-        kam - ven != 1)
+        iconv(cd, nullptr, nullptr, &kam, &misto) == static_cast<std::size_t>(-1) || kam - ven != 1)
         return -1;
     auto b = static_cast<unsigned char>(ven[0]);
     return b < 0x20 || b == 0x7F ? -1 : b;
@@ -140,7 +139,8 @@ std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view
     if (alternativni.empty() || zpet.empty())
         alternativni.clear(), zpet = schopnost("clear");
     p.vstup = alternativni;
-    p.obnova = schopnost("sgr0") + (s.kurzor_plny.empty() ? "" : konec_tvaru) + s.ukaz_kurzor + zpet;
+    p.obnova =
+        schopnost("sgr0") + (s.kurzor_plny.empty() ? "" : konec_tvaru) + s.ukaz_kurzor + zpet;
     del_curterm(cur_term);
 
     if (cup.empty()) {
@@ -198,8 +198,13 @@ std::string sada_prostredi() {
     return sada;
 }
 
+// Read once: main's check and the terminal then share one reading of the database.
 std::optional<PopisTerminalu> popis_tohoto_terminalu(std::string &chyba) {
-    return popis_terminalu(std::getenv("TERM"), sada_prostredi(), chyba);
+    static std::string jeho_chyba;
+    static const std::optional<PopisTerminalu> popis =
+        popis_terminalu(std::getenv("TERM"), sada_prostredi(), jeho_chyba);
+    chyba = jeho_chyba;
+    return popis;
 }
 
 bool terminal_vyhovuje() {

@@ -16,7 +16,6 @@
 
 #include "schopnosti.h"
 
-
 namespace {
 
 // --- State the signal handlers use: set up before they are installed, then only read. ---
@@ -28,9 +27,8 @@ volatile sig_atomic_t zmena_velikosti = 0, pokracovani = 0;
 
 // Every signal whose default action ends the process, but SIGKILL; the real-time ones too.
 constexpr int smrtelne[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
-    SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif

@@ -19,7 +19,7 @@ struct Schopnosti {
     std::array<std::string, 256> znaky = znaky_utf8(); // the bytes of each cell's character
     std::string skryj_kurzor = "\x1b[?25l";
     std::string ukaz_kurzor = "\x1b[?25h";
-    std::string kurzor_plny = "\x1b[2 q";      // shape 1: a solid block
+    std::string kurzor_plny = "\x1b[2 q";     // shape 1: a solid block
     std::string kurzor_normalni = "\x1b[4 q"; // shape 2: the usual underline
 };
 
