@@ -100,6 +100,9 @@ void prevezmi_smrtelne() {
     for (int s : signaly)
         sigaddset(&sa.sa_mask, s); // one restore at a time
     sigaddset(&sa.sa_mask, SIGTSTP);
+    // A game stopped by Ctrl-Z and then killed from the shell (kill %1) gives the modes back
+    // from the background: held off, SIGTTOU cannot stop it again on the way out.
+    sigaddset(&sa.sa_mask, SIGTTOU);
     for (int s : signaly) {
         if (sigaction(s, nullptr, &predtim[s]) != 0 || predtim[s].sa_handler == SIG_IGN)
             continue;

@@ -135,6 +135,15 @@ cekej_na_podminku 5 hra_skoncila || chyba "stop: Ctrl-C did not end the program"
 tm send-keys -t stop "echo EXIT=\$? > '$PRACE/stop.exit'; exec sleep 600" Enter
 obnoveno stop "EXIT=130"
 
+# --- Stopped by Ctrl-Z, then killed from the shell: it ends, not stopped again. ---
+tm new-session -d -x 80 -y 25 -s stopkill -c "$PRACE" "bash --norc --noprofile -i"
+tm send-keys -t stopkill "'$VORAK'" Enter
+cekej_na stopkill "[ESC] Konec" || chyba "stopkill: no main menu"
+tm send-keys -t stopkill C-z
+cekej_na stopkill "Stopped" 5 || chyba "stopkill: Ctrl-Z did not stop the program"
+tm send-keys -t stopkill "kill %1; wait %1; echo EXIT=\$? > '$PRACE/stopkill.exit'; exec sleep 600" Enter
+obnoveno stopkill "EXIT=143"
+
 # --- SIGTERM and SIGHUP restore the terminal and end with 128 + the signal. ---
 for s in TERM HUP; do
     spust "sig$s"
