@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mesta.h"
+#include "schopnosti.h"
 #include "shell.h"
 #include "stav.h"
 #include "terminal.h"
@@ -30,6 +31,8 @@ int main() {
                    stderr);
         return 1;
     }
+    if (!terminal_vyhovuje())
+        return 1;
     adresar_programu = adresar_spustitelneho();
     zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
     Terminal terminal(kon);

@@ -1,6 +1,8 @@
 // The key decoder: terminal bytes in, console key codes out.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,37 +84,64 @@ TEST(Klavesy, CtrlLJeZadostOPrekresleniNeKlavesa) {
     EXPECT_EQ(vezmi(d), (std::vector<int>{'x'}));
 }
 
-TEST(Klavesy, EscCekaPadesatMilisekundNaDalsiBajt) {
+TEST(Klavesy, EscCekaDveStaMilisekundNaDalsiBajt) {
     DekoderKlaves d;
     d.bajty("\x1b", 1000);
-    EXPECT_EQ(d.termin(), 1050);
-    d.cas(1049);
+    EXPECT_EQ(d.termin(), 1200);
+    d.cas(1199);
     EXPECT_TRUE(d.klavesy.empty());
-    d.cas(1050);
+    d.cas(1200);
     EXPECT_EQ(vezmi(d), (std::vector<int>{27}));
     EXPECT_EQ(d.termin(), -1);
 }
 
-TEST(Klavesy, SekvenceRozdelenaDoDvouCteniVcasJeJednaKlavesa) {
+// A slow link splits one key anywhere; up to 150 ms between its pieces it stays one key.
+TEST(Klavesy, SekvenceRozdelenaAz150MilisekundJeJednaKlavesa) {
+    struct Pripad {
+        std::vector<std::string> kusy;
+        std::vector<int> kody;
+    };
+    const std::vector<Pripad> pripady = {
+        {{"\x1b", "[B"}, {0, 80}},     {{"\x1b", "[A"}, {0, 72}},     {{"\x1b[", "B"}, {0, 80}},
+        {{"\x1b", "[", "B"}, {0, 80}}, {{"\x1b", "O", "P"}, {0, 59}}, {{"\x1b[2", "1~"}, {0, 68}},
+    };
+    for (int mezera : {1, 60, 150}) {
+        for (const auto &p : pripady) {
+            DekoderKlaves d;
+            std::int64_t t = 1000;
+            for (const auto &kus : p.kusy) {
+                d.cas(t); // the wait loop wakes as the piece comes
+                d.bajty(kus, t);
+                t += mezera;
+            }
+            d.cas(t + DekoderKlaves::cekani_esc_ms);
+            EXPECT_EQ(vezmi(d), p.kody) << p.kusy[0] << " " << mezera << " ms";
+        }
+    }
+}
+
+TEST(Klavesy, CekaniBeziOdPoslednihoBajtu) {
     DekoderKlaves d;
     d.bajty("\x1b", 1000);
-    d.bajty("[", 1030);
-    EXPECT_EQ(d.termin(), 1080); // the wait runs from the last byte
-    d.bajty("B", 1070);
+    d.bajty("[", 1150);
+    EXPECT_EQ(d.termin(), 1150 + DekoderKlaves::cekani_esc_ms);
+    d.cas(1340);
+    d.bajty("B", 1340);
     EXPECT_EQ(vezmi(d), (std::vector<int>{0, 80}));
 }
 
 TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
     DekoderKlaves d;
     d.bajty("\x1b", 1000);
-    d.bajty("[A", 1200); // no cas() call in between: the late bytes still see the Esc expire
+    d.bajty("[A", 1000 + DekoderKlaves::cekani_esc_ms); // no cas() call in between: the late
+                                                        // bytes still see the Esc expire
     EXPECT_EQ(vezmi(d), (std::vector<int>{27, '[', 'A'}));
 }
 
 TEST(Klavesy, NedokoncenaSekvenceSeZahodiPoCekani) {
     DekoderKlaves d;
     d.bajty("\x1b[12", 1000);
-    d.cas(1050);
+    d.cas(1000 + DekoderKlaves::cekani_esc_ms);
     d.bajty("x", 1100);
     EXPECT_EQ(vezmi(d), (std::vector<int>{'x'}));
 }
@@ -123,4 +152,16 @@ TEST(Klavesy, ZnakUtf8RozdelenyDoDvouCteniNecekaNaCas) {
     EXPECT_EQ(d.termin(), -1);
     d.bajty("\x99", 5000);
     EXPECT_EQ(vezmi(d), (std::vector<int>{253}));
+}
+
+TEST(Klavesy, JednobajtovaSadaCteKazdyBajtJakoZnak) {
+    std::array<int, 128> iso{};
+    iso.fill(-1);
+    iso[0xF8 - 128] = 253; // ř in ISO-8859-2
+    iso[0xE8 - 128] = 159; // č
+    DekoderKlaves d;
+    d.jednobajtova_sada(iso);
+    d.bajty("\xf8x\xe8\xa0\x1b[B", 0); // no UTF-8 here: 0xE8 is not a lead byte
+    EXPECT_EQ(vezmi(d), (std::vector<int>{253, 'x', 159, 0, 80}));
+    EXPECT_EQ(d.termin(), -1);
 }

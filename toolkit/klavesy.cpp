@@ -160,6 +160,11 @@ void DekoderKlaves::zakladni(unsigned char b) {
         stav_ = Stav::esc;
         return;
     }
+    if (b >= 0x80 && jednobajtova_) {
+        if (int kod = sada_[b - 0x80]; kod >= 0)
+            klavesy.push_back(kod);
+        return;
+    }
     if (b >= 0xC2 && b <= 0xF4) {
         stav_ = Stav::utf8;
         zbyva_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;

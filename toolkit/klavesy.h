@@ -2,6 +2,7 @@
 // comes as its code page 852 code, a key without one as 0 followed by its second code.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -22,8 +23,10 @@ inline constexpr int home = 71, end = 79, pgup = 73, pgdn = 81, insert = 82, del
 // tells it when time passes; tests drive it with made-up times.
 class DekoderKlaves {
   public:
-    // A lone Esc becomes a key once this long passes without a further byte.
-    static constexpr std::int64_t cekani_esc_ms = 50;
+    // A lone Esc becomes a key once this long passes without a further byte. Over a slow
+    // link the bytes of one arrow key may come 150 ms apart; 200 ms still joins them, and a
+    // lone Esc still answers within a fifth of a second.
+    static constexpr std::int64_t cekani_esc_ms = 200;
 
     std::deque<int> klavesy; // decoded key codes, oldest first
     bool prekreslit = false; // set by Ctrl-L; the terminal clears it when it redraws
@@ -35,6 +38,9 @@ class DekoderKlaves {
     void cas(std::int64_t ted_ms);
     // When an unfinished sequence times out, or -1 when none is pending.
     std::int64_t termin() const;
+    // Typed bytes 128..255 are single characters of a one-byte set: `kody` gives each one's
+    // code page 852 code, or -1 to drop it. Without this they are read as UTF-8.
+    void jednobajtova_sada(const std::array<int, 128> &kody) { sada_ = kody, jednobajtova_ = true; }
 
   private:
     enum class Stav { zaklad, esc, csi, ss3, retezec, retezec_esc, linux_f, mys, utf8 };
@@ -42,6 +48,8 @@ class DekoderKlaves {
     std::string sekvence_; // parameters of a CSI or SS3 sequence, or UTF-8 bytes so far
     int zbyva_ = 0;        // bytes still expected of a UTF-8 character or a mouse report
     std::int64_t posledni_ms_ = 0;
+    bool jednobajtova_ = false;
+    std::array<int, 128> sada_{};
 
     void bajt(unsigned char b);
     void zakladni(unsigned char b);

@@ -6,22 +6,38 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iterator>
+#include <vector>
 
+#include "schopnosti.h"
 
 namespace {
 
 // --- State the signal handlers use: set up before they are installed, then only read. ---
-const char vstup_sekvence[] = "\x1b[?1049h";
-const char obnova_sekvence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+char vstup_sekvence[256], obnova_sekvence[512];
+std::size_t vstup_delka = 0, obnova_delka = 0;
 termios puvodni_rezim{}, surovy_rezim{};
 int trubka[2] = {-1, -1}; // wakes the wait loop when a signal arrives
 volatile sig_atomic_t zmena_velikosti = 0, pokracovani = 0;
 
-constexpr int ukoncujici[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int pady[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default action ends the process, but SIGKILL; the real-time ones too.
+constexpr int smrtelne[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+struct sigaction predtim[NSIG]; // what each signal did before this terminal took it
+bool prevzato[NSIG] = {};
 
 void zapis_vse(int fd, const char *s, std::size_t n) {
     while (n > 0) {
@@ -36,7 +52,7 @@ void zapis_vse(int fd, const char *s, std::size_t n) {
 }
 
 void obnov_terminal() {
-    zapis_vse(STDOUT_FILENO, obnova_sekvence, sizeof obnova_sekvence - 1);
+    zapis_vse(STDOUT_FILENO, obnova_sekvence, obnova_delka);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &puvodni_rezim);
 }
 
@@ -54,15 +70,50 @@ void nastav_obsluhu(int sig, void (*obsluha)(int)) {
     sigaction(sig, &sa, nullptr);
 }
 
-void pri_ukonceni(int sig) {
+// Gives the terminal back, then ends the process as the signal itself would (a core dump
+// where it dumps one). Signals held off for a while (sigprocmask) arrive here once let through.
+void pri_smrtelnem(int sig, siginfo_t *info, void *) {
+    // A Ctrl-\ that the terminal driver turned into SIGQUIT (SI_KERNEL) can only come while
+    // the Ctrl-Z handler has the original modes back for a moment, as in a terminal without
+    // job control: it is a key, and no key ends the game. A SIGQUIT sent by kill() does.
+    if (sig == SIGQUIT && info != nullptr && info->si_code == SI_KERNEL)
+        return;
     obnov_terminal();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    sigset_t m;
+    sigemptyset(&m);
+    sigaddset(&m, sig);
+    sigprocmask(SIG_UNBLOCK, &m, nullptr); // the raised signal is delivered here
     _exit(128 + sig);
 }
 
-void pri_padu(int sig) {
-    obnov_terminal();
-    signal(sig, SIG_DFL);
-    raise(sig); // delivered with the default action once this handler returns
+// Takes every ending signal that is not ignored (an ignored one, as under nohup, stays so).
+void prevezmi_smrtelne() {
+    std::vector<int> signaly(std::begin(smrtelne), std::end(smrtelne));
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        signaly.push_back(s);
+    struct sigaction sa {};
+    sa.sa_sigaction = pri_smrtelnem;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    for (int s : signaly)
+        sigaddset(&sa.sa_mask, s); // one restore at a time
+    sigaddset(&sa.sa_mask, SIGTSTP);
+    // A game stopped by Ctrl-Z and then killed from the shell (kill %1) gives the modes back
+    // from the background: held off, SIGTTOU cannot stop it again on the way out.
+    sigaddset(&sa.sa_mask, SIGTTOU);
+    for (int s : signaly) {
+        if (sigaction(s, nullptr, &predtim[s]) != 0 || predtim[s].sa_handler == SIG_IGN)
+            continue;
+        prevzato[s] = sigaction(s, &sa, nullptr) == 0;
+    }
+}
+
+void vrat_smrtelne() {
+    for (int s = 1; s < NSIG; ++s)
+        if (prevzato[s])
+            sigaction(s, &predtim[s], nullptr), prevzato[s] = false;
 }
 
 void pri_pokracovani(int) {
@@ -85,7 +136,7 @@ void pri_zastaveni(int) {
     raise(SIGTSTP);
     nastav_obsluhu(SIGTSTP, pri_zastaveni);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &surovy_rezim);
-    zapis_vse(STDOUT_FILENO, vstup_sekvence, sizeof vstup_sekvence - 1);
+    zapis_vse(STDOUT_FILENO, vstup_sekvence, vstup_delka);
     pokracovani = 1;
     vzbud();
     errno = e;
@@ -98,6 +149,22 @@ void pri_zmene_velikosti(int) {
     errno = e;
 }
 
+void uloz(char *kam, std::size_t misto, std::size_t &delka, const std::string &co) {
+    delka = std::min(co.size(), misto);
+    std::memcpy(kam, co.data(), delka);
+}
+
+// What main checked already; a terminal it did not check gets an xterm's sequences.
+PopisTerminalu popis_nebo_xterm() {
+    std::string chyba;
+    if (auto p = popis_tohoto_terminalu(chyba))
+        return *p;
+    PopisTerminalu p;
+    p.vstup = "\x1b[?1049h";
+    p.obnova = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    return p;
+}
+
 std::int64_t ted_ms() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -108,9 +175,13 @@ std::int64_t ted_ms() {
 
 // --- Terminal ---
 
-// Ctrl-C and Ctrl-Z stay signals (ISIG on); Ctrl-\ is switched off so that it cannot dump
-// core past the restore.
-Terminal::Terminal(Konzole &model) : model_(model) {
+// Ctrl-C and Ctrl-Z stay signals (ISIG on); Ctrl-\ is switched off, a key like any other.
+Terminal::Terminal(Konzole &model)
+    : model_(model), popis_(popis_nebo_xterm()), vykreslovac_(popis_.vykreslovani) {
+    if (!popis_.utf8)
+        dekoder_.jednobajtova_sada(popis_.znaky_vstupu);
+    uloz(vstup_sekvence, sizeof vstup_sekvence, vstup_delka, popis_.vstup);
+    uloz(obnova_sekvence, sizeof obnova_sekvence, obnova_delka, popis_.obnova);
     tcgetattr(STDIN_FILENO, &puvodni_rezim);
     surovy_rezim = puvodni_rezim;
     surovy_rezim.c_iflag &=
@@ -125,25 +196,19 @@ Terminal::Terminal(Konzole &model) : model_(model) {
         for (int fd : trubka)
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), fcntl(fd, F_SETFD, FD_CLOEXEC);
 
-    for (int s : ukoncujici)
-        nastav_obsluhu(s, pri_ukonceni);
-    for (int s : pady)
-        nastav_obsluhu(s, pri_padu);
+    prevezmi_smrtelne();
     nastav_obsluhu(SIGTSTP, pri_zastaveni);
     nastav_obsluhu(SIGCONT, pri_pokracovani);
     nastav_obsluhu(SIGWINCH, pri_zmene_velikosti);
 
     tcsetattr(STDIN_FILENO, TCSADRAIN, &surovy_rezim);
-    zapis_vse(STDOUT_FILENO, vstup_sekvence, sizeof vstup_sekvence - 1);
+    zapis_vse(STDOUT_FILENO, vstup_sekvence, vstup_delka);
     vykreslovac_.znej_od(model_.tony, model_.zvonky);
     zjisti_velikost();
 }
 
 Terminal::~Terminal() {
-    for (int s : ukoncujici)
-        signal(s, SIG_DFL);
-    for (int s : pady)
-        signal(s, SIG_DFL);
+    vrat_smrtelne();
     for (int s : {SIGTSTP, SIGCONT, SIGWINCH})
         signal(s, SIG_DFL);
     obnov_terminal();
@@ -184,17 +249,21 @@ void Terminal::precti_vstup() {
     if (n > 0) {
         dekoder_.bajty(std::string_view(buf, static_cast<std::size_t>(n)), ted_ms());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        pri_ukonceni(SIGHUP); // the terminal is gone: reading again would spin
+        pri_smrtelnem(SIGHUP, nullptr, nullptr); // the terminal is gone: reading again would spin
     }
 }
 
+// Keys read while the too-small notice is shown are dropped: the player cannot see what
+// they would act on. A resize that came with them counts first.
 void Terminal::cekej(int ms) {
     pollfd f[2] = {{STDIN_FILENO, POLLIN, 0}, {trubka[0], POLLIN, 0}};
     int r = poll(f, trubka[0] >= 0 ? 2 : 1, ms);
+    obsluz_signaly();
     if (r > 0 && (f[0].revents & (POLLIN | POLLHUP | POLLERR)))
         precti_vstup();
-    obsluz_signaly();
     dekoder_.cas(ted_ms());
+    if (male_)
+        dekoder_.klavesy.clear();
 }
 
 void Terminal::vykresli() {

@@ -10,6 +10,7 @@
 #include "klavesy.h"
 #include "model.h"
 #include "platforma.h"
+#include "schopnosti.h"
 #include "vykreslovac.h"
 
 class Terminal : public Platforma {
@@ -26,6 +27,7 @@ class Terminal : public Platforma {
 
   private:
     Konzole &model_;
+    PopisTerminalu popis_;
     Vykreslovac vykreslovac_;
     DekoderKlaves dekoder_;
     bool male_ = false; // the terminal is smaller than the picture

@@ -2,11 +2,9 @@
 
 #include "cp852.h"
 
-namespace {
+#include <utility>
 
-// What the terminal shows for each code page 852 byte, as UTF-8. Control bytes show the
-// glyphs a DOS screen has for them; 0 is a blank.
-const std::array<std::string, 256> &znaky() {
+const std::array<std::string, 256> &znaky_utf8() {
     static const std::array<std::string, 256> tabulka = [] {
         static constexpr char32_t ridici[32] = {
             U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -24,6 +22,8 @@ const std::array<std::string, 256> &znaky() {
     }();
     return tabulka;
 }
+
+namespace {
 
 // DOS colour numbers in the order of the ANSI ones.
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -78,7 +78,7 @@ void Vykreslovac::presun(std::string &ven, const Konzole &k, int x, int y) {
                 mezi.assign(skok.size() + 1, ' ');
                 break;
             }
-            mezi += znaky()[b.znak];
+            mezi += s_.znaky[b.znak];
         }
         ven += mezi.size() <= skok.size() ? mezi : skok;
     } else if (ty_ > 0 && y == ty_ + 1 && x == 1) {
@@ -110,7 +110,7 @@ std::string Vykreslovac::snimek(const Konzole &k) {
                 continue;
             presun(ven, k, x, y);
             barvy(ven, b.atribut);
-            ven += znaky()[b.znak];
+            ven += s_.znaky[b.znak];
             ukazano_[y - 1][x - 1] = b;
             tx_ = x + 1; // past the last column: only a carriage return or an absolute move
         }
@@ -122,11 +122,11 @@ std::string Vykreslovac::snimek(const Konzole &k) {
 
     int viditelny = k.kurzor != 0;
     if (viditelny != viditelny_)
-        ven += viditelny ? "\x1b[?25h" : "\x1b[?25l";
+        ven += viditelny ? s_.ukaz_kurzor : s_.skryj_kurzor;
     viditelny_ = viditelny;
     if (viditelny) {
         if (k.kurzor != tvar_)
-            ven += k.kurzor == 1 ? "\x1b[2 q" : "\x1b[4 q";
+            ven += k.kurzor == 1 ? s_.kurzor_plny : s_.kurzor_normalni;
         tvar_ = k.kurzor;
         presun(ven, k, k.kx, k.ky);
     }
@@ -137,6 +137,9 @@ std::string Vykreslovac::upozorneni_male_okno() {
     platne_ = false;
     popredi_ = pozadi_ = -1;
     tx_ = ty_ = 0;
-    return std::string(vymaz) + "Okno terminálu je příliš malé.\r\n"
-                                "Vorak potřebuje alespoň 80 × 25 znaků.";
+    std::string ven = vymaz;
+    for (char c : cp852::z_utf8("Okno terminálu je příliš malé.\r\n"
+                                "Vorak potřebuje alespoň 80 × 25 znaků."))
+        ven += c == '\r' || c == '\n' ? std::string(1, c) : s_.znaky[static_cast<unsigned char>(c)];
+    return ven;
 }

@@ -66,6 +66,9 @@ fi
 
 tm resize-window -t hra -x 60 -y 20
 if cekej_na hra "Okno terminálu je příliš malé." 5; then ok "too small a window shows the notice"; else chyba "no notice in a 60x20 window"; fi
+# Keys typed while the notice is shown are dropped: K would say goodbye, Down move the highlight.
+tm send-keys -t hra Down K
+sleep 0.5
 tm resize-window -t hra -x 100 -y 30
 if cekej_na hra "TEXTOVÁ HRA VORAK" 5 && zvyrazneni_se_posune hra $((pred + 1)); then
     ok "a large enough window shows the game again, at the top left"
@@ -73,6 +76,7 @@ else
     chyba "the game did not come back after the resize"
     obrazovka hra
 fi
+if obrazovka hra | grep -qF "loučí"; then chyba "a key typed under the notice was acted on"; else ok "keys typed under the notice are dropped"; fi
 r2=$(radek hra 2)
 over "title still at column 33 in a larger window" "${r2:32:17}" "TEXTOVÁ HRA VORAK"
 tm resize-window -t hra -x 80 -y 25
@@ -101,8 +105,7 @@ tm send-keys -t hra Enter
 obnoveno hra "EXIT=0"
 
 # --- Ctrl-Z stops with the terminal given back; fg brings back raw mode and the picture. ---
-# Started by an interactive shell with job control, as a user starts it; fg then reports
-# its exit code.
+# Started by an interactive shell with job control, as a user starts it.
 tm new-session -d -x 80 -y 25 -s stop -c "$PRACE" "bash --norc --noprofile -i"
 tm send-keys -t stop "'$VORAK'" Enter
 cekej_na stop "[ESC] Konec" || chyba "stop: no main menu"
@@ -110,7 +113,7 @@ cekej_na stop "Konec ......" 5 || true
 tm send-keys -t stop C-z
 if cekej_na stop "Stopped" 5; then ok "Ctrl-Z stops the program"; else chyba "Ctrl-Z did not stop the program"; fi
 over "stopped: alternate screen left" "$(alternativni stop)" 0
-tm send-keys -t stop "fg; echo EXIT=\$? > '$PRACE/stop.exit'; exec sleep 600" Enter
+tm send-keys -t stop "fg" Enter
 v_alt() { [ "$(alternativni stop)" = 1 ]; }
 if cekej_na_podminku 5 v_alt && cekej_na stop "TEXTOVÁ HRA VORAK" 5; then
     ok "fg: the picture is redrawn"
@@ -124,8 +127,26 @@ if cekej_na_podminku 3 zvyrazneni_se_posune stop $((${pred%% *} + 1)); then
 else
     chyba "fg: Down did not move the highlight"
 fi
+# Killed by its own SIGINT, the game makes bash drop the rest of a command list (as a
+# shell loop stops on Ctrl-C), so its code is read by a command of its own.
 tm send-keys -t stop C-c
+hra_skoncila() { [ -z "$(pid_hry stop)" ]; }
+cekej_na_podminku 5 hra_skoncila || chyba "stop: Ctrl-C did not end the program"
+tm send-keys -t stop "echo EXIT=\$? > '$PRACE/stop.exit'; exec sleep 600" Enter
 obnoveno stop "EXIT=130"
+
+# --- Stopped by Ctrl-Z, then killed from the shell: it ends, not stopped again. ---
+tm new-session -d -x 80 -y 25 -s stopkill -c "$PRACE" "bash --norc --noprofile -i"
+tm send-keys -t stopkill "'$VORAK'" Enter
+cekej_na stopkill "[ESC] Konec" || chyba "stopkill: no main menu"
+tm send-keys -t stopkill C-z
+cekej_na stopkill "Stopped" 5 || chyba "stopkill: Ctrl-Z did not stop the program"
+# bash's wait returns at once for a job it still sees as stopped, and a job reaped meanwhile
+# has no status left to wait for: so wait for the process to be gone, and let bash's own job
+# report say how it ended.
+tm send-keys -t stopkill "p=\$(jobs -p %1); kill %1; for i in \$(seq 100); do kill -0 \$p 2>/dev/null || break; sleep 0.05; done; kill -0 \$p 2>/dev/null && r=stale || r=143; echo EXIT=\$r > '$PRACE/stopkill.exit'; jobs; exec sleep 600" Enter
+obnoveno stopkill "EXIT=143"
+obrazovka stopkill | grep -q "Terminated" || chyba "stopkill: bash did not report the job as ended by SIGTERM"
 
 # --- SIGTERM and SIGHUP restore the terminal and end with 128 + the signal. ---
 for s in TERM HUP; do
@@ -140,5 +161,35 @@ spust pad
 cekej_na pad "[ESC] Konec" || chyba "pad: no main menu"
 kill -SEGV "$(pid_hry pad)"
 obnoveno pad "EXIT=139"
+
+# --- Plain ASCII (LANG=C): letters without their accents and frames of + - | =. ---
+tm new-session -d -x 80 -y 25 -s ascii -c "$PRACE" "env LC_ALL=C LANG=C sh '$PRACE/spust.sh' ascii"
+if cekej_na ascii "[ESC] Konec"; then
+    cekej_na ascii "Konec ......" 5 || true
+    rovna() { printf '=%.0s' $(seq "$1"); }
+    over "ascii: title frame, top" "$(radek ascii 1)" " +$(rovna 76)+"
+    over "ascii: main and status frames, top" "$(radek ascii 5)" " +$(rovna 45)+ +$(rovna 28)+"
+    r2=$(radek ascii 2)
+    over "ascii: title at column 33 of row 2" "${r2:32:17}" "TEXTOVA HRA VORAK"
+    r15=$(radek ascii 15)
+    over "ascii: frame sides" "${r15:1:1}${r15:47:1}${r15:49:1}${r15:78:1}" "||||"
+    if obrazovka ascii | grep -qF "Zacit novou hru"; then ok "ascii: menu rows without accents"; else chyba "ascii: no 'Zacit novou hru'"; fi
+    over "ascii: characters outside ASCII on the screen" "$(obrazovka ascii | LC_ALL=C grep -c '[^ -~]')" 0
+    over "ascii: title still blue on green" "$(barva ascii 2 33)" "34 42"
+else
+    chyba "ascii: no main menu"
+    obrazovka ascii
+fi
+tm send-keys -t ascii C-c
+obnoveno ascii "EXIT=130"
+
+# --- A terminal that cannot address its cursor: a message and exit code 1. ---
+tm new-session -d -x 80 -y 25 -s dumb -c "$PRACE" "env TERM=dumb sh '$PRACE/spust.sh' dumb"
+if cekej_na_podminku 5 skoncil dumb; then
+    over "TERM=dumb: exit code" "$(cat "$PRACE/dumb.exit")" "EXIT=1"
+else
+    chyba "TERM=dumb: the program did not end"
+fi
+if obrazovka dumb | grep -qF "TERM=dumb neumí přesunout kurzor"; then ok "TERM=dumb: the message says why"; else chyba "TERM=dumb: no message"; obrazovka dumb; fi
 
 konec_sady

@@ -1,0 +1,187 @@
+// The terminal's description: terminfo and the locale's character set turned into the
+// renderer's bytes.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cp852.h"
+#include "schopnosti.h"
+#include "vykreslovac.h"
+
+namespace {
+PopisTerminalu popis(const char *term, const char *sada) {
+    std::string chyba;
+    auto p = popis_terminalu(term, sada, chyba);
+    EXPECT_TRUE(p.has_value()) << term << ": " << chyba;
+    return p.value_or(PopisTerminalu{});
+}
+
+// A frame with a frame corner and edge, a Czech letter, a plain letter, a frame side and
+// the DOS glyph of byte 21 (§), the solid cursor after them; then the cursor hidden.
+std::vector<std::string> snimky(const Schopnosti &s) {
+    Konzole k;
+    const unsigned char znaky[] = {201, 205, 253, 'A', 186, 21};
+    for (int x = 0; x < 6; ++x)
+        k.bunky[0][x] = Bunka{znaky[x], vychozi_barvy};
+    k.kx = 7, k.ky = 1, k.kurzor = 1;
+    Vykreslovac v(s);
+    std::vector<std::string> ven{v.snimek(k)};
+    k.kurzor = 0;
+    ven.push_back(v.snimek(k));
+    return ven;
+}
+
+const std::string vymaz = "\x1b[39;49m\x1b[H\x1b[2J";
+} // namespace
+
+TEST(Schopnosti, TerminalASadaZnakuDavajiBajtySnimku) {
+    struct Pripad {
+        const char *term, *sada;
+        std::string znaky, ukaz, skryj, vstup, obnova;
+    };
+    const std::string xterm_ukaz = "\x1b[?12l\x1b[?25h\x1b[2 q";
+    const std::string xterm_vstup = "\x1b[?1049h\x1b[22;0;0t";
+    const std::string xterm_obnova =
+        "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t";
+    const std::vector<Pripad> pripady = {
+        {"xterm-256color", "UTF-8", "╔═řA║§", xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        // the Linux console: no alternate screen (a clear instead), no shape sequence
+        // (its block and normal cursor come with cvvis and cnorm)
+        {"linux", "UTF-8", "╔═řA║§", "\x1b[?25h\x1b[?0c\x1b[?25h\x1b[?8c", "\x1b[?25l\x1b[?1c", "",
+         "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+        {"xterm", "ISO-8859-2",
+         "+=\xf8"
+         "A|\xa7",
+         xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        {"xterm", "IBM852",
+         "\xc9\xcd\xfd"
+         "A\xba\xf5",
+         xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        {"xterm", "ANSI_X3.4-1968", "+=rA|S", xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        // a VT100 can neither hide its cursor nor change it; its padding is dropped
+        {"vt100", "UTF-8", "╔═řA║§", "", "", "", "\x1b[m\x0f\x1b[H\x1b[J"},
+        {"tmux-256color", "ANSI_X3.4-1968", "+=rA|S", "\x1b[34h\x1b[?25h\x1b[2 q", "\x1b[?25l",
+         "\x1b[?1049h", "\x1b[m\x0f\x1b[2 q\x1b[34h\x1b[?25h\x1b[?1049l"},
+    };
+    for (const auto &p : pripady) {
+        PopisTerminalu d = popis(p.term, p.sada);
+        auto s = snimky(d.vykreslovani);
+        std::string co = std::string(p.term) + " / " + p.sada;
+        EXPECT_EQ(s[0], vymaz + p.znaky + p.ukaz) << co;
+        EXPECT_EQ(s[1], p.skryj) << co;
+        EXPECT_EQ(d.vstup, p.vstup) << co;
+        EXPECT_EQ(d.obnova, p.obnova) << co;
+    }
+}
+
+TEST(Schopnosti, VychoziVykreslovacJeXtermVUtf8) {
+    auto s = snimky(Schopnosti{});
+    EXPECT_EQ(s[0], vymaz + "╔═řA║§\x1b[?25h\x1b[2 q");
+    EXPECT_EQ(s[1], "\x1b[?25l");
+}
+
+// Each cell stays one column: in a single-byte set every byte becomes exactly one byte that
+// the set can show (no control bytes), and plain ASCII gets nothing above 126.
+TEST(Schopnosti, JednobajtoveSadyDavajiJedenZobrazitelnyBajtNaBunku) {
+    for (const char *sada : {"ISO-8859-2", "IBM852", "ANSI_X3.4-1968", "KOI8-R", "no-such-set"}) {
+        auto t = znaky_sady(sada);
+        for (int b = 0; b < 256; ++b) {
+            ASSERT_EQ(t[b].size(), 1u) << sada << " " << b;
+            auto c = static_cast<unsigned char>(t[b][0]);
+            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << sada << " " << b;
+            if (std::string(sada) == "ANSI_X3.4-1968" || std::string(sada) == "no-such-set") {
+                EXPECT_LT(c, 0x7F) << sada << " " << b;
+            }
+        }
+    }
+}
+
+TEST(Schopnosti, AsciiBezDiakritikyARamyZPlusuACar) {
+    auto t = znaky_sady("ANSI_X3.4-1968");
+    auto text = [&](const std::string &utf8) {
+        std::string ven;
+        for (char c : cp852::z_utf8(utf8))
+            ven += t[static_cast<unsigned char>(c)];
+        return ven;
+    };
+    EXPECT_EQ(text("Příliš žluťoučký kůň úpěl ďábelské ódy"),
+              "Prilis zlutoucky kun upel dabelske ody");
+    EXPECT_EQ(text("ČŘŠŽÝÁÍÉÚŮĎŤŇĚ"), "CRSZYAIEUUDTNE");
+    EXPECT_EQ(text("╔═╗║╚╝┌─┐│└┘├┤┬┴┼╠╣╦╩╬"), "+=+|+++-+|++++++++++++");
+    Vykreslovac v(popis("xterm", "ANSI_X3.4-1968").vykreslovani);
+    EXPECT_EQ(v.upozorneni_male_okno(), vymaz + "Okno terminalu je prilis male.\r\n"
+                                                "Vorak potrebuje alespon 80 x 25 znaku.");
+}
+
+TEST(Schopnosti, JednobajtovaSadaPrevadiPsaneZnakyDoKodove852) {
+    struct Pripad {
+        const char *sada;
+        unsigned char bajt;
+        int kod;
+    };
+    const std::vector<Pripad> pripady = {
+        {"ISO-8859-2", 0xF8, 253}, // ř
+        {"ISO-8859-2", 0xA9, 230}, // Š
+        {"IBM852", 0xFD, 253},     // ř
+        {"IBM852", 0xB0, 176},     // ░, as the same character typed in UTF-8
+        {"KOI8-R", 0xC1, -1},      // а: not in code page 852
+        {"ANSI_X3.4-1968", 0xF8, -1},
+    };
+    for (const auto &p : pripady) {
+        PopisTerminalu d = popis("xterm", p.sada);
+        EXPECT_FALSE(d.utf8) << p.sada;
+        EXPECT_EQ(d.znaky_vstupu[p.bajt - 128], p.kod) << p.sada << " " << int(p.bajt);
+    }
+    EXPECT_TRUE(popis("xterm", "UTF-8").utf8);
+    EXPECT_TRUE(popis("xterm", "utf8").utf8);
+}
+
+TEST(Schopnosti, TerminalBezAdresovaniKurzoruJeOdmitnut) {
+    struct Pripad {
+        const char *term;
+        const char *ve_zprave;
+    };
+    const std::vector<Pripad> pripady = {
+        {nullptr, "TERM není nastavená"},
+        {"", "TERM není nastavená"},
+        {"dumb", "TERM=dumb neumí přesunout kurzor"},
+        {"no-such-terminal", "TERM=no-such-terminal není v databázi terminfo"},
+        {"vt52", "TERM=vt52 nepřesouvá kurzor posloupnostmi ANSI"},
+    };
+    for (const auto &p : pripady) {
+        std::string chyba;
+        EXPECT_FALSE(popis_terminalu(p.term, "UTF-8", chyba).has_value()) << p.ve_zprave;
+        EXPECT_NE(chyba.find(p.ve_zprave), std::string::npos) << chyba;
+        EXPECT_EQ(chyba.rfind("vorak: ", 0), 0u) << chyba;
+        EXPECT_EQ(chyba.back(), '\n') << chyba;
+    }
+}
+
+TEST(Schopnosti, SadaZProstrediANeinstalovanyLocaleProgramZustavaVC) {
+    struct Pripad {
+        const char *lc_all;
+        const char *sada;
+    };
+    const std::vector<Pripad> pripady = {
+        {"C", "ANSI_X3.4-1968"},
+        {"C.UTF-8", "UTF-8"},
+        {"xx_YY.ISO-8859-2", "ISO-8859-2"}, // not installed: the name after the dot
+        {"xx_YY.UTF-8@euro", "UTF-8"},
+        {"xx_YY", "ANSI_X3.4-1968"},
+    };
+    const char *bylo = std::getenv("LC_ALL");
+    std::string puvodni = bylo ? bylo : "";
+    for (const auto &p : pripady) {
+        setenv("LC_ALL", p.lc_all, 1);
+        EXPECT_EQ(sada_prostredi(), p.sada) << p.lc_all;
+        EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C") << p.lc_all;
+    }
+    if (bylo)
+        setenv("LC_ALL", puvodni.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}

@@ -1,0 +1,39 @@
+// What the terminal in use understands: its terminfo description and the locale's
+// character set. The one place that asks the system about the terminal.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vykreslovac.h"
+
+struct PopisTerminalu {
+    Schopnosti vykreslovani;
+    std::string vstup;  // takes the screen: the alternate screen where there is one
+    std::string obnova; // gives it back: colours, cursor, the main screen (or a clear)
+    bool utf8 = true;   // keys come as UTF-8; otherwise one byte each, by `znaky_vstupu`
+    // Code page 852 code of each typed byte 128..255 in a single-byte set, -1 for none.
+    std::array<int, 128> znaky_vstupu{};
+};
+
+// Terminal `term` (a terminfo name, null when unset) with character set `sada` (a name as
+// nl_langinfo(CODESET) gives it). Empty when the game cannot run there; `chyba` then says
+// why, as a line of Czech in UTF-8.
+std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view sada,
+                                              std::string &chyba);
+
+// The bytes that show each code page 852 byte in character set `sada`: its own byte where
+// the set has the character, else a letter without its accent or an ASCII frame piece.
+std::array<std::string, 256> znaky_sady(std::string_view sada);
+
+// The character set of the locale the environment asks for (LC_ALL, LC_CTYPE, LANG). The
+// program's own locale stays "C", so that nothing else in it changes with the environment.
+std::string sada_prostredi();
+
+// This process's terminal: TERM and the environment's locale.
+std::optional<PopisTerminalu> popis_tohoto_terminalu(std::string &chyba);
+
+// Whether the game can run on this terminal; if not, says why on stderr.
+bool terminal_vyhovuje();
