@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -66,6 +67,34 @@ std::string vypis_obrazovky();
 inline ::testing::AssertionResult ZacinaNa(const std::string &text, const std::string &vzor) {
     if (text.compare(0, vzor.size(), vzor) == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << text << "\" does not start with \"" << vzor
-                                         << "\"";
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" does not start with \"" << vzor << "\"";
+}
+
+// The name of a table row's test: its number, then the letters and digits of how the row
+// prints (its PrintTo), a minus as "m"; so the list of tests already says which row is which.
+template <class Radek> std::string jmeno_radku(const ::testing::TestParamInfo<Radek> &info) {
+    std::string s = std::to_string(info.index);
+    bool novy_kus = true;
+    for (char c : ::testing::PrintToString(info.param)) {
+        if (s.size() >= 64)
+            break;
+        if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128) {
+            if (novy_kus)
+                s += '_';
+            s += c;
+            novy_kus = false;
+        } else if (c == '-') {
+            s += novy_kus ? "_m" : "m";
+            novy_kus = false;
+        } else {
+            novy_kus = true;
+        }
+    }
+    return s;
+}
+
+// The name of a row that is one letter key.
+inline std::string jmeno_klavesy(const ::testing::TestParamInfo<int> &info) {
+    return std::string(1, static_cast<char>(info.param));
 }
