@@ -138,7 +138,8 @@ class Ukladani : public Konzolovy {
     }
 };
 
-constexpr int zprava_barvy = 2 * 16 + 15, text_barvy = 2 * 16 + 4;
+constexpr int zprava_barvy = barva::zelena * 16 + barva::bila,
+              text_barvy = barva::zelena * 16 + barva::cervena;
 
 TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
     znama_hra();
