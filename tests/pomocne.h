@@ -6,7 +6,9 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "MY.h"
@@ -18,6 +20,22 @@ inline const std::vector<int> nahoru{klavesa::rozsirena, klavesa::nahoru},
     dolu{klavesa::rozsirena, klavesa::dolu}, vlevo{klavesa::rozsirena, klavesa::vlevo},
     vpravo{klavesa::rozsirena, klavesa::vpravo};
 } // namespace sipka
+
+// Keys in order, from single codes and arrows: sled(sipka::vpravo, 'H', klavesa::enter).
+template <class... Kusy> std::vector<int> sled(const Kusy &...kusy) {
+    std::vector<int> v;
+    auto pridej = [&v](const auto &kus) {
+        if constexpr (std::is_convertible_v<decltype(kus), int>)
+            v.push_back(kus);
+        else
+            v.insert(v.end(), kus.begin(), kus.end());
+    };
+    (pridej(kusy), ...);
+    return v;
+}
+
+// Keys by their names, for a table row's description: "vpravo H enter".
+std::string popis_klaves(const std::vector<int> &kody);
 
 // A scripted random source: returns the listed results of nahodne(n) in order, then
 // falls back to 0.
