@@ -61,11 +61,94 @@ namespace {
 const std::string vic_nez_hotovost = "Nemůžeš si uložit víc peněz než máš na hotovosti!";
 const std::string vic_nez_konto = "Nemůžeš si vybrat víc než máš na kontě!";
 
+struct PripadBanky {
+    int prodej;
+    i32 hotovost, konto, cislo;
+    std::optional<std::string> ocekavano;
+};
+void PrintTo(const PripadBanky &c, std::ostream *os) {
+    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
+        << ", castka " << c.cislo;
+}
+const PripadBanky pripady_banky[] = {
+    {0, 1000, 0, 1000, projde},
+    {0, 1000, 0, 1001, vic_nez_hotovost},
+    {0, 1000, 0, 0, projde},
+    {0, 0, 0, 1, vic_nez_hotovost},
+    {1, 0, 700, 700, projde},
+    {1, 0, 700, 701, vic_nez_konto},
+    {1, 0, 0, 0, projde},
+    // Negative cash: 0 still passes, so that the field can be left.
+    {0, -50, 0, 0, projde},
+    {0, -50, 0, 1, vic_nez_hotovost},
+};
+class KontrolyBanky : public Finance, public ::testing::WithParamInterface<PripadBanky> {};
+
+} // namespace
+
+TEST_P(KontrolyBanky, Odmitnuti) {
+    const PripadBanky &c = GetParam();
+    hra.prodej = c.prodej;
+    hra.stav[0] = c.hotovost, hra.stav[1] = c.konto;
+    EXPECT_EQ(utf8(odmitnuti_banky(c.cislo)), c.ocekavano)
+        << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
+        << ", castka " << c.cislo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Finance, KontrolyBanky, ::testing::ValuesIn(pripady_banky),
+                         jmeno_radku<PripadBanky>);
+
+namespace {
+
 std::string limit(const char *kolik) {
     return std::string("Nemůžeš si půjčit víc než petinásobek Tvé hotovosti tzn. maximálně: ") +
            kolik + "$";
 }
 const std::string zbytecne = "Je zbytečné vracet Lichvářovi víc, zkus to znovu!";
+
+struct PripadLichvare {
+    int prodej;
+    i32 hotovost, dluh, cislo;
+    std::optional<std::string> ocekavano;
+};
+void PrintTo(const PripadLichvare &c, std::ostream *os) {
+    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
+        << ", castka " << c.cislo;
+}
+const PripadLichvare pripady_lichvare[] = {
+    {0, 1000, 0, 5000, projde},
+    {0, 1000, 0, 5001, limit("5000")},
+    {0, 0, 0, 0, projde},
+    {0, 0, 0, 1, limit("0")},
+    // Negative cash lends nothing but lets 0 through, and never shows a negative limit.
+    {0, -100, 0, 0, projde},
+    {0, -100, 0, 1, limit("0")},
+    // Five times this cash leaves 32 bits; the limit is still far above any amount.
+    {0, 500'000'000, 0, 9'999'999, projde},
+    {1, 0, 300, 300, projde},
+    {1, 0, 300, 301, zbytecne},
+    {1, 0, 0, 1, zbytecne},
+    {1, 0, 0, 0, projde},
+    // Repaying is not limited by the cash.
+    {1, 10, 5000, 3000, projde},
+};
+class KontrolyLichvare : public Finance, public ::testing::WithParamInterface<PripadLichvare> {};
+
+} // namespace
+
+TEST_P(KontrolyLichvare, Odmitnuti) {
+    const PripadLichvare &c = GetParam();
+    hra.prodej = c.prodej;
+    hra.stav[0] = c.hotovost, hra.stav[2] = c.dluh;
+    EXPECT_EQ(utf8(odmitnuti_lichvare(c.cislo)), c.ocekavano)
+        << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
+        << ", castka " << c.cislo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Finance, KontrolyLichvare, ::testing::ValuesIn(pripady_lichvare),
+                         jmeno_radku<PripadLichvare>);
+
+namespace {
 
 const std::string maximum = "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat.";
 std::string strop(const char *kolik) {
@@ -75,87 +158,38 @@ std::string chybi(const char *kolik) {
     return std::string("Nemáš dostatek peněz. Chybí Ti ") + kolik + "$.";
 }
 
-struct Banka {
-    int prodej;
-    i32 hotovost, konto, cislo;
-    std::optional<std::string> ocekavano;
-};
-void PrintTo(const Banka &c, std::ostream *os) {
-    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
-        << ", castka " << c.cislo;
-}
-
-struct Lichva {
-    int prodej;
-    i32 hotovost, dluh, cislo;
-    std::optional<std::string> ocekavano;
-};
-void PrintTo(const Lichva &c, std::ostream *os) {
-    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
-        << ", castka " << c.cislo;
-}
-
-struct Nakup {
+struct PripadPopularity {
     int popularita;
     i32 hotovost, cena, cislo;
     std::optional<std::string> ocekavano;
 };
-void PrintTo(const Nakup &c, std::ostream *os) {
+void PrintTo(const PripadPopularity &c, std::ostream *os) {
     *os << "popularita " << c.popularita << ", hotovost " << c.hotovost << ", cena " << c.cena
         << ", body " << c.cislo;
 }
-
-class KontrolyBanky : public Finance, public ::testing::WithParamInterface<Banka> {};
-class KontrolyLichvare : public Finance, public ::testing::WithParamInterface<Lichva> {};
-class KontrolyPopularity : public Finance, public ::testing::WithParamInterface<Nakup> {};
+const PripadPopularity pripady_popularity[] = {
+    {100, 1000, 0, 1, maximum},
+    {100, 1000, 0, 999, maximum},
+    {100, 0, 50, 0, projde},
+    {95, 1000, 10, 5, projde},
+    {95, 1000, 10, 6, strop("5")},
+    {95, 0, 10, 6, strop("5")}, // the ceiling is checked before the cash
+    {50, 1000, 120, 9, chybi("80")},
+    {50, 1000, 120, 8, projde},
+    {50, 0, 0, 50, projde},   // free points
+    {50, -300, 0, 0, projde}, // negative cash: 0 points is the way back
+    {50, -300, 5, 1, chybi("305")},
+    // 2 x 1.5e9 leaves 32 bits: refused by the cash, shortfall computed in 64 bits.
+    {50, 2'000'000'000, 1'500'000'000, 2, chybi("1000000000")},
+    {50, 2'000'000'000, 1'500'000'000, 1, projde},
+};
+class KontrolyPopularity : public Finance,
+                           public ::testing::WithParamInterface<PripadPopularity> {};
 
 } // namespace
 
-TEST_P(KontrolyBanky, Odmitnuti) {
-    const Banka &c = GetParam();
-    hra.prodej = c.prodej;
-    hra.stav[0] = c.hotovost, hra.stav[1] = c.konto;
-    EXPECT_EQ(utf8(odmitnuti_banky(c.cislo)), c.ocekavano)
-        << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
-        << ", castka " << c.cislo;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Finance, KontrolyBanky,
-    ::testing::Values(Banka{0, 1000, 0, 1000, projde}, Banka{0, 1000, 0, 1001, vic_nez_hotovost},
-                      Banka{0, 1000, 0, 0, projde}, Banka{0, 0, 0, 1, vic_nez_hotovost},
-                      Banka{1, 0, 700, 700, projde}, Banka{1, 0, 700, 701, vic_nez_konto},
-                      Banka{1, 0, 0, 0, projde},
-                      // Negative cash: 0 still passes, so that the field
-                      // can be left.
-                      Banka{0, -50, 0, 0, projde}, Banka{0, -50, 0, 1, vic_nez_hotovost}),
-    jmeno_radku<Banka>);
-
-TEST_P(KontrolyLichvare, Odmitnuti) {
-    const Lichva &c = GetParam();
-    hra.prodej = c.prodej;
-    hra.stav[0] = c.hotovost, hra.stav[2] = c.dluh;
-    EXPECT_EQ(utf8(odmitnuti_lichvare(c.cislo)), c.ocekavano)
-        << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
-        << ", castka " << c.cislo;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Finance, KontrolyLichvare,
-    ::testing::Values(
-        Lichva{0, 1000, 0, 5000, projde}, Lichva{0, 1000, 0, 5001, limit("5000")},
-        Lichva{0, 0, 0, 0, projde}, Lichva{0, 0, 0, 1, limit("0")},
-        // Negative cash lends nothing but lets 0 through, and never shows a negative limit.
-        Lichva{0, -100, 0, 0, projde}, Lichva{0, -100, 0, 1, limit("0")},
-        // Five times this cash leaves 32 bits; the limit is still far above any amount.
-        Lichva{0, 500'000'000, 0, 9'999'999, projde}, Lichva{1, 0, 300, 300, projde},
-        Lichva{1, 0, 300, 301, zbytecne}, Lichva{1, 0, 0, 1, zbytecne}, Lichva{1, 0, 0, 0, projde},
-        // Repaying is not limited by the cash.
-        Lichva{1, 10, 5000, 3000, projde}),
-    jmeno_radku<Lichva>);
-
 TEST_P(KontrolyPopularity, Odmitnuti) {
-    const Nakup &c = GetParam();
+    const PripadPopularity &c = GetParam();
     hra.popularita = c.popularita;
     hra.stav[0] = c.hotovost;
     hra.bod_popularita = c.cena;
@@ -164,48 +198,41 @@ TEST_P(KontrolyPopularity, Odmitnuti) {
         << ", body " << c.cislo;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Finance, KontrolyPopularity,
-    ::testing::Values(Nakup{100, 1000, 0, 1, maximum}, Nakup{100, 1000, 0, 999, maximum},
-                      Nakup{100, 0, 50, 0, projde}, Nakup{95, 1000, 10, 5, projde},
-                      Nakup{95, 1000, 10, 6, strop("5")},
-                      Nakup{95, 0, 10, 6, strop("5")}, // the ceiling is checked before the cash
-                      Nakup{50, 1000, 120, 9, chybi("80")}, Nakup{50, 1000, 120, 8, projde},
-                      Nakup{50, 0, 0, 50, projde},   // free points
-                      Nakup{50, -300, 0, 0, projde}, // negative cash: 0 points is the way back
-                      Nakup{50, -300, 5, 1, chybi("305")},
-                      // 2 x 1.5e9 leaves 32 bits: refused by the cash, shortfall computed in
-                      // 64 bits.
-                      Nakup{50, 2'000'000'000, 1'500'000'000, 2, chybi("1000000000")},
-                      Nakup{50, 2'000'000'000, 1'500'000'000, 1, projde}),
-    jmeno_radku<Nakup>);
+INSTANTIATE_TEST_SUITE_P(Finance, KontrolyPopularity, ::testing::ValuesIn(pripady_popularity),
+                         jmeno_radku<PripadPopularity>);
 
 namespace {
-struct Body {
+
+struct PripadCenyBodu {
     i32 majetek;
     int koef;
     i32 cena;
 };
-void PrintTo(const Body &c, std::ostream *os) {
+void PrintTo(const PripadCenyBodu &c, std::ostream *os) {
     *os << "majetek " << c.majetek << ", koef " << c.koef;
 }
-class CenaBodu : public Finance, public ::testing::WithParamInterface<Body> {};
+const PripadCenyBodu pripady_ceny_bodu[] = {
+    {4000, 3, 120},
+    {4000, 1, 40},
+    {4099, 1, 40}, // the fraction goes before the factor
+    {4099, 5, 200},
+    {99, 5, 0},
+    {0, 3, 0},
+    {-99, 3, 0},
+    {-5000, 3, 0}, // a negative wealth does not make the points pay
+    {i32_max, 5, 107'374'180},
+};
+class CenaBodu : public Finance, public ::testing::WithParamInterface<PripadCenyBodu> {};
+
 } // namespace
 
 TEST_P(CenaBodu, ZMajetku) {
-    const Body &c = GetParam();
+    const PripadCenyBodu &c = GetParam();
     EXPECT_EQ(cena_bodu(c.majetek, c.koef), c.cena) << c.majetek << " x " << c.koef;
 }
 
-INSTANTIATE_TEST_SUITE_P(Finance, CenaBodu,
-                         ::testing::Values(Body{4000, 3, 120}, Body{4000, 1, 40},
-                                           Body{4099, 1, 40}, // the fraction goes before the factor
-                                           Body{4099, 5, 200}, Body{99, 5, 0}, Body{0, 3, 0},
-                                           Body{-99, 3, 0},
-                                           Body{-5000, 3, 0}, // a negative wealth does not make
-                                                              // the points pay
-                                           Body{i32_max, 5, 107'374'180}),
-                         jmeno_radku<Body>);
+INSTANTIATE_TEST_SUITE_P(Finance, CenaBodu, ::testing::ValuesIn(pripady_ceny_bodu),
+                         jmeno_radku<PripadCenyBodu>);
 
 // ---- the bank ----
 

@@ -303,19 +303,19 @@ TEST_F(Plavba, PetMestNaSeznamuStaci) {
     EXPECT_EQ(cile, (std::array<int, 5>{1, 2, 3, 4, 5}));
 }
 
-struct Los {
+struct PripadPopularity {
     int popularita;
     i32 tah;
     int vysledek;
 };
-void PrintTo(const Los &c, std::ostream *os) {
+void PrintTo(const PripadPopularity &c, std::ostream *os) {
     *os << "popularita " << c.popularita << ", tah " << c.tah;
 }
 
-class Popularita : public Plavba, public ::testing::WithParamInterface<Los> {};
+class Popularita : public Plavba, public ::testing::WithParamInterface<PripadPopularity> {};
 
 TEST_P(Popularita, Losem) {
-    const Los &c = GetParam();
+    const PripadPopularity &c = GetParam();
     hra.popularita = c.popularita;
     skriptuj({z(1, c.tah)});
     los.meze.clear();
@@ -324,9 +324,10 @@ TEST_P(Popularita, Losem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plavba, Popularita,
-                         ::testing::Values(Los{100, 100, 1}, Los{0, 1, 0}, Los{37, 37, 1},
-                                           Los{37, 38, 0}),
-                         jmeno_radku<Los>);
+                         ::testing::Values(PripadPopularity{100, 100, 1}, PripadPopularity{0, 1, 0},
+                                           PripadPopularity{37, 37, 1},
+                                           PripadPopularity{37, 38, 0}),
+                         jmeno_radku<PripadPopularity>);
 
 // ---- Events at sea -------------------------------------------------------------------------
 

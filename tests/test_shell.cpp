@@ -60,14 +60,14 @@ TEST_F(Shell, UvodniObrazovka) {
 }
 
 namespace {
-struct Pohyb {
+struct PripadPohybu {
     std::vector<int> klavesy;
     int radek; // highlighted row of the main window afterwards
 };
-void PrintTo(const Pohyb &c, std::ostream *os) {
+void PrintTo(const PripadPohybu &c, std::ostream *os) {
     *os << popis_klaves(c.klavesy);
 }
-const Pohyb pohyby[] = {
+const PripadPohybu pripady_pohybu[] = {
     {sipka::dolu, 7},
     {sipka::nahoru, 14},                   // up from the first row reaches the last
     {sled(sipka::nahoru, sipka::dolu), 6}, // and down from the last the first
@@ -78,7 +78,7 @@ const Pohyb pohyby[] = {
     {sled(sipka::vpravo, 'P', 'P'), 7},
 };
 class PohybZvyrazneniAPrechodPresOkraj : public Shell,
-                                         public ::testing::WithParamInterface<Pohyb> {};
+                                         public ::testing::WithParamInterface<PripadPohybu> {};
 } // namespace
 
 TEST_P(PohybZvyrazneniAPrechodPresOkraj, HlavniMenu) {
@@ -88,8 +88,8 @@ TEST_P(PohybZvyrazneniAPrechodPresOkraj, HlavniMenu) {
     EXPECT_EQ(kon.okno_l, 1) << "the clock of the wait leaves the whole screen selected";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, PohybZvyrazneniAPrechodPresOkraj, ::testing::ValuesIn(pohyby),
-                         jmeno_radku<Pohyb>);
+INSTANTIATE_TEST_SUITE_P(Shell, PohybZvyrazneniAPrechodPresOkraj,
+                         ::testing::ValuesIn(pripady_pohybu), jmeno_radku<PripadPohybu>);
 
 TEST_F(Shell, SipkaVlevoJeKonec) {
     init_screen(2, 0);
@@ -225,14 +225,14 @@ TEST_F(Shell, PanelNechavaOcasKratsihoTextu) {
 }
 
 namespace {
-struct Odpoved {
+struct PripadAnoNe {
     std::vector<int> klavesy;
     bool ano;
 };
-void PrintTo(const Odpoved &c, std::ostream *os) {
+void PrintTo(const PripadAnoNe &c, std::ostream *os) {
     *os << popis_klaves(c.klavesy);
 }
-const Odpoved odpovedi[] = {
+const PripadAnoNe pripady_ano_ne[] = {
     {{klavesa::enter}, true},
     {sled(sipka::vpravo, klavesa::enter), false},
     {sled(sipka::vlevo, sipka::vlevo, klavesa::enter), true},
@@ -242,10 +242,10 @@ const Odpoved odpovedi[] = {
     {sled('K', klavesa::enter), true},
     {sled('x', 'a'), true},
 };
-class AnoNe : public Shell, public ::testing::WithParamInterface<Odpoved> {};
+class AnoNe : public Shell, public ::testing::WithParamInterface<PripadAnoNe> {};
 } // namespace
 
-TEST_P(AnoNe, Volba) {
+TEST_P(AnoNe, PripadMenu) {
     init_screen(2, 0);
     hra.sipka = 0;
     stiskni(GetParam().klavesy);
@@ -254,17 +254,18 @@ TEST_P(AnoNe, Volba) {
     EXPECT_EQ(usek(46, 22, 2), "Ne");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, AnoNe, ::testing::ValuesIn(odpovedi), jmeno_radku<Odpoved>);
+INSTANTIATE_TEST_SUITE_P(Shell, AnoNe, ::testing::ValuesIn(pripady_ano_ne),
+                         jmeno_radku<PripadAnoNe>);
 
 namespace {
-struct Volba {
+struct PripadMenu {
     std::vector<int> klavesy;
     Obrazovka dalsi;
 };
-void PrintTo(const Volba &c, std::ostream *os) {
+void PrintTo(const PripadMenu &c, std::ostream *os) {
     *os << popis_klaves(c.klavesy);
 }
-const Volba volby[] = {
+const PripadMenu pripady_menu[] = {
     {{'n'}, Obrazovka::nakup},
     {{'N'}, Obrazovka::nakup},
     {sled(sipka::dolu, klavesa::enter), Obrazovka::prodej_zbozi},
@@ -274,7 +275,7 @@ const Volba volby[] = {
     {{'l'}, Obrazovka::lichvar},
     {{'o'}, Obrazovka::odjezd},
 };
-class MalaVariantaMenu : public Shell, public ::testing::WithParamInterface<Volba> {};
+class MalaVariantaMenu : public Shell, public ::testing::WithParamInterface<PripadMenu> {};
 } // namespace
 
 TEST_P(MalaVariantaMenu, Mesto) {
@@ -290,7 +291,8 @@ TEST_P(MalaVariantaMenu, Mesto) {
     EXPECT_STREQ(hra.mesto1, "Honkong") << "the town screen keeps its copy of the name";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, MalaVariantaMenu, ::testing::ValuesIn(volby), jmeno_radku<Volba>);
+INSTANTIATE_TEST_SUITE_P(Shell, MalaVariantaMenu, ::testing::ValuesIn(pripady_menu),
+                         jmeno_radku<PripadMenu>);
 
 TEST_F(Shell, NapovedaAKlavesaProMenu) {
     stiskni({'L', klavesa::mezera, 'Z'}); // Z leaves the legend's last page and starts a new game

@@ -320,7 +320,7 @@ TEST_F(Toolkit, EscVPoliANe) {
 
 TEST_F(Toolkit, TextovePoleBereJenTisknutelne) {
     pis("Řeka");
-    stiskni(sipka::dolu);        // an extended key is no text
+    stiskni(sipka::dolu);           // an extended key is no text
     stiskni({10, 1, 9, 'x', 0x7F}); // control codes neither
     stiskni(klavesa::enter);
     vloz_text(21, "", 14, 13);
@@ -343,8 +343,8 @@ TEST_F(Toolkit, DesetinnaTecka) {
     for (auto &c : pripady) {
         p.klavesy.clear();
         stiskni(c.klavesy);
-        EXPECT_NEAR(static_cast<double>(vloz_double(3, "", 1, 1)),
-                    static_cast<double>(c.vysledek), 1e-9);
+        EXPECT_NEAR(static_cast<double>(vloz_double(3, "", 1, 1)), static_cast<double>(c.vysledek),
+                    1e-9);
     }
     stiskni({'a', 'z', 'Q', '1', 13});
     vloz_male(25, "", 1, 2);
