@@ -312,6 +312,8 @@ void PrintTo(const PripadPopularity &c, std::ostream *os) {
     *os << "popularita " << c.popularita << ", tah " << c.tah;
 }
 
+const PripadPopularity pripady_popularity[] = {{100, 100, 1}, {0, 1, 0}, {37, 37, 1}, {37, 38, 0}};
+
 class Popularita : public Plavba, public ::testing::WithParamInterface<PripadPopularity> {};
 
 TEST_P(Popularita, Losem) {
@@ -323,10 +325,7 @@ TEST_P(Popularita, Losem) {
     EXPECT_EQ(los.meze, std::vector<i32>{100});
 }
 
-INSTANTIATE_TEST_SUITE_P(Plavba, Popularita,
-                         ::testing::Values(PripadPopularity{100, 100, 1}, PripadPopularity{0, 1, 0},
-                                           PripadPopularity{37, 37, 1},
-                                           PripadPopularity{37, 38, 0}),
+INSTANTIATE_TEST_SUITE_P(Plavba, Popularita, ::testing::ValuesIn(pripady_popularity),
                          jmeno_radku<PripadPopularity>);
 
 // ---- Events at sea -------------------------------------------------------------------------
