@@ -85,8 +85,8 @@ std::string vypis_obrazovky();
 inline ::testing::AssertionResult ZacinaNa(const std::string &text, const std::string &vzor) {
     if (text.compare(0, vzor.size(), vzor) == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "\"" << text << "\" does not start with \"" << vzor << "\"";
+    return ::testing::AssertionFailure() << "\"" << text << "\" does not start with \"" << vzor
+                                         << "\"";
 }
 
 // The name of a table row's test: its number, then the letters and digits of how the row

@@ -556,8 +556,8 @@ INSTANTIATE_TEST_SUITE_P(Plavba, ZbraneProtiPiratum,
 // Destinations Nagasaki (row 9), 4, 12, 13, 15; money found on a wreck; the new market's
 // forty draws (level, band, stock and price of ten items); popularity draw 50.
 const std::vector<i32> do_nagasaki = [] {
-    std::vector<i32> v = {z(1, 9), z(1, 4), z(1, 12), z(1, 13),   z(1, 15),
-                          z(1, 1), z(1, 2), z(1, 7),  z(1, 1000), z(1, 1)};
+    std::vector<i32> v = {z(1, 9), z(1, 4), z(1, 12),   z(1, 13), z(1, 15),
+                          z(1, 1), z(1, 2), z(1, 7), z(1, 1000), z(1, 1)};
     v.insert(v.end(), 40, 0);
     v.push_back(z(1, 50));
     return v;

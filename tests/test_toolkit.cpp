@@ -356,7 +356,7 @@ TEST_F(Toolkit, EscVPoliANe) {
 
 TEST_F(Toolkit, TextovePoleBereJenTisknutelne) {
     pis("Řeka");
-    stiskni(sipka::dolu);           // an extended key is no text
+    stiskni(sipka::dolu);        // an extended key is no text
     stiskni({10, 1, 9, 'x', 0x7F}); // control codes neither
     stiskni(klavesa::enter);
     vloz_text(21, "", 14, 13);
