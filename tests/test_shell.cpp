@@ -245,7 +245,7 @@ const PripadAnoNe pripady_ano_ne[] = {
 class AnoNe : public Shell, public ::testing::WithParamInterface<PripadAnoNe> {};
 } // namespace
 
-TEST_P(AnoNe, PripadMenu) {
+TEST_P(AnoNe, Volba) {
     init_screen(2, 0);
     hra.sipka = 0;
     stiskni(GetParam().klavesy);
