@@ -97,7 +97,7 @@ TEST_F(Shell, SipkaVlevoJeKonec) {
     Obrazovka o{};
     dobehni([&] { o = hlavni_menu(); });
     EXPECT_EQ(o, Obrazovka::konec);
-    stiskni({'k'});
+    stiskni('k');
     dobehni([&] { o = hlavni_menu(); });
     EXPECT_EQ(o, Obrazovka::konec);
     stiskni(sled(sipka::dolu, sipka::dolu, klavesa::enter)); // Enter on a row is its hotkey
@@ -317,7 +317,7 @@ TEST_F(Shell, NapovedaAKlavesaProMenu) {
 
 TEST_F(Shell, DruhaStrankaLegendyAInfo) {
     init_screen(2, 0);
-    stiskni({'x'});
+    stiskni('x');
     dobehni([] { legenda(); });
     EXPECT_EQ(okno(3), "Konzervy, Zbraně, Porcelán, Vodka, Hedvábí,  ");
     EXPECT_EQ(radek(24), "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! " +
