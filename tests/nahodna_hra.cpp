@@ -42,7 +42,7 @@ void NahodnaPlatforma::otiskni() {
 int NahodnaPlatforma::dalsi() {
     static const char pismena[] = "ZVNUIJLTKMSPOBzvnuijltkmspob0123456789";
     // Now and then a short run a player would type, so that games get far: a departure, an
-    // amount with its Enter, a trade.
+    // amount with its Enter ("\r" is the code of klavesa::enter), a trade.
     static const char *const behy[] = {"o1", "o2", "o5", "n012\r\r", "p01\r\r", "n4 9\r\r",
                                        "b", "l", "j", "u100\r\r", "v50\r\r", "1999\r\r",
                                        "0\rnz", "z", "Z", "0\rnzo3"};
@@ -56,22 +56,23 @@ int NahodnaPlatforma::dalsi() {
     if (r < 40)
         return static_cast<unsigned char>(pismena[g_() % (sizeof pismena - 1)]);
     if (r < 55) {
-        static const int sipky[] = {72, 80, 75, 77};
+        static const int sipky[] = {klavesa::nahoru, klavesa::dolu, klavesa::vlevo,
+                                    klavesa::vpravo};
         fronta_.push_back(sipky[g_() % 4]);
-        return 0;
+        return klavesa::rozsirena;
     }
     if (r < 70)
-        return 13;
+        return klavesa::enter;
     if (r < 81)
         return '0' + static_cast<int>(g_() % 10);
     if (r < 82)
-        return 27;
+        return klavesa::esc;
     if (r < 86) // quitting is rare, so that games grow long
         return (g_() % 16 == 0) ? 'y' : 'n';
     if (r < 88)
-        return 8;
+        return klavesa::backspace;
     if (r < 90)
-        return ' ';
+        return klavesa::mezera;
     return 32 + static_cast<int>(g_() % 224); // any text, Czech letters included
 }
 

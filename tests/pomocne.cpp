@@ -1,5 +1,7 @@
 #include "pomocne.h"
 
+#include <iterator>
+
 #include "cp852.h"
 
 i32 SkriptovanaNahoda::nahodne(i32 n) {
@@ -36,4 +38,38 @@ std::string vypis_obrazovky() {
     for (int y = 1; y <= Konzole::vyska; ++y)
         s += "|" + kon.radek(y) + "|\n";
     return s + "+--------------------------------------------------------------------------------+\n";
+}
+
+std::string popis_klaves(const std::vector<int> &kody) {
+    static const std::pair<int, const char *> druhe[] = {
+        {klavesa::nahoru, "nahoru"}, {klavesa::dolu, "dolu"}, {klavesa::vlevo, "vlevo"},
+        {klavesa::vpravo, "vpravo"}, {klavesa::home, "home"}, {klavesa::end, "end"},
+        {klavesa::pgup, "pgup"},     {klavesa::pgdn, "pgdn"}, {klavesa::insert, "insert"},
+        {klavesa::del, "del"},       {klavesa::f1, "f1"}};
+    std::string s;
+    for (auto k = kody.begin(); k != kody.end(); ++k) {
+        if (!s.empty())
+            s += ' ';
+        if (*k == klavesa::rozsirena && std::next(k) != kody.end()) {
+            ++k;
+            std::string jmeno = "0," + std::to_string(*k);
+            for (const auto &[kod, nazev] : druhe)
+                if (kod == *k)
+                    jmeno = nazev;
+            s += jmeno;
+        } else if (*k == klavesa::enter) {
+            s += "enter";
+        } else if (*k == klavesa::esc) {
+            s += "esc";
+        } else if (*k == klavesa::backspace) {
+            s += "backspace";
+        } else if (*k == klavesa::mezera) {
+            s += "mezera";
+        } else if (*k > ' ' && *k < 127) {
+            s += static_cast<char>(*k);
+        } else {
+            s += std::to_string(*k);
+        }
+    }
+    return s;
 }

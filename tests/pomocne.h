@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "MY.h"
@@ -17,6 +20,22 @@ inline const std::vector<int> nahoru{klavesa::rozsirena, klavesa::nahoru},
     dolu{klavesa::rozsirena, klavesa::dolu}, vlevo{klavesa::rozsirena, klavesa::vlevo},
     vpravo{klavesa::rozsirena, klavesa::vpravo};
 } // namespace sipka
+
+// Keys in order, from single codes and arrows: sled(sipka::vpravo, 'H', klavesa::enter).
+template <class... Kusy> std::vector<int> sled(const Kusy &...kusy) {
+    std::vector<int> v;
+    auto pridej = [&v](const auto &kus) {
+        if constexpr (std::is_convertible_v<decltype(kus), int>)
+            v.push_back(kus);
+        else
+            v.insert(v.end(), kus.begin(), kus.end());
+    };
+    (pridej(kusy), ...);
+    return v;
+}
+
+// Keys by their names, for a table row's description: "vpravo H enter".
+std::string popis_klaves(const std::vector<int> &kody);
 
 // A scripted random source: returns the listed results of nahodne(n) in order, then
 // falls back to 0.
@@ -68,4 +87,32 @@ inline ::testing::AssertionResult ZacinaNa(const std::string &text, const std::s
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << text << "\" does not start with \"" << vzor
                                          << "\"";
+}
+
+// The name of a table row's test: its number, then the letters and digits of how the row
+// prints (its PrintTo), a minus as "m"; so the list of tests already says which row is which.
+template <class Radek> std::string jmeno_radku(const ::testing::TestParamInfo<Radek> &info) {
+    std::string s = std::to_string(info.index);
+    bool novy_kus = true;
+    for (char c : ::testing::PrintToString(info.param)) {
+        if (s.size() >= 64)
+            break;
+        if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128) {
+            if (novy_kus)
+                s += '_';
+            s += c;
+            novy_kus = false;
+        } else if (c == '-') {
+            s += novy_kus ? "_m" : "m";
+            novy_kus = false;
+        } else {
+            novy_kus = true;
+        }
+    }
+    return s;
+}
+
+// The name of a row that is one letter key.
+inline std::string jmeno_klavesy(const ::testing::TestParamInfo<int> &info) {
+    return std::string(1, static_cast<char>(info.param));
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <ostream>
 
 #include "cp852.h"
 #include "finance.h"
@@ -55,127 +56,183 @@ class Finance : public Konzolovy {
 
 // ---- the checks, by table ----
 
-TEST_F(Finance, KontrolyBanky) {
-    const std::string vic_nez_hotovost = "Nemůžeš si uložit víc peněz než máš na hotovosti!";
-    const std::string vic_nez_konto = "Nemůžeš si vybrat víc než máš na kontě!";
-    struct Pripad {
-        int prodej;
-        i32 hotovost, konto, cislo;
-        std::optional<std::string> ocekavano;
-    } pripady[] = {
-        {0, 1000, 0, 1000, projde},
-        {0, 1000, 0, 1001, vic_nez_hotovost},
-        {0, 1000, 0, 0, projde},
-        {0, 0, 0, 1, vic_nez_hotovost},
-        {1, 0, 700, 700, projde},
-        {1, 0, 700, 701, vic_nez_konto},
-        {1, 0, 0, 0, projde},
-        // Negative cash: 0 still passes, so that the field can be left.
-        {0, -50, 0, 0, projde},
-        {0, -50, 0, 1, vic_nez_hotovost},
-    };
-    for (const auto &c : pripady) {
-        hra.prodej = c.prodej;
-        hra.stav[0] = c.hotovost, hra.stav[1] = c.konto;
-        EXPECT_EQ(utf8(odmitnuti_banky(c.cislo)), c.ocekavano)
-            << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
-            << ", castka " << c.cislo;
-    }
+namespace {
+
+const std::string vic_nez_hotovost = "Nemůžeš si uložit víc peněz než máš na hotovosti!";
+const std::string vic_nez_konto = "Nemůžeš si vybrat víc než máš na kontě!";
+
+struct PripadBanky {
+    int prodej;
+    i32 hotovost, konto, cislo;
+    std::optional<std::string> ocekavano;
+};
+void PrintTo(const PripadBanky &c, std::ostream *os) {
+    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
+        << ", castka " << c.cislo;
+}
+const PripadBanky pripady_banky[] = {
+    {0, 1000, 0, 1000, projde},
+    {0, 1000, 0, 1001, vic_nez_hotovost},
+    {0, 1000, 0, 0, projde},
+    {0, 0, 0, 1, vic_nez_hotovost},
+    {1, 0, 700, 700, projde},
+    {1, 0, 700, 701, vic_nez_konto},
+    {1, 0, 0, 0, projde},
+    // Negative cash: 0 still passes, so that the field can be left.
+    {0, -50, 0, 0, projde},
+    {0, -50, 0, 1, vic_nez_hotovost},
+};
+class KontrolyBanky : public Finance, public ::testing::WithParamInterface<PripadBanky> {};
+
+} // namespace
+
+TEST_P(KontrolyBanky, Odmitnuti) {
+    const PripadBanky &c = GetParam();
+    hra.prodej = c.prodej;
+    hra.stav[0] = c.hotovost, hra.stav[1] = c.konto;
+    EXPECT_EQ(utf8(odmitnuti_banky(c.cislo)), c.ocekavano)
+        << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
+        << ", castka " << c.cislo;
 }
 
-TEST_F(Finance, KontrolyLichvare) {
-    auto limit = [](const char *kolik) {
-        return std::string("Nemůžeš si půjčit víc než petinásobek Tvé hotovosti tzn. maximálně: ") +
-               kolik + "$";
-    };
-    const std::string zbytecne = "Je zbytečné vracet Lichvářovi víc, zkus to znovu!";
-    struct Pripad {
-        int prodej;
-        i32 hotovost, dluh, cislo;
-        std::optional<std::string> ocekavano;
-    } pripady[] = {
-        {0, 1000, 0, 5000, projde},
-        {0, 1000, 0, 5001, limit("5000")},
-        {0, 0, 0, 0, projde},
-        {0, 0, 0, 1, limit("0")},
-        // Negative cash lends nothing but lets 0 through, and never shows a negative limit.
-        {0, -100, 0, 0, projde},
-        {0, -100, 0, 1, limit("0")},
-        // Five times this cash leaves 32 bits; the limit is still far above any amount.
-        {0, 500'000'000, 0, 9'999'999, projde},
-        {1, 0, 300, 300, projde},
-        {1, 0, 300, 301, zbytecne},
-        {1, 0, 0, 1, zbytecne},
-        {1, 0, 0, 0, projde},
-        // Repaying is not limited by the cash.
-        {1, 10, 5000, 3000, projde},
-    };
-    for (const auto &c : pripady) {
-        hra.prodej = c.prodej;
-        hra.stav[0] = c.hotovost, hra.stav[2] = c.dluh;
-        EXPECT_EQ(utf8(odmitnuti_lichvare(c.cislo)), c.ocekavano)
-            << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
-            << ", castka " << c.cislo;
-    }
+INSTANTIATE_TEST_SUITE_P(Finance, KontrolyBanky, ::testing::ValuesIn(pripady_banky),
+                         jmeno_radku<PripadBanky>);
+
+namespace {
+
+std::string limit(const char *kolik) {
+    return std::string("Nemůžeš si půjčit víc než petinásobek Tvé hotovosti tzn. maximálně: ") +
+           kolik + "$";
+}
+const std::string zbytecne = "Je zbytečné vracet Lichvářovi víc, zkus to znovu!";
+
+struct PripadLichvare {
+    int prodej;
+    i32 hotovost, dluh, cislo;
+    std::optional<std::string> ocekavano;
+};
+void PrintTo(const PripadLichvare &c, std::ostream *os) {
+    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
+        << ", castka " << c.cislo;
+}
+const PripadLichvare pripady_lichvare[] = {
+    {0, 1000, 0, 5000, projde},
+    {0, 1000, 0, 5001, limit("5000")},
+    {0, 0, 0, 0, projde},
+    {0, 0, 0, 1, limit("0")},
+    // Negative cash lends nothing but lets 0 through, and never shows a negative limit.
+    {0, -100, 0, 0, projde},
+    {0, -100, 0, 1, limit("0")},
+    // Five times this cash leaves 32 bits; the limit is still far above any amount.
+    {0, 500'000'000, 0, 9'999'999, projde},
+    {1, 0, 300, 300, projde},
+    {1, 0, 300, 301, zbytecne},
+    {1, 0, 0, 1, zbytecne},
+    {1, 0, 0, 0, projde},
+    // Repaying is not limited by the cash.
+    {1, 10, 5000, 3000, projde},
+};
+class KontrolyLichvare : public Finance, public ::testing::WithParamInterface<PripadLichvare> {};
+
+} // namespace
+
+TEST_P(KontrolyLichvare, Odmitnuti) {
+    const PripadLichvare &c = GetParam();
+    hra.prodej = c.prodej;
+    hra.stav[0] = c.hotovost, hra.stav[2] = c.dluh;
+    EXPECT_EQ(utf8(odmitnuti_lichvare(c.cislo)), c.ocekavano)
+        << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
+        << ", castka " << c.cislo;
 }
 
-TEST_F(Finance, KontrolyPopularity) {
-    const std::string maximum = "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat.";
-    auto strop = [](const char *kolik) {
-        return std::string("Popularita je maximálně 100, můžeš si koupit ") + kolik + " bodů.";
-    };
-    auto chybi = [](const char *kolik) {
-        return std::string("Nemáš dostatek peněz. Chybí Ti ") + kolik + "$.";
-    };
-    struct Pripad {
-        int popularita;
-        i32 hotovost, cena, cislo;
-        std::optional<std::string> ocekavano;
-    } pripady[] = {
-        {100, 1000, 0, 1, maximum},
-        {100, 1000, 0, 999, maximum},
-        {100, 0, 50, 0, projde},
-        {95, 1000, 10, 5, projde},
-        {95, 1000, 10, 6, strop("5")},
-        {95, 0, 10, 6, strop("5")}, // the ceiling is checked before the cash
-        {50, 1000, 120, 9, chybi("80")},
-        {50, 1000, 120, 8, projde},
-        {50, 0, 0, 50, projde}, // free points
-        {50, -300, 0, 0, projde}, // negative cash: 0 points is the way back
-        {50, -300, 5, 1, chybi("305")},
-        // 2 x 1.5e9 leaves 32 bits: refused by the cash, shortfall computed in 64 bits.
-        {50, 2'000'000'000, 1'500'000'000, 2, chybi("1000000000")},
-        {50, 2'000'000'000, 1'500'000'000, 1, projde},
-    };
-    for (const auto &c : pripady) {
-        hra.popularita = c.popularita;
-        hra.stav[0] = c.hotovost;
-        hra.bod_popularita = c.cena;
-        EXPECT_EQ(utf8(odmitnuti_popularity(c.cislo)), c.ocekavano)
-            << "popularita " << c.popularita << ", hotovost " << c.hotovost << ", cena " << c.cena
-            << ", body " << c.cislo;
-    }
+INSTANTIATE_TEST_SUITE_P(Finance, KontrolyLichvare, ::testing::ValuesIn(pripady_lichvare),
+                         jmeno_radku<PripadLichvare>);
+
+namespace {
+
+const std::string maximum = "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat.";
+std::string strop(const char *kolik) {
+    return std::string("Popularita je maximálně 100, můžeš si koupit ") + kolik + " bodů.";
+}
+std::string chybi(const char *kolik) {
+    return std::string("Nemáš dostatek peněz. Chybí Ti ") + kolik + "$.";
 }
 
-TEST_F(Finance, CenaBodu) {
-    struct Pripad {
-        i32 majetek;
-        int koef;
-        i32 cena;
-    } pripady[] = {
-        {4000, 3, 120},
-        {4000, 1, 40},
-        {4099, 1, 40}, // the fraction goes before the factor
-        {4099, 5, 200},
-        {99, 5, 0},
-        {0, 3, 0},
-        {-99, 3, 0},
-        {-5000, 3, 0}, // a negative wealth does not make the points pay
-        {i32_max, 5, 107'374'180},
-    };
-    for (const auto &c : pripady)
-        EXPECT_EQ(cena_bodu(c.majetek, c.koef), c.cena) << c.majetek << " x " << c.koef;
+struct PripadPopularity {
+    int popularita;
+    i32 hotovost, cena, cislo;
+    std::optional<std::string> ocekavano;
+};
+void PrintTo(const PripadPopularity &c, std::ostream *os) {
+    *os << "popularita " << c.popularita << ", hotovost " << c.hotovost << ", cena " << c.cena
+        << ", body " << c.cislo;
 }
+const PripadPopularity pripady_popularity[] = {
+    {100, 1000, 0, 1, maximum},
+    {100, 1000, 0, 999, maximum},
+    {100, 0, 50, 0, projde},
+    {95, 1000, 10, 5, projde},
+    {95, 1000, 10, 6, strop("5")},
+    {95, 0, 10, 6, strop("5")}, // the ceiling is checked before the cash
+    {50, 1000, 120, 9, chybi("80")},
+    {50, 1000, 120, 8, projde},
+    {50, 0, 0, 50, projde},   // free points
+    {50, -300, 0, 0, projde}, // negative cash: 0 points is the way back
+    {50, -300, 5, 1, chybi("305")},
+    // 2 x 1.5e9 leaves 32 bits: refused by the cash, shortfall computed in 64 bits.
+    {50, 2'000'000'000, 1'500'000'000, 2, chybi("1000000000")},
+    {50, 2'000'000'000, 1'500'000'000, 1, projde},
+};
+class KontrolyPopularity : public Finance,
+                           public ::testing::WithParamInterface<PripadPopularity> {};
+
+} // namespace
+
+TEST_P(KontrolyPopularity, Odmitnuti) {
+    const PripadPopularity &c = GetParam();
+    hra.popularita = c.popularita;
+    hra.stav[0] = c.hotovost;
+    hra.bod_popularita = c.cena;
+    EXPECT_EQ(utf8(odmitnuti_popularity(c.cislo)), c.ocekavano)
+        << "popularita " << c.popularita << ", hotovost " << c.hotovost << ", cena " << c.cena
+        << ", body " << c.cislo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Finance, KontrolyPopularity, ::testing::ValuesIn(pripady_popularity),
+                         jmeno_radku<PripadPopularity>);
+
+namespace {
+
+struct PripadCenyBodu {
+    i32 majetek;
+    int koef;
+    i32 cena;
+};
+void PrintTo(const PripadCenyBodu &c, std::ostream *os) {
+    *os << "majetek " << c.majetek << ", koef " << c.koef;
+}
+const PripadCenyBodu pripady_ceny_bodu[] = {
+    {4000, 3, 120},
+    {4000, 1, 40},
+    {4099, 1, 40}, // the fraction goes before the factor
+    {4099, 5, 200},
+    {99, 5, 0},
+    {0, 3, 0},
+    {-99, 3, 0},
+    {-5000, 3, 0}, // a negative wealth does not make the points pay
+    {i32_max, 5, 107'374'180},
+};
+class CenaBodu : public Finance, public ::testing::WithParamInterface<PripadCenyBodu> {};
+
+} // namespace
+
+TEST_P(CenaBodu, ZMajetku) {
+    const PripadCenyBodu &c = GetParam();
+    EXPECT_EQ(cena_bodu(c.majetek, c.koef), c.cena) << c.majetek << " x " << c.koef;
+}
+
+INSTANTIATE_TEST_SUITE_P(Finance, CenaBodu, ::testing::ValuesIn(pripady_ceny_bodu),
+                         jmeno_radku<PripadCenyBodu>);
 
 // ---- the bank ----
 
@@ -260,17 +317,21 @@ TEST_F(Finance, VyberPrijmeCeleKontoAOdmitneVic) {
     EXPECT_EQ(hra.stav[0], 300);
 }
 
-TEST_F(Finance, ZZBankyDoMesta) {
-    for (int kod : {'z', 'Z'}) {
-        hra.vracim_se = 1, hra.zadna_zmena = 0;
-        stiskni(kod);
-        Obrazovka dalsi = Obrazovka::banka;
-        dobehni([&] { dalsi = banka(); });
-        EXPECT_EQ(dalsi, Obrazovka::game);
-        EXPECT_EQ(hra.vracim_se, 0);
-        EXPECT_EQ(hra.zadna_zmena, 1);
-    }
+namespace {
+class ZZBankyDoMesta : public Finance, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+TEST_P(ZZBankyDoMesta, Klavesa) {
+    hra.vracim_se = 1, hra.zadna_zmena = 0;
+    stiskni(GetParam());
+    Obrazovka dalsi = Obrazovka::banka;
+    dobehni([&] { dalsi = banka(); });
+    EXPECT_EQ(dalsi, Obrazovka::game);
+    EXPECT_EQ(hra.vracim_se, 0);
+    EXPECT_EQ(hra.zadna_zmena, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Finance, ZZBankyDoMesta, ::testing::Values('z', 'Z'), jmeno_klavesy);
 
 TEST_F(Finance, ZapornaHotovostPustiVklad0) {
     hra.stav[0] = -50;
@@ -448,24 +509,34 @@ TEST_F(Popularita, NakupZaplatiAVratiDoMesta) {
     dobehni([&] { zvyseni_popularity(); });
     EXPECT_EQ(okno(15), na_sirku_okna("Chystas si koupit 8 bodu za 960$"));
     EXPECT_EQ(okno(16), "Chces uskutecnit transakci?            Ano Ne");
-
-    // The price stays that of the visit even if the wealth changed meanwhile.
-    for (int odpoved : {'a', 'n'}) {
-        SCOPED_TRACE(static_cast<char>(odpoved));
-        hra.stav[0] = 1000, hra.popularita = 50, hra.vracim_se = 1, hra.zadna_zmena = 0;
-        pis("8");
-        stiskni(klavesa::enter);
-        stiskni(odpoved);
-        Obrazovka dalsi = Obrazovka::zvyseni_popularity;
-        dobehni([&] { dalsi = zvyseni_popularity(); });
-        EXPECT_EQ(dalsi, Obrazovka::game);
-        EXPECT_EQ(hra.vracim_se, 0);
-        EXPECT_EQ(hra.zadna_zmena, 1);
-        EXPECT_EQ(hra.popik, 1);
-        EXPECT_EQ(hra.popularita, odpoved == 'a' ? 58 : 50);
-        EXPECT_EQ(hra.stav[0], odpoved == 'a' ? 40 : 1000);
-    }
 }
+
+namespace {
+class NakupZaplatiAVratiDoMesta : public Popularita, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+// The price stays that of the visit even if the wealth changed meanwhile.
+TEST_P(NakupZaplatiAVratiDoMesta, CenaZNavstevy) {
+    const int odpoved = GetParam();
+    pis("8");
+    stiskni(klavesa::enter);
+    dobehni([&] { zvyseni_popularity(); });
+    hra.stav[0] = 1000, hra.popularita = 50, hra.vracim_se = 1, hra.zadna_zmena = 0;
+    pis("8");
+    stiskni(klavesa::enter);
+    stiskni(odpoved);
+    Obrazovka dalsi = Obrazovka::zvyseni_popularity;
+    dobehni([&] { dalsi = zvyseni_popularity(); });
+    EXPECT_EQ(dalsi, Obrazovka::game);
+    EXPECT_EQ(hra.vracim_se, 0);
+    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(hra.popularita, odpoved == 'a' ? 58 : 50);
+    EXPECT_EQ(hra.stav[0], odpoved == 'a' ? 40 : 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popularita, NakupZaplatiAVratiDoMesta, ::testing::Values('a', 'n'),
+                         jmeno_klavesy);
 
 TEST_F(Popularita, ZapornyMajetekDaCenu0) {
     hra.stav[0] = -5000;

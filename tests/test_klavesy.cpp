@@ -9,6 +9,8 @@
 #include "klavesy.h"
 
 namespace {
+namespace k = klavesa;
+
 std::vector<int> vezmi(DekoderKlaves &d) {
     std::vector<int> v(d.klavesy.begin(), d.klavesy.end());
     d.klavesy.clear();
@@ -32,32 +34,40 @@ TEST(Klavesy, TabulkaSekvenci) {
     };
     const std::vector<Pripad> pripady = {
         {"ASCII", "aZ5 ", {'a', 'Z', '5', ' '}},
-        {"Enter CR", "\r", {13}},
-        {"Enter LF", "\n", {13}},
-        {"Backspace 127", "\x7f", {8}},
-        {"Backspace 8", "\b", {8}},
+        {"Enter CR", "\r", {k::enter}},
+        {"Enter LF", "\n", {k::enter}},
+        {"Backspace 127", "\x7f", {k::backspace}},
+        {"Backspace 8", "\b", {k::backspace}},
         {"Tab", "\t", {9}},
-        {"nahoru CSI", "\x1b[A", {0, 72}},
-        {"dolu CSI", "\x1b[B", {0, 80}},
-        {"vpravo CSI", "\x1b[C", {0, 77}},
-        {"vlevo CSI", "\x1b[D", {0, 75}},
-        {"nahoru SS3", "\x1bOA", {0, 72}},
-        {"dolu SS3", "\x1bOB", {0, 80}},
-        {"vpravo SS3", "\x1bOC", {0, 77}},
-        {"vlevo SS3", "\x1bOD", {0, 75}},
-        {"Home, End CSI", "\x1b[H\x1b[F", {0, 71, 0, 79}},
-        {"Home, End SS3", "\x1bOH\x1bOF", {0, 71, 0, 79}},
-        {"Home, End vlnovkou", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {0, 71, 0, 79, 0, 71, 0, 79}},
+        {"nahoru CSI", "\x1b[A", {k::rozsirena, k::nahoru}},
+        {"dolu CSI", "\x1b[B", {k::rozsirena, k::dolu}},
+        {"vpravo CSI", "\x1b[C", {k::rozsirena, k::vpravo}},
+        {"vlevo CSI", "\x1b[D", {k::rozsirena, k::vlevo}},
+        {"nahoru SS3", "\x1bOA", {k::rozsirena, k::nahoru}},
+        {"dolu SS3", "\x1bOB", {k::rozsirena, k::dolu}},
+        {"vpravo SS3", "\x1bOC", {k::rozsirena, k::vpravo}},
+        {"vlevo SS3", "\x1bOD", {k::rozsirena, k::vlevo}},
+        {"Home, End CSI", "\x1b[H\x1b[F", {k::rozsirena, k::home, k::rozsirena, k::end}},
+        {"Home, End SS3", "\x1bOH\x1bOF", {k::rozsirena, k::home, k::rozsirena, k::end}},
+        {"Home, End vlnovkou",
+         "\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+         {k::rozsirena, k::home, k::rozsirena, k::end, k::rozsirena, k::home, k::rozsirena,
+          k::end}},
         {"Insert, Delete, PgUp, PgDn",
          "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-         {0, 82, 0, 83, 0, 73, 0, 81}},
-        {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0, 59, 0, 60, 0, 61, 0, 62}},
+         {k::rozsirena, k::insert, k::rozsirena, k::del, k::rozsirena, k::pgup, k::rozsirena,
+          k::pgdn}},
+        {"F1-F4 SS3",
+         "\x1bOP\x1bOQ\x1bOR\x1bOS",
+         {k::rozsirena, k::f1, k::rozsirena, k::f1 + 1, k::rozsirena, k::f1 + 2, k::rozsirena,
+          k::f1 + 3}},
         {"F1, F5, F6, F10 vlnovkou",
          "\x1b[11~\x1b[15~\x1b[17~\x1b[21~",
-         {0, 59, 0, 63, 0, 64, 0, 68}},
-        {"F1, F5 konzole Linuxu", "\x1b[[A\x1b[[E", {0, 59, 0, 63}},
-        {"Esc sam", "\x1b", {27}},
-        {"Esc dvakrat", "\x1b\x1b", {27, 27}},
+         {k::rozsirena, k::f1, k::rozsirena, k::f1 + 4, k::rozsirena, k::f1 + 5, k::rozsirena,
+          k::f1 + 9}},
+        {"F1, F5 konzole Linuxu", "\x1b[[A\x1b[[E", {k::rozsirena, k::f1, k::rozsirena, k::f1 + 4}},
+        {"Esc sam", "\x1b", {k::esc}},
+        {"Esc dvakrat", "\x1b\x1b", {k::esc, k::esc}},
         {"sipka s modifikatorem", "\x1b[1;5Ax", {'x'}},
         {"Shift-Tab", "\x1b[Zx", {'x'}},
         {"F11, F12 a nezname vlnovky", "\x1b[23~\x1b[24~\x1b[99~\x1b[3;2~x", {'x'}},
@@ -91,7 +101,7 @@ TEST(Klavesy, EscCekaDveStaMilisekundNaDalsiBajt) {
     d.cas(1199);
     EXPECT_TRUE(d.klavesy.empty());
     d.cas(1200);
-    EXPECT_EQ(vezmi(d), (std::vector<int>{27}));
+    EXPECT_EQ(vezmi(d), (std::vector<int>{k::esc}));
     EXPECT_EQ(d.termin(), -1);
 }
 
@@ -102,8 +112,12 @@ TEST(Klavesy, SekvenceRozdelenaAz150MilisekundJeJednaKlavesa) {
         std::vector<int> kody;
     };
     const std::vector<Pripad> pripady = {
-        {{"\x1b", "[B"}, {0, 80}},     {{"\x1b", "[A"}, {0, 72}},     {{"\x1b[", "B"}, {0, 80}},
-        {{"\x1b", "[", "B"}, {0, 80}}, {{"\x1b", "O", "P"}, {0, 59}}, {{"\x1b[2", "1~"}, {0, 68}},
+        {{"\x1b", "[B"}, {k::rozsirena, k::dolu}},
+        {{"\x1b", "[A"}, {k::rozsirena, k::nahoru}},
+        {{"\x1b[", "B"}, {k::rozsirena, k::dolu}},
+        {{"\x1b", "[", "B"}, {k::rozsirena, k::dolu}},
+        {{"\x1b", "O", "P"}, {k::rozsirena, k::f1}},
+        {{"\x1b[2", "1~"}, {k::rozsirena, k::f1 + 9}},
     };
     for (int mezera : {1, 60, 150}) {
         for (const auto &p : pripady) {
@@ -127,7 +141,7 @@ TEST(Klavesy, CekaniBeziOdPoslednihoBajtu) {
     EXPECT_EQ(d.termin(), 1150 + DekoderKlaves::cekani_esc_ms);
     d.cas(1340);
     d.bajty("B", 1340);
-    EXPECT_EQ(vezmi(d), (std::vector<int>{0, 80}));
+    EXPECT_EQ(vezmi(d), (std::vector<int>{k::rozsirena, k::dolu}));
 }
 
 TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
@@ -135,7 +149,7 @@ TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
     d.bajty("\x1b", 1000);
     d.bajty("[A", 1000 + DekoderKlaves::cekani_esc_ms); // no cas() call in between: the late
                                                         // bytes still see the Esc expire
-    EXPECT_EQ(vezmi(d), (std::vector<int>{27, '[', 'A'}));
+    EXPECT_EQ(vezmi(d), (std::vector<int>{k::esc, '[', 'A'}));
 }
 
 TEST(Klavesy, NedokoncenaSekvenceSeZahodiPoCekani) {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "mesta.h"
-#include "pomocne.h"
 #include "nahodna_hra.h"
+#include "pomocne.h"
 #include "shell.h"
 
 namespace {
@@ -42,10 +42,10 @@ void over_invarianty() {
 } // namespace
 
 TEST(NahodnaHra, MilionKlaves) {
-    const long klaves = std::getenv("VORAK_KLAVES") ? std::atol(std::getenv("VORAK_KLAVES"))
-                                                    : 1000000;
-    auto adresar = std::filesystem::temp_directory_path() /
-                   ("vorak-nahodna-" + std::to_string(getpid()));
+    const long klaves =
+        std::getenv("VORAK_KLAVES") ? std::atol(std::getenv("VORAK_KLAVES")) : 1000000;
+    auto adresar =
+        std::filesystem::temp_directory_path() / ("vorak-nahodna-" + std::to_string(getpid()));
     std::filesystem::create_directories(adresar);
     auto puvodni = std::filesystem::current_path();
     std::filesystem::current_path(adresar);
@@ -91,8 +91,8 @@ TEST(NahodnaHra, MilionKlaves) {
 // game's output byte for byte must keep this number. A change to the game's output must
 // update it, and say so.
 TEST(NahodnaHra, OtiskSnimkuPevnehoSeminka) {
-    auto adresar = std::filesystem::temp_directory_path() /
-                   ("vorak-otisk-" + std::to_string(getpid()));
+    auto adresar =
+        std::filesystem::temp_directory_path() / ("vorak-otisk-" + std::to_string(getpid()));
     std::filesystem::remove_all(adresar);
     std::filesystem::create_directories(adresar);
     auto puvodni = std::filesystem::current_path();

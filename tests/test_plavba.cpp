@@ -3,6 +3,7 @@
 #include <ostream>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 #include "mesta.h"
 #include "okna.h"
@@ -34,8 +35,8 @@ constexpr i32 z(i32 od, i32 hodnota) {
     return hodnota - od;
 }
 
-constexpr int cervena_na_zelene = 2 * 16 + 4;
-constexpr int bila_na_zelene = 2 * 16 + 15;
+constexpr int cervena_na_zelene = barva::zelena * 16 + barva::cervena;
+constexpr int bila_na_zelene = barva::zelena * 16 + barva::bila;
 
 class Plavba : public Konzolovy {
   protected:
@@ -84,7 +85,7 @@ TEST_P(Ucty, OdpocetZauctujeMesic) {
     nastav_koeficienty(u.obtiznost);
     hra.stav[0] = u.hotovost, hra.stav[1] = u.konto, hra.stav[2] = u.dluh;
     hra.stav[12] = u.lodi, hra.stav[7] = u.prazdne, hra.stav[6] = u.opium;
-    stiskni(' ');
+    stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([] { odpocet(); }));
     EXPECT_EQ(hra.naklady_za_lod, u.lod);
     EXPECT_EQ(hra.naklady_za_bedny, u.bedny);
@@ -150,7 +151,7 @@ TEST_F(Plavba, VypisMesice) {
 
     // A second month with a key: the message goes and the panel shows the figures booked
     // on top of the first month (4263$, 151$, 1050$).
-    stiskni(' ');
+    stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([] { odpocet(); }));
     EXPECT_EQ(okno(7), "Mestska dan z aktiv: 58$" + std::string(21, ' '));
     EXPECT_EQ(usek(1, 24, 47), std::string(47, ' '));
@@ -165,7 +166,7 @@ TEST_F(Plavba, TestikPropustiPresnouHotovost) {
     EXPECT_EQ(hra.naklady_na_plavbu, 608);
     EXPECT_EQ(p.cekani, 0);
     EXPECT_EQ(usek(1, 24, 80), std::string(80, ' '));
-    stiskni(' ');
+    stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([] { odpocet(); }));
     EXPECT_EQ(hra.stav[0], 0);
 }
@@ -303,20 +304,30 @@ TEST_F(Plavba, PetMestNaSeznamuStaci) {
     EXPECT_EQ(cile, (std::array<int, 5>{1, 2, 3, 4, 5}));
 }
 
-TEST_F(Plavba, Popularita) {
-    struct {
-        int popularita;
-        i32 tah;
-        int vysledek;
-    } pripady[] = {{100, 100, 1}, {0, 1, 0}, {37, 37, 1}, {37, 38, 0}};
-    for (auto c : pripady) {
-        hra.popularita = c.popularita;
-        skriptuj({z(1, c.tah)});
-        los.meze.clear();
-        EXPECT_EQ(popular(), c.vysledek) << c.popularita << " " << c.tah;
-        EXPECT_EQ(los.meze, std::vector<i32>{100});
-    }
+struct PripadPopularity {
+    int popularita;
+    i32 tah;
+    int vysledek;
+};
+void PrintTo(const PripadPopularity &c, std::ostream *os) {
+    *os << "popularita " << c.popularita << ", tah " << c.tah;
 }
+
+const PripadPopularity pripady_popularity[] = {{100, 100, 1}, {0, 1, 0}, {37, 37, 1}, {37, 38, 0}};
+
+class Popularita : public Plavba, public ::testing::WithParamInterface<PripadPopularity> {};
+
+TEST_P(Popularita, Losem) {
+    const PripadPopularity &c = GetParam();
+    hra.popularita = c.popularita;
+    skriptuj({z(1, c.tah)});
+    los.meze.clear();
+    EXPECT_EQ(popular(), c.vysledek) << c.popularita << " " << c.tah;
+    EXPECT_EQ(los.meze, std::vector<i32>{100});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plavba, Popularita, ::testing::ValuesIn(pripady_popularity),
+                         jmeno_radku<PripadPopularity>);
 
 // ---- Events at sea -------------------------------------------------------------------------
 
@@ -516,19 +527,28 @@ TEST_F(Plavba, KlidnaPlavba) {
     EXPECT_EQ(p.cekani, 0);
 }
 
-TEST_F(Plavba, ZbraneProtiPiratum) {
-    for (i32 zbrane : {10, 11, 25}) {
-        for (i32 sila = 10; sila <= 24; ++sila) {
-            hra.stav[8] = zbrane, hra.stav[12] = 1, hra.stav[0] = 100;
-            skriptuj({z(1, 3), z(10, sila), 0, 0, 0});
-            stiskni(' ');
-            ASSERT_TRUE(dobehni([] { nahoda(); }));
-            bool vyhral = hra.stav[12] == 2;
-            EXPECT_EQ(vyhral, zbrane > sila) << zbrane << " weapons, strength " << sila;
-            EXPECT_EQ(vyhral, zbrane == 25 || (zbrane == 11 && sila == 10));
-        }
-    }
+// Every weapons count against every strength of the pirates.
+class ZbraneProtiPiratum : public Plavba,
+                           public ::testing::WithParamInterface<std::tuple<i32, i32>> {};
+
+TEST_P(ZbraneProtiPiratum, Bitva) {
+    const auto [zbrane, sila] = GetParam();
+    hra.stav[8] = zbrane, hra.stav[12] = 1, hra.stav[0] = 100;
+    skriptuj({z(1, 3), z(10, sila), 0, 0, 0});
+    stiskni(klavesa::mezera);
+    ASSERT_TRUE(dobehni([] { nahoda(); }));
+    bool vyhral = hra.stav[12] == 2;
+    EXPECT_EQ(vyhral, zbrane > sila) << zbrane << " weapons, strength " << sila;
+    EXPECT_EQ(vyhral, zbrane == 25 || (zbrane == 11 && sila == 10));
 }
+
+INSTANTIATE_TEST_SUITE_P(Plavba, ZbraneProtiPiratum,
+                         ::testing::Combine(::testing::Values(10, 11, 25),
+                                            ::testing::Range(10, 25)),
+                         [](const auto &info) {
+                             return "zbrane" + std::to_string(std::get<0>(info.param)) + "_sila" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // ---- The whole voyage ----------------------------------------------------------------------
 
@@ -613,7 +633,7 @@ TEST_F(Plavba, KalendarPoDvanactiPlavbach) {
     aktualni_stav();
     for (int plavba = 0; plavba < 12; ++plavba) {
         stiskni(klavesa::enter); // the first destination
-        stiskni(' ');
+        stiskni(klavesa::mezera);
         if (plavba < 11)
             stiskni('o');
     }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "mesta.h"
@@ -61,26 +62,37 @@ TEST_F(Shell, UvodniObrazovka) {
     EXPECT_EQ(usek(54, 25, 5), "TIME:");
 }
 
-TEST_F(Shell, PohybZvyrazneniAPrechodPresOkraj) {
-    struct {
-        std::vector<int> klavesy;
-        int radek; // highlighted row of the main window afterwards
-    } pripady[] = {
-        {{0, 80}, 7},
-        {{0, 72}, 14},             // up from the first row reaches the last
-        {{0, 72, 0, 80}, 6},       // and down from the last the first
-        {{'H'}, 6},                // a plain H is no arrow
-        {{0, 77, 'H'}, 14},        // after an extended key that did not move, H moves up
-        {{0, 77, 'P', 'P'}, 7},    // the flag is cleared by the move, the second P does nothing
-    };
-    for (auto &c : pripady) {
-        SetUp();
-        stiskni(c.klavesy);
-        EXPECT_TRUE(hraj_az_dokud());
-        EXPECT_EQ(zvyrazneny(), c.radek);
-        EXPECT_EQ(kon.okno_l, 1) << "the clock of the wait leaves the whole screen selected";
-    }
+namespace {
+struct PripadPohybu {
+    std::vector<int> klavesy;
+    int radek; // highlighted row of the main window afterwards
+};
+void PrintTo(const PripadPohybu &c, std::ostream *os) {
+    *os << popis_klaves(c.klavesy);
 }
+const PripadPohybu pripady_pohybu[] = {
+    {sipka::dolu, 7},
+    {sipka::nahoru, 14},                   // up from the first row reaches the last
+    {sled(sipka::nahoru, sipka::dolu), 6}, // and down from the last the first
+    {{'H'}, 6},                            // a plain H is no arrow
+    // After an extended key that did not move, H (Up's second code) moves up.
+    {sled(sipka::vpravo, 'H'), 14},
+    // The flag is cleared by the move, the second P does nothing.
+    {sled(sipka::vpravo, 'P', 'P'), 7},
+};
+class PohybZvyrazneniAPrechodPresOkraj : public Shell,
+                                         public ::testing::WithParamInterface<PripadPohybu> {};
+} // namespace
+
+TEST_P(PohybZvyrazneniAPrechodPresOkraj, HlavniMenu) {
+    stiskni(GetParam().klavesy);
+    EXPECT_TRUE(hraj_az_dokud());
+    EXPECT_EQ(zvyrazneny(), GetParam().radek);
+    EXPECT_EQ(kon.okno_l, 1) << "the clock of the wait leaves the whole screen selected";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, PohybZvyrazneniAPrechodPresOkraj,
+                         ::testing::ValuesIn(pripady_pohybu), jmeno_radku<PripadPohybu>);
 
 TEST_F(Shell, SipkaVlevoJeKonec) {
     init_screen(2, 0);
@@ -88,10 +100,10 @@ TEST_F(Shell, SipkaVlevoJeKonec) {
     Obrazovka o{};
     dobehni([&] { o = hlavni_menu(); });
     EXPECT_EQ(o, Obrazovka::konec);
-    stiskni({'k'});
+    stiskni('k');
     dobehni([&] { o = hlavni_menu(); });
     EXPECT_EQ(o, Obrazovka::konec);
-    stiskni({0, 80, 0, 80, 13}); // Enter on a row is its hotkey
+    stiskni(sled(sipka::dolu, sipka::dolu, klavesa::enter)); // Enter on a row is its hotkey
     dobehni([&] { o = hlavni_menu(); });
     EXPECT_EQ(o, Obrazovka::load_game);
 }
@@ -104,7 +116,7 @@ TEST_F(Shell, VratitSePredHrou) {
     EXPECT_EQ(atribut(80, 24), 2 * 16 + 15);
     // Z dismisses the message and starts a new game at once; the highlight had stayed.
     SetUp();
-    stiskni({0, 80, 'V', 'Z'});
+    stiskni(sled(sipka::dolu, 'V', 'Z'));
     EXPECT_TRUE(hraj_az_dokud());
     EXPECT_EQ(radek(24), std::string(80, ' '));
     EXPECT_EQ(okno(5).find("OBTIZNOST HRY:"), 15u);
@@ -158,9 +170,10 @@ TEST_F(Shell, ZpatkyZObtiznostiNechavaHru) {
 }
 
 TEST_F(Shell, EnterNaRadkuJeJehoKlavesa) {
-    stiskni({13, 13}); // Enter on "Začít novou hru", Enter on "Malá obtížnost hry"
+    stiskni({klavesa::enter,
+             klavesa::enter}); // Enter on "Začít novou hru", Enter on "Malá obtížnost hry"
     pis("A");
-    stiskni(13);
+    stiskni(klavesa::enter);
     EXPECT_TRUE(hraj_az_dokud());
     EXPECT_EQ(hra.obtiznost, 1);
     EXPECT_EQ(hra.koef_mestska_dan, 1.3);
@@ -169,7 +182,7 @@ TEST_F(Shell, EnterNaRadkuJeJehoKlavesa) {
 }
 
 TEST_F(Shell, JmenoMaMistoMeziZavorkami) {
-    stiskni({'Z', 'M', 13}); // Enter on the empty field does nothing
+    stiskni({'Z', 'M', klavesa::enter}); // Enter on the empty field does nothing
     EXPECT_TRUE(hraj_az_dokud());
     EXPECT_EQ(usek(13, 13, 23), "[" + std::string(21, ' ') + "]");
     EXPECT_EQ(okno(5).find("PROSIM ZADEJTE VASE JMENO:"), 9u);
@@ -186,7 +199,7 @@ TEST_F(Shell, MestoPriOdmitnutemProdeji) {
     hra.nakup_prodej = 0;
     hra.vracim_se = 0;
     hra.zadna_zmena = 1;
-    stiskni({'p', 0, 80}); // the key that dismisses the message acts on the redrawn menu
+    stiskni(sled('p', sipka::dolu)); // the key that dismisses the message acts on the redrawn menu
     Obrazovka o = Obrazovka::game;
     dobehni([&] {
         o = game();
@@ -214,60 +227,78 @@ TEST_F(Shell, PanelNechavaOcasKratsihoTextu) {
     EXPECT_EQ(panel(16), "Obtížnost: Mala ni Pop: 7   ");
 }
 
-TEST_F(Shell, AnoNe) {
+namespace {
+struct PripadAnoNe {
+    std::vector<int> klavesy;
+    bool ano;
+};
+void PrintTo(const PripadAnoNe &c, std::ostream *os) {
+    *os << popis_klaves(c.klavesy);
+}
+const PripadAnoNe pripady_ano_ne[] = {
+    {{klavesa::enter}, true},
+    {sled(sipka::vpravo, klavesa::enter), false},
+    {sled(sipka::vlevo, sipka::vlevo, klavesa::enter), true},
+    {{'n'}, false},
+    // Up leaves the arrow flag set: K (Left's second code) then switches.
+    {sled(sipka::nahoru, 'K', klavesa::enter), false},
+    {sled('K', klavesa::enter), true},
+    {sled('x', 'a'), true},
+};
+class AnoNe : public Shell, public ::testing::WithParamInterface<PripadAnoNe> {};
+} // namespace
+
+TEST_P(AnoNe, Volba) {
     init_screen(2, 0);
-    struct {
-        std::vector<int> klavesy;
-        bool ano;
-    } pripady[] = {
-        {{13}, true},
-        {{0, 77, 13}, false},
-        {{0, 75, 0, 75, 13}, true},
-        {{'n'}, false},
-        {{0, 72, 'K', 13}, false}, // Up leaves the arrow flag set: K then switches
-        {{'K', 13}, true},
-        {{'x', 'a'}, true},
-    };
-    for (auto &c : pripady) {
-        hra.sipka = 0;
-        p.klavesy.clear();
-        stiskni(c.klavesy);
-        EXPECT_EQ(vyber_ano_ne(), c.ano);
-    }
+    hra.sipka = 0;
+    stiskni(GetParam().klavesy);
+    EXPECT_EQ(vyber_ano_ne(), GetParam().ano);
     EXPECT_EQ(usek(42, 22, 3), "Ano");
     EXPECT_EQ(usek(46, 22, 2), "Ne");
 }
 
-TEST_F(Shell, MalaVariantaMenu) {
+INSTANTIATE_TEST_SUITE_P(Shell, AnoNe, ::testing::ValuesIn(pripady_ano_ne),
+                         jmeno_radku<PripadAnoNe>);
+
+namespace {
+struct PripadMenu {
+    std::vector<int> klavesy;
+    Obrazovka dalsi;
+};
+void PrintTo(const PripadMenu &c, std::ostream *os) {
+    *os << popis_klaves(c.klavesy);
+}
+const PripadMenu pripady_menu[] = {
+    {{'n'}, Obrazovka::nakup},
+    {{'N'}, Obrazovka::nakup},
+    {sled(sipka::dolu, klavesa::enter), Obrazovka::prodej_zbozi},
+    {sled(sipka::nahoru, klavesa::enter), Obrazovka::hlavni_menu},
+    {sled(sipka::vlevo, sipka::vpravo, 'b'), Obrazovka::banka}, // Left and Right do nothing here
+    {{'J'}, Obrazovka::zvyseni_popularity},
+    {{'l'}, Obrazovka::lichvar},
+    {{'o'}, Obrazovka::odjezd},
+};
+class MalaVariantaMenu : public Shell, public ::testing::WithParamInterface<PripadMenu> {};
+} // namespace
+
+TEST_P(MalaVariantaMenu, Mesto) {
     nova_hra("Ma");
     EXPECT_TRUE(hraj_az_dokud());
     std::strcpy(hra.mesto1, hra.mesto);
-    struct {
-        std::vector<int> klavesy;
-        Obrazovka dalsi;
-    } pripady[] = {
-        {{'n'}, Obrazovka::nakup},
-        {{'N'}, Obrazovka::nakup},
-        {{0, 80, 13}, Obrazovka::prodej_zbozi},
-        {{0, 72, 13}, Obrazovka::hlavni_menu},
-        {{0, 75, 0, 77, 'b'}, Obrazovka::banka}, // Left and Right do nothing here
-        {{'J'}, Obrazovka::zvyseni_popularity},
-        {{'l'}, Obrazovka::lichvar},
-        {{'o'}, Obrazovka::odjezd},
-    };
-    for (auto &c : pripady) {
-        hra.vracim_se = 0;
-        hra.zadna_zmena = 1;
-        stiskni(c.klavesy);
-        Obrazovka o{};
-        dobehni([&] { o = game(); });
-        EXPECT_EQ(o, c.dalsi);
-        EXPECT_STREQ(hra.mesto1, "Honkong") << "the town screen keeps its copy of the name";
-    }
+    hra.vracim_se = 0;
+    hra.zadna_zmena = 1;
+    stiskni(GetParam().klavesy);
+    Obrazovka o{};
+    dobehni([&] { o = game(); });
+    EXPECT_EQ(o, GetParam().dalsi);
+    EXPECT_STREQ(hra.mesto1, "Honkong") << "the town screen keeps its copy of the name";
 }
 
+INSTANTIATE_TEST_SUITE_P(Shell, MalaVariantaMenu, ::testing::ValuesIn(pripady_menu),
+                         jmeno_radku<PripadMenu>);
+
 TEST_F(Shell, NapovedaAKlavesaProMenu) {
-    stiskni({'L', ' ', 'Z'}); // Z leaves the legend's last page and starts a new game
+    stiskni({'L', klavesa::mezera, 'Z'}); // Z leaves the legend's last page and starts a new game
     EXPECT_TRUE(hraj_az_dokud());
     EXPECT_EQ(okno(5).find("OBTIZNOST HRY:"), 15u);
 
@@ -281,7 +312,7 @@ TEST_F(Shell, NapovedaAKlavesaProMenu) {
     EXPECT_TRUE(ZacinaNa(radek(24), "Jakmile si přečteš první část infa, "));
 
     SetUp();
-    stiskni({'J', ' '});
+    stiskni({'J', klavesa::mezera});
     EXPECT_TRUE(hraj_az_dokud());
     EXPECT_TRUE(ZacinaNa(okno(7), "Vám přeje hodně štestí."));
     EXPECT_TRUE(ZacinaNa(radek(24), "Jakmile si prečteš druhou část"));
@@ -289,7 +320,7 @@ TEST_F(Shell, NapovedaAKlavesaProMenu) {
 
 TEST_F(Shell, DruhaStrankaLegendyAInfo) {
     init_screen(2, 0);
-    stiskni({'x'});
+    stiskni('x');
     dobehni([] { legenda(); });
     EXPECT_EQ(okno(3), "Konzervy, Zbraně, Porcelán, Vodka, Hedvábí,  ");
     EXPECT_EQ(radek(24), "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! " +

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -17,33 +18,48 @@ std::string jmena(const char (*nazvy)[20], int od, int po) {
 }
 } // namespace
 
-TEST_F(Stav, NovaHraNaKazdeObtiznosti) {
-    struct {
-        int obtiznost, lod, bedny;
-        double dan;
-        int popularita;
-    } tabulka[] = {{1, 100, 10, 1.3, 1}, {2, 250, 20, 1.4, 3}, {3, 500, 30, 1.5, 5}};
-    for (auto &t : tabulka) {
-        hra.stav.fill(77);
-        hra.popularita = 3;
-        hra.pocet_plaveb = 40;
-        hra.bedny_mesto[2][0] = 123;
-        hra.pet_mest = {4, 5, 6, 7, 8};
-        nastav_koeficienty(t.obtiznost);
-        init_pocty_vseho();
-        EXPECT_EQ(hra.koef_naklady_za_lod, t.lod);
-        EXPECT_EQ(hra.koef_naklady_za_bedny, t.bedny);
-        EXPECT_EQ(hra.koef_mestska_dan, t.dan);
-        EXPECT_EQ(hra.koef_popularita, t.popularita);
-        std::array<i32, 13> cekane{5000, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0, 0, 1};
-        EXPECT_EQ(hra.stav, cekane);
-        EXPECT_EQ(hra.popularita, 100);
-        EXPECT_EQ(hra.pocet_plaveb, 1);
-        EXPECT_EQ(hra.rok, 1738);
-        EXPECT_EQ(hra.nakup_prodej, 1);
-        EXPECT_EQ(hra.bedny_mesto[2][0], 123) << "the market stays";
-        EXPECT_EQ(hra.pet_mest[0], 4);
-    }
+namespace {
+struct PripadObtiznosti {
+    int obtiznost, lod, bedny;
+    double dan;
+    int popularita;
+};
+void PrintTo(const PripadObtiznosti &t, std::ostream *os) {
+    *os << "obtiznost " << t.obtiznost;
+}
+const PripadObtiznosti pripady_obtiznosti[] = {
+    {1, 100, 10, 1.3, 1}, {2, 250, 20, 1.4, 3}, {3, 500, 30, 1.5, 5}};
+class NovaHraNaKazdeObtiznosti : public Stav,
+                                 public ::testing::WithParamInterface<PripadObtiznosti> {};
+} // namespace
+
+TEST_P(NovaHraNaKazdeObtiznosti, Koeficienty) {
+    const PripadObtiznosti &t = GetParam();
+    hra.stav.fill(77);
+    hra.popularita = 3;
+    hra.pocet_plaveb = 40;
+    hra.bedny_mesto[2][0] = 123;
+    hra.pet_mest = {4, 5, 6, 7, 8};
+    nastav_koeficienty(t.obtiznost);
+    init_pocty_vseho();
+    EXPECT_EQ(hra.koef_naklady_za_lod, t.lod);
+    EXPECT_EQ(hra.koef_naklady_za_bedny, t.bedny);
+    EXPECT_EQ(hra.koef_mestska_dan, t.dan);
+    EXPECT_EQ(hra.koef_popularita, t.popularita);
+    std::array<i32, 13> cekane{5000, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0, 0, 1};
+    EXPECT_EQ(hra.stav, cekane);
+    EXPECT_EQ(hra.popularita, 100);
+    EXPECT_EQ(hra.pocet_plaveb, 1);
+    EXPECT_EQ(hra.rok, 1738);
+    EXPECT_EQ(hra.nakup_prodej, 1);
+    EXPECT_EQ(hra.bedny_mesto[2][0], 123) << "the market stays";
+    EXPECT_EQ(hra.pet_mest[0], 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stav, NovaHraNaKazdeObtiznosti, ::testing::ValuesIn(pripady_obtiznosti),
+                         jmeno_radku<PripadObtiznosti>);
+
+TEST_F(Stav, NeznamaObtiznostNicNemeni) {
     hra.koef_naklady_za_lod = 9;
     nastav_koeficienty(0);
     EXPECT_EQ(hra.koef_naklady_za_lod, 9) << "an unknown difficulty changes nothing";
@@ -107,20 +123,37 @@ TEST_F(Stav, ChybejiciSeznamMest) {
     rmdir(adresar);
 }
 
-TEST_F(Stav, Kalendar) {
-    struct {
-        int plavby;
-        const char *mesic;
-        int rok;
-    } pripady[] = {{1, "Leden", 1738},    {12, "Prosinec", 1738}, {13, "Leden", 1739},
-                   {24, "Prosinec", 1739}, {25, "Leden", 1740},   {7, "Červenec", 1738},
-                   {2147483647, "Červenec", 1738 + 178956970}};
-    for (auto &c : pripady) {
-        hra.pocet_plaveb = c.plavby;
-        vypocti_mesic();
-        EXPECT_EQ(cp852::do_utf8(hra.mesic), c.mesic) << c.plavby;
-        EXPECT_EQ(hra.rok, c.rok) << c.plavby;
-    }
+namespace {
+struct PripadKalendare {
+    int plavby;
+    const char *mesic;
+    int rok;
+};
+void PrintTo(const PripadKalendare &c, std::ostream *os) {
+    *os << "plavby " << c.plavby;
+}
+const PripadKalendare pripady_kalendare[] = {{1, "Leden", 1738},
+                                             {12, "Prosinec", 1738},
+                                             {13, "Leden", 1739},
+                                             {24, "Prosinec", 1739},
+                                             {25, "Leden", 1740},
+                                             {7, "Červenec", 1738},
+                                             {2147483647, "Červenec", 1738 + 178956970}};
+class Kalendar : public Stav, public ::testing::WithParamInterface<PripadKalendare> {};
+} // namespace
+
+TEST_P(Kalendar, MesicARok) {
+    const PripadKalendare &c = GetParam();
+    hra.pocet_plaveb = c.plavby;
+    vypocti_mesic();
+    EXPECT_EQ(cp852::do_utf8(hra.mesic), c.mesic) << c.plavby;
+    EXPECT_EQ(hra.rok, c.rok) << c.plavby;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stav, Kalendar, ::testing::ValuesIn(pripady_kalendare),
+                         jmeno_radku<PripadKalendare>);
+
+TEST_F(Stav, KalendarBezPlaveb) {
     std::strcpy(hra.mesic, "Únor"_k);
     hra.pocet_plaveb = 0;
     vypocti_mesic();

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -64,19 +65,34 @@ TEST(Cp852, TabulkaSouhlasiSIconv) {
     EXPECT_EQ(vystup, cp852::do_utf8(bajty));
 }
 
-TEST_F(Toolkit, CentrovaniObaPravidla) {
-    struct {
-        const char *text;
-        int sloupec; // column of the first character on the screen
-    } pripady[] = {{"KAM MUZES ODJET:", 15 + 2}, {"NAHODA:", 19 + 2}, {"AB", 22 + 2}};
+namespace {
+struct PripadCentrovani {
+    const char *text;
+    int sloupec; // column of the first character on the screen
+};
+void PrintTo(const PripadCentrovani &p, std::ostream *os) {
+    *os << p.text;
+}
+const PripadCentrovani pripady_centrovani[] = {
+    {"KAM MUZES ODJET:", 15 + 2}, {"NAHODA:", 19 + 2}, {"AB", 22 + 2}};
+class CentrovaniObaPravidla : public Toolkit,
+                              public ::testing::WithParamInterface<PripadCentrovani> {};
+} // namespace
+
+TEST_P(CentrovaniObaPravidla, VOkne) {
+    const PripadCentrovani &p = GetParam();
     init_screen(2, 0);
-    for (auto &p : pripady) {
-        window(3, 7, 47, 22);
-        clrscr();
-        centr_text(46, 1, p.text);
-        EXPECT_EQ(usek(p.sloupec, 7, static_cast<int>(std::string(p.text).size())), p.text);
-        EXPECT_EQ(usek(p.sloupec - 1, 7, 1), " ");
-    }
+    window(3, 7, 47, 22);
+    clrscr();
+    centr_text(46, 1, p.text);
+    EXPECT_EQ(usek(p.sloupec, 7, static_cast<int>(std::string(p.text).size())), p.text);
+    EXPECT_EQ(usek(p.sloupec - 1, 7, 1), " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, CentrovaniObaPravidla, ::testing::ValuesIn(pripady_centrovani),
+                         jmeno_radku<PripadCentrovani>);
+
+TEST_F(Toolkit, CentrovaniVRamecku) {
     // The frame rule rounds half the length down: 14 and 17 bytes.
     window(1, 1, 80, 25);
     centr_text_ramecek(6, 50, 30, "Aktualni stav:");
@@ -184,25 +200,45 @@ TEST_F(Toolkit, RamecekPodlePrikladu) {
     EXPECT_EQ(usek(10, 16, 2), "╚╝");
 }
 
-TEST_F(Toolkit, BarvyKtereZapisovaceNechavaji) {
+namespace {
+struct PripadZapisovace {
+    const char *jmeno;
+    void (*volani)();
+    int po;
+};
+void PrintTo(const PripadZapisovace &p, std::ostream *os) {
+    *os << p.jmeno;
+}
+const PripadZapisovace pripady_zapisovacu[] = {
+    {"radka", [] { radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"barva_radka", [] { barva_radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"centr_radka", [] { centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"barva_centr_radka", [] { barva_centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"barva_centr_text", [] { barva_centr_text(46, 1, "Ab", 3, 4); }, 2 * 16},
+    {"barva_textxy", [] { barva_textxy(1, 1, "Ab", 3, 1); }, 2 * 16 + 4},
+    {"ramecek", [] { ramecek(5, 5, 1, 1, "", 7, 7, 1); }, 5 * 16 + 6},
+};
+class BarvyKtereZapisovaceNechavaji : public Toolkit,
+                                      public ::testing::WithParamInterface<PripadZapisovace> {};
+} // namespace
+
+TEST_P(BarvyKtereZapisovaceNechavaji, Zapisovac) {
     init_screen(5, 6); // other screen colours: the writers still leave their fixed pair
-    struct {
-        const char *jmeno;
-        void (*volani)();
-        int po;
-    } pripady[] = {
-        {"radka", [] { radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-        {"barva_radka", [] { barva_radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-        {"centr_radka", [] { centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-        {"barva_centr_radka", [] { barva_centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-        {"barva_centr_text", [] { barva_centr_text(46, 1, "Ab", 3, 4); }, 2 * 16},
-        {"barva_textxy", [] { barva_textxy(1, 1, "Ab", 3, 1); }, 2 * 16 + 4},
-        {"ramecek", [] { ramecek(5, 5, 1, 1, "", 7, 7, 1); }, 5 * 16 + 6},
-    };
-    for (auto &p : pripady) {
+    init(1, 1);
+    GetParam().volani();
+    EXPECT_EQ(aktualni(), GetParam().po) << GetParam().jmeno;
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, BarvyKtereZapisovaceNechavaji,
+                         ::testing::ValuesIn(pripady_zapisovacu), jmeno_radku<PripadZapisovace>);
+
+// After the writers above in their order, textxy keeps both the current colours and the pair
+// the last coloured write remembered.
+TEST_F(Toolkit, TextxyNechavaBarvy) {
+    init_screen(5, 6);
+    for (const PripadZapisovace &p : pripady_zapisovacu) {
         init(1, 1);
         p.volani();
-        EXPECT_EQ(aktualni(), p.po) << p.jmeno;
     }
     init(1, 1);
     textxy(1, 1, "x");
@@ -329,27 +365,40 @@ TEST_F(Toolkit, TextovePoleBereJenTisknutelne) {
     EXPECT_EQ(usek(14, 13, 5), "Řekax");
 }
 
-TEST_F(Toolkit, DesetinnaTecka) {
-    struct {
-        std::vector<int> klavesy;
-        long double vysledek;
-    } pripady[] = {
-        {{'1', '2', '3', '.', '4', 13}, 123.0L},
-        {{'.', '1', '2', '3', 13}, 0.12L},
-        {{'.', '5', 13}, 0.5L},
-        {{'1', '.', '.', '5', 13}, 1.5L},
-        {{'1', '.', 8, '5', '.', '2', 13}, 15.0L}, // the point counts as a character
-    };
-    for (auto &c : pripady) {
-        p.klavesy.clear();
-        stiskni(c.klavesy);
-        EXPECT_NEAR(static_cast<double>(vloz_double(3, "", 1, 1)),
-                    static_cast<double>(c.vysledek), 1e-9);
-    }
-    stiskni({'a', 'z', 'Q', '1', 13});
+namespace {
+struct PripadDesetinnehoCisla {
+    std::vector<int> klavesy;
+    long double vysledek;
+};
+void PrintTo(const PripadDesetinnehoCisla &c, std::ostream *os) {
+    *os << popis_klaves(c.klavesy);
+}
+const PripadDesetinnehoCisla pripady_desetinnych[] = {
+    {{'1', '2', '3', '.', '4', klavesa::enter}, 123.0L},
+    {{'.', '1', '2', '3', klavesa::enter}, 0.12L},
+    {{'.', '5', klavesa::enter}, 0.5L},
+    {{'1', '.', '.', '5', klavesa::enter}, 1.5L},
+    // the point counts as a character
+    {{'1', '.', klavesa::backspace, '5', '.', '2', klavesa::enter}, 15.0L},
+};
+class DesetinnaTecka : public Toolkit,
+                       public ::testing::WithParamInterface<PripadDesetinnehoCisla> {};
+} // namespace
+
+TEST_P(DesetinnaTecka, Pole) {
+    stiskni(GetParam().klavesy);
+    EXPECT_NEAR(static_cast<double>(vloz_double(3, "", 1, 1)),
+                static_cast<double>(GetParam().vysledek), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, DesetinnaTecka, ::testing::ValuesIn(pripady_desetinnych),
+                         jmeno_radku<PripadDesetinnehoCisla>);
+
+TEST_F(Toolkit, MalaPismenaAHex) {
+    stiskni({'a', 'z', 'Q', '1', klavesa::enter});
     vloz_male(25, "", 1, 2);
     EXPECT_STREQ(my.string, "az");
-    stiskni({'f', 'G', 'A', '9', 13});
+    stiskni({'f', 'G', 'A', '9', klavesa::enter});
     vloz_hex(25, "", 1, 3);
     EXPECT_STREQ(my.string, "fA9");
 }

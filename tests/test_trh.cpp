@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -217,64 +218,71 @@ struct Pripad {
     const char *hlaseni; // UTF-8, "" when none
     long zvonky;
 };
+void PrintTo(const Pripad &c, std::ostream *os) {
+    *os << c.nazev;
+}
 
-TEST_F(Trh, KontrolyMnozstvi) {
-    auto &st = hra.stav;
-    auto &bm = hra.bedny_mesto;
-    const std::vector<Pripad> pripady = {
-        {"presne zasoba", 0, 0, "40", [&] { bm[0][0] = 40; }, true, "", 0},
-        {"zasoba + 1", 0, 0, "41", [&] { bm[0][0] = 40; }, false,
-         "Ve městě je jen 40 beden, nemůžeš koupit víc!", 1},
-        {"zasoba 1 bedna", 0, 0, "2", [&] { bm[0][0] = 1; }, false,
-         "Ve městě je jen 1 bedna, nemůžeš koupit víc!", 1},
-        {"zadne lode ve meste", 0, 9, "1", [&] { bm[9][0] = 0; }, false,
-         "Ve městě je jen 0 beden, nemůžeš koupit víc!", 1},
-        {"presne hotovost", 0, 0, "40", [&] { st[0] = 2000; }, true, "", 0},
-        {"hotovost + 1", 0, 0, "41", [&] { st[0] = 2000; }, false,
-         "Koupení 41 beden stojí 2050$, tolik peněz bohužel nemáš!", 1},
-        {"nula bez penez", 0, 0, "0", [&] { st[0] = 0; }, true, "", 0},
-        {"presne prazdne bedny", 0, 0, "50", [] {}, true, "", 0},
-        {"prazdne bedny + 1", 0, 0, "51", [] {}, false,
-         "Tvoje kapacita je jen 50 beden, víc prázdných beden bohužel nemáš!", 1},
-        {"3 prazdne bedny", 0, 0, "4", [&] { st[7] = 3; }, false,
-         "Tvoje kapacita je jen 3 bedny, víc prázdných beden bohužel nemáš!", 1},
-        {"lod bez beden a mista", 0, 9, "1", [&] { st[0] = 20000, st[7] = 0, st[3] = 100; }, true,
-         "", 0},
-        {"presne misto", 0, 4, "50", [] {}, true, "", 0},
-        {"misto + 1", 0, 4, "51", [] {}, false,
-         "Na každou loď se vejde 100 beden! Máš 1 loď = 100 beden dohromady.", 1},
-        {"zasoba i misto", 0, 4, "70", [&] { bm[4][0] = 60; }, false,
-         "Na každou loď se vejde 100 beden! Máš 1 loď = 100 beden dohromady.", 2},
-        {"vic beden nez lodi unesou: 0", 0, 4, "0", [&] { st[7] = 150; }, true, "", 0},
-        {"vic beden nez lodi unesou: 1", 0, 4, "1", [&] { st[7] = 150; }, false,
-         "Na každou loď se vejde 100 beden! Máš 1 loď = 100 beden dohromady.", 1},
-        {"prodej vse", 1, 0, "2", [&] { st[3] = 2; }, true, "", 0},
-        {"prodej vic nez 2", 1, 0, "3", [&] { st[3] = 2; }, false,
-         "Máš jen 2 bedny, nemůžeš prodat víc!", 1},
-        {"prodej vic nez 1", 1, 0, "2", [&] { st[3] = 1; }, false,
-         "Máš jen 1 bedna, nemůžeš prodat víc!", 1},
-        {"posledni lod", 1, 9, "2", [&] { st[12] = 2; }, false,
-         "Nemůžeš prodat svojí poslední loď!!!", 1},
-        {"jedina lod", 1, 9, "1", [] {}, false, "Nemůžeš prodat svojí poslední loď!!!", 1},
-        {"vsechny lode az na jednu", 1, 9, "1", [&] { st[12] = 2; }, true, "", 0},
-    };
-    for (const Pripad &c : pripady) {
-        SCOPED_TRACE(c.nazev);
-        SetUp();
-        c.priprav();
-        const auto pred = hra.stav;
-        obchod(c.prodej, c.k, c.kolik, c.projde ? 'A' : 0);
-        EXPECT_EQ(hlaseni(), c.hlaseni);
-        EXPECT_EQ(kon.zvonky, c.zvonky);
-        EXPECT_EQ(okno(16).rfind("Chceš uskutečnit transakci?", 0) == 0, c.projde);
-        if (c.projde) {
-            EXPECT_EQ(okno(16), rada({{1, "Chceš uskutečnit transakci?"}, {40, "Ano Ne"}}));
-        } else {
-            EXPECT_EQ(hra.stav, pred);
-            EXPECT_EQ(atribut(1, 24), 2 * 16 + 15); // the message is white on green
-        }
+auto &st = hra.stav;
+auto &bm = hra.bedny_mesto;
+const Pripad pripady_mnozstvi[] = {
+    {"presne zasoba", 0, 0, "40", [] { bm[0][0] = 40; }, true, "", 0},
+    {"zasoba + 1", 0, 0, "41", [] { bm[0][0] = 40; }, false,
+     "Ve městě je jen 40 beden, nemůžeš koupit víc!", 1},
+    {"zasoba 1 bedna", 0, 0, "2", [] { bm[0][0] = 1; }, false,
+     "Ve městě je jen 1 bedna, nemůžeš koupit víc!", 1},
+    {"zadne lode ve meste", 0, 9, "1", [] { bm[9][0] = 0; }, false,
+     "Ve městě je jen 0 beden, nemůžeš koupit víc!", 1},
+    {"presne hotovost", 0, 0, "40", [] { st[0] = 2000; }, true, "", 0},
+    {"hotovost + 1", 0, 0, "41", [] { st[0] = 2000; }, false,
+     "Koupení 41 beden stojí 2050$, tolik peněz bohužel nemáš!", 1},
+    {"nula bez penez", 0, 0, "0", [] { st[0] = 0; }, true, "", 0},
+    {"presne prazdne bedny", 0, 0, "50", [] {}, true, "", 0},
+    {"prazdne bedny + 1", 0, 0, "51", [] {}, false,
+     "Tvoje kapacita je jen 50 beden, víc prázdných beden bohužel nemáš!", 1},
+    {"3 prazdne bedny", 0, 0, "4", [] { st[7] = 3; }, false,
+     "Tvoje kapacita je jen 3 bedny, víc prázdných beden bohužel nemáš!", 1},
+    {"lod bez beden a mista", 0, 9, "1", [] { st[0] = 20000, st[7] = 0, st[3] = 100; }, true, "",
+     0},
+    {"presne misto", 0, 4, "50", [] {}, true, "", 0},
+    {"misto + 1", 0, 4, "51", [] {}, false,
+     "Na každou loď se vejde 100 beden! Máš 1 loď = 100 beden dohromady.", 1},
+    {"zasoba i misto", 0, 4, "70", [] { bm[4][0] = 60; }, false,
+     "Na každou loď se vejde 100 beden! Máš 1 loď = 100 beden dohromady.", 2},
+    {"vic beden nez lodi unesou: 0", 0, 4, "0", [] { st[7] = 150; }, true, "", 0},
+    {"vic beden nez lodi unesou: 1", 0, 4, "1", [] { st[7] = 150; }, false,
+     "Na každou loď se vejde 100 beden! Máš 1 loď = 100 beden dohromady.", 1},
+    {"prodej vse", 1, 0, "2", [] { st[3] = 2; }, true, "", 0},
+    {"prodej vic nez 2", 1, 0, "3", [] { st[3] = 2; }, false,
+     "Máš jen 2 bedny, nemůžeš prodat víc!", 1},
+    {"prodej vic nez 1", 1, 0, "2", [] { st[3] = 1; }, false,
+     "Máš jen 1 bedna, nemůžeš prodat víc!", 1},
+    {"posledni lod", 1, 9, "2", [] { st[12] = 2; }, false, "Nemůžeš prodat svojí poslední loď!!!",
+     1},
+    {"jedina lod", 1, 9, "1", [] {}, false, "Nemůžeš prodat svojí poslední loď!!!", 1},
+    {"vsechny lode az na jednu", 1, 9, "1", [] { st[12] = 2; }, true, "", 0},
+};
+
+class KontrolyMnozstvi : public Trh, public ::testing::WithParamInterface<Pripad> {};
+
+TEST_P(KontrolyMnozstvi, Obchod) {
+    const Pripad &c = GetParam();
+    SCOPED_TRACE(c.nazev);
+    c.priprav();
+    const auto pred = hra.stav;
+    obchod(c.prodej, c.k, c.kolik, c.projde ? 'A' : 0);
+    EXPECT_EQ(hlaseni(), c.hlaseni);
+    EXPECT_EQ(kon.zvonky, c.zvonky);
+    EXPECT_EQ(okno(16).rfind("Chceš uskutečnit transakci?", 0) == 0, c.projde);
+    if (c.projde) {
+        EXPECT_EQ(okno(16), rada({{1, "Chceš uskutečnit transakci?"}, {40, "Ano Ne"}}));
+    } else {
+        EXPECT_EQ(hra.stav, pred);
+        EXPECT_EQ(atribut(1, 24), 2 * 16 + 15); // the message is white on green
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Trh, KontrolyMnozstvi, ::testing::ValuesIn(pripady_mnozstvi),
+                         jmeno_radku<Pripad>);
 
 TEST_F(Trh, OdmitnutiPakNoveMnozstvi) {
     hra.prodej = 0;
@@ -296,105 +304,142 @@ TEST_F(Trh, OdmitnutiPakNoveMnozstvi) {
 
 // ---- Booking ----------------------------------------------------------------------------
 
-TEST_F(Trh, ZauctovaniNakupuAProdeje) {
-    struct Pripad {
-        int prodej, k;
-        i32 n;
-        std::function<void()> priprav;
-        i32 hotovost, prazdne, drzeno, lodi, zasoba; // afterwards
-    };
-    // Start: 5000$, 50 empty crates, 1 ship; prices 50, 25 (crates) and 15000 (ships).
-    auto &st = hra.stav;
-    const Pripad pripady[] = {
-        {0, 0, 10, [] {}, 4500, 40, 10, 1, 190}, // goods fill empty crates
-        {0, 4, 10, [] {}, 4750, 60, 60, 1, 70},  // empty crates
-        {0, 9, 1, [] {}, -10000, 50, 2, 2, 2},   // a ship needs no crates
-        {1, 0, 10, [&] { st[3] = 20, st[7] = 30; }, 5375, 40, 10, 1, 210}, // crates come back
-        {1, 4, 10, [&] { st[7] = 70; }, 5187, 60, 60, 1, 90},              // empty crates
-        {1, 9, 1, [&] { st[12] = 2; }, 16250, 50, 1, 1, 4},                // crates stay
-    };
-    for (const Pripad &c : pripady) {
-        SCOPED_TRACE(testing::Message() << "prodej=" << c.prodej << " k=" << c.k);
-        SetUp();
-        c.priprav();
-        hra.prodej = c.prodej;
-        hra.akt_zbozi = c.k;
-        koupeni(c.n);
-        EXPECT_EQ(hra.stav[0], c.hotovost);
-        EXPECT_EQ(hra.stav[7], c.prazdne);
-        EXPECT_EQ(hra.stav[3 + c.k], c.drzeno);
-        EXPECT_EQ(hra.stav[12], c.lodi);
-        EXPECT_EQ(hra.bedny_mesto[c.k][0], c.zasoba);
-        if (c.prodej == 0) {
-            EXPECT_EQ(hra.popularita, 100); // a purchase never costs popularity
-        }
+struct PripadZauctovani {
+    int prodej, k;
+    i32 n;
+    std::function<void()> priprav;
+    i32 hotovost, prazdne, drzeno, lodi, zasoba; // afterwards
+};
+void PrintTo(const PripadZauctovani &c, std::ostream *os) {
+    *os << "prodej=" << c.prodej << " k=" << c.k;
+}
+// Start: 5000$, 50 empty crates, 1 ship; prices 50, 25 (crates) and 15000 (ships).
+const PripadZauctovani pripady_zauctovani[] = {
+    {0, 0, 10, [] {}, 4500, 40, 10, 1, 190},                          // goods fill empty crates
+    {0, 4, 10, [] {}, 4750, 60, 60, 1, 70},                           // empty crates
+    {0, 9, 1, [] {}, -10000, 50, 2, 2, 2},                            // a ship needs no crates
+    {1, 0, 10, [] { st[3] = 20, st[7] = 30; }, 5375, 40, 10, 1, 210}, // crates come back
+    {1, 4, 10, [] { st[7] = 70; }, 5187, 60, 60, 1, 90},              // empty crates
+    {1, 9, 1, [] { st[12] = 2; }, 16250, 50, 1, 1, 4},                // crates stay
+};
+
+class ZauctovaniNakupuAProdeje : public Trh,
+                                 public ::testing::WithParamInterface<PripadZauctovani> {};
+
+TEST_P(ZauctovaniNakupuAProdeje, Koupeni) {
+    const PripadZauctovani &c = GetParam();
+    SCOPED_TRACE(testing::Message() << "prodej=" << c.prodej << " k=" << c.k);
+    c.priprav();
+    hra.prodej = c.prodej;
+    hra.akt_zbozi = c.k;
+    koupeni(c.n);
+    EXPECT_EQ(hra.stav[0], c.hotovost);
+    EXPECT_EQ(hra.stav[7], c.prazdne);
+    EXPECT_EQ(hra.stav[3 + c.k], c.drzeno);
+    EXPECT_EQ(hra.stav[12], c.lodi);
+    EXPECT_EQ(hra.bedny_mesto[c.k][0], c.zasoba);
+    if (c.prodej == 0) {
+        EXPECT_EQ(hra.popularita, 100); // a purchase never costs popularity
     }
 }
 
-TEST_F(Trh, DanZProdeje) {
-    struct {
-        i32 zisk, dan;
-    } const pripady[] = {{3, 1}, {4, 1}, {10, 3}, {28, 7}, {0, 0}, {1, 1}, {40001, 10001}};
-    for (auto c : pripady) {
-        SCOPED_TRACE(c.zisk);
-        SetUp();
-        hra.stav[3] = 1;
-        hra.stav[0] = 100000;
-        hra.bedny_mesto[0][1] = c.zisk;
-        hra.prodej = 1;
-        hra.akt_zbozi = 0;
-        koupeni(1);
-        EXPECT_EQ(hra.dan, c.dan);
-        EXPECT_EQ(hra.stav[0], 100000 + c.zisk - c.dan);
-    }
+INSTANTIATE_TEST_SUITE_P(Trh, ZauctovaniNakupuAProdeje, ::testing::ValuesIn(pripady_zauctovani),
+                         jmeno_radku<PripadZauctovani>);
+
+struct PripadDane {
+    i32 zisk, dan;
+};
+void PrintTo(const PripadDane &c, std::ostream *os) {
+    *os << "zisk " << c.zisk;
+}
+const PripadDane pripady_dane[] = {{3, 1}, {4, 1}, {10, 3},       {28, 7},
+                                   {0, 0}, {1, 1}, {40001, 10001}};
+
+class DanZProdeje : public Trh, public ::testing::WithParamInterface<PripadDane> {};
+
+TEST_P(DanZProdeje, Koupeni) {
+    const PripadDane &c = GetParam();
+    SCOPED_TRACE(c.zisk);
+    hra.stav[3] = 1;
+    hra.stav[0] = 100000;
+    hra.bedny_mesto[0][1] = c.zisk;
+    hra.prodej = 1;
+    hra.akt_zbozi = 0;
+    koupeni(1);
+    EXPECT_EQ(hra.dan, c.dan);
+    EXPECT_EQ(hra.stav[0], 100000 + c.zisk - c.dan);
 }
 
-TEST_F(Trh, PopularitaZaProdej) {
-    // Wealth 10000 before the cash comes in; proceeds chosen for the net gain.
-    struct {
-        i32 zisk, cisty_zisk;
-        int ztrata;
-    } const pripady[] = {{6666, 4999, 1},   {6667, 5000, 1},   {13334, 10000, 2}, {19999, 14999, 2},
-                         {20000, 15000, 3}, {33334, 25000, 5}, {40000, 30000, 5}};
-    for (auto c : pripady) {
-        SCOPED_TRACE(c.cisty_zisk);
-        SetUp();
-        hra.stav = {};
-        hra.stav[0] = 10000;
-        hra.stav[3] = 1;
-        std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
-        hra.bedny_mesto[0][1] = c.zisk;
-        hra.prodej = 1;
-        hra.akt_zbozi = 0;
-        koupeni(1);
-        EXPECT_EQ(hra.aktivapasiva_pred, 10000);
-        EXPECT_EQ(hra.stav[0] - 10000, c.cisty_zisk);
-        EXPECT_EQ(hra.popularita, 100 - c.ztrata);
-    }
+INSTANTIATE_TEST_SUITE_P(Trh, DanZProdeje, ::testing::ValuesIn(pripady_dane),
+                         jmeno_radku<PripadDane>);
+
+struct PripadZtraty {
+    i32 zisk, cisty_zisk;
+    int ztrata;
+};
+void PrintTo(const PripadZtraty &c, std::ostream *os) {
+    *os << "cisty zisk " << c.cisty_zisk;
+}
+// Wealth 10000 before the cash comes in; proceeds chosen for the net gain.
+const PripadZtraty pripady_ztraty[] = {{6666, 4999, 1},   {6667, 5000, 1},   {13334, 10000, 2},
+                                       {19999, 14999, 2}, {20000, 15000, 3}, {33334, 25000, 5},
+                                       {40000, 30000, 5}};
+
+class PopularitaZaProdej : public Trh, public ::testing::WithParamInterface<PripadZtraty> {};
+
+TEST_P(PopularitaZaProdej, Koupeni) {
+    const PripadZtraty &c = GetParam();
+    SCOPED_TRACE(c.cisty_zisk);
+    hra.stav = {};
+    hra.stav[0] = 10000;
+    hra.stav[3] = 1;
+    std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
+    hra.bedny_mesto[0][1] = c.zisk;
+    hra.prodej = 1;
+    hra.akt_zbozi = 0;
+    koupeni(1);
+    EXPECT_EQ(hra.aktivapasiva_pred, 10000);
+    EXPECT_EQ(hra.stav[0] - 10000, c.cisty_zisk);
+    EXPECT_EQ(hra.popularita, 100 - c.ztrata);
 }
 
-TEST_F(Trh, PopularitaPriMalemNeboZapornemMajetku) {
-    // A wealth of -99..99 before the sale counts one per cent as 1$; other wealth keeps
-    // the rule, negative wealth included.
-    struct {
-        i32 hotovost, zisk;
-        int ztrata;
-    } const pripady[] = {{50, 100, 1},       {50, 1000, 5},  {-99, 1000, 5}, {0, 200, 3},
-                         {-10000, 40000, 1}, {100, 1000, 5}, {100, 100, 1}};
-    for (auto c : pripady) {
-        SCOPED_TRACE(testing::Message() << c.hotovost << " " << c.zisk);
-        SetUp();
-        hra.stav = {};
-        hra.stav[0] = c.hotovost;
-        hra.stav[3] = 1;
-        std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
-        hra.bedny_mesto[0][1] = c.zisk;
-        hra.prodej = 1;
-        hra.akt_zbozi = 0;
-        koupeni(1);
-        EXPECT_EQ(hra.popularita, 100 - c.ztrata);
-    }
+INSTANTIATE_TEST_SUITE_P(Trh, PopularitaZaProdej, ::testing::ValuesIn(pripady_ztraty),
+                         jmeno_radku<PripadZtraty>);
+
+struct PripadMalehoMajetku {
+    i32 hotovost, zisk;
+    int ztrata;
+};
+void PrintTo(const PripadMalehoMajetku &c, std::ostream *os) {
+    *os << "hotovost " << c.hotovost << ", zisk " << c.zisk;
 }
+// A wealth of -99..99 before the sale counts one per cent as 1$; other wealth keeps the rule,
+// negative wealth included.
+const PripadMalehoMajetku pripady_maleho_majetku[] = {
+    {50, 100, 1},       {50, 1000, 5},  {-99, 1000, 5}, {0, 200, 3},
+    {-10000, 40000, 1}, {100, 1000, 5}, {100, 100, 1}};
+
+class PopularitaPriMalemNeboZapornemMajetku
+    : public Trh,
+      public ::testing::WithParamInterface<PripadMalehoMajetku> {};
+
+TEST_P(PopularitaPriMalemNeboZapornemMajetku, Koupeni) {
+    const PripadMalehoMajetku &c = GetParam();
+    SCOPED_TRACE(testing::Message() << c.hotovost << " " << c.zisk);
+    hra.stav = {};
+    hra.stav[0] = c.hotovost;
+    hra.stav[3] = 1;
+    std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
+    hra.bedny_mesto[0][1] = c.zisk;
+    hra.prodej = 1;
+    hra.akt_zbozi = 0;
+    koupeni(1);
+    EXPECT_EQ(hra.popularita, 100 - c.ztrata);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trh, PopularitaPriMalemNeboZapornemMajetku,
+                         ::testing::ValuesIn(pripady_maleho_majetku),
+                         jmeno_radku<PripadMalehoMajetku>);
 
 // ---- The screens ------------------------------------------------------------------------
 
@@ -440,125 +485,147 @@ TEST_F(Trh, ProdejSeznam) {
     EXPECT_EQ(hra.prodej, 1);
 }
 
-TEST_F(Trh, InfoRadky) {
-    struct {
-        int prodej;
-        i32 hotovost, drzeno, cena, zasoba;
-        const char *r11, *r12, *r13;
-    } const pripady[] = {
-        {0, 49, 0, 50, 333, "Poptávka je velka. Beden ve městě: 333",
-         "Za      49$ si koupíš maximálně    0 beden.", nullptr},
-        {0, 50, 0, 50, 334, "Poptávka je stredni. Beden ve městě: 334",
-         "Za      50$ si koupíš maximálně    1 bednu.", nullptr},
-        {0, 249, 0, 50, 666, "Poptávka je stredni. Beden ve městě: 666",
-         "Za     249$ si koupíš maximálně    4 bedny.", nullptr},
-        {0, 250, 0, 50, 667, "Poptávka je mala. Beden ve městě: 667",
-         "Za     250$ si koupíš maximálně    5 beden.", nullptr},
-        {1, 0, 1, 10, 1000, "Poptávka je mala. Beden ve městě: 1000",
-         "Máš 1 bednu, prodejem získáš       10$.", "Po zdanění zisku dostaneš        7$."},
-        {1, 0, 2, 2, 1, "Poptávka je velka. Beden ve městě: 1",
-         "Máš 2 bedny, prodejem získáš        4$.", "Po zdanění zisku dostaneš        3$."},
-        {1, 0, 5, 2, 1, "Poptávka je velka. Beden ve městě: 1",
-         "Máš 5 beden, prodejem získáš       10$.", "Po zdanění zisku dostaneš        7$."},
-    };
-    for (const auto &c : pripady) {
-        SCOPED_TRACE(c.r12);
-        SetUp();
-        hra.prodej = c.prodej;
-        hra.akt_zbozi = 3;
-        hra.stav[0] = c.hotovost;
-        hra.stav[6] = c.drzeno;
-        hra.bedny_mesto[3][0] = c.zasoba;
-        hra.bedny_mesto[3][1] = c.cena;
-        init_hlavni_okno();
-        info_nakup();
-        EXPECT_EQ(okno(11), rada({{1, c.r11}}));
-        EXPECT_EQ(okno(12), rada({{1, c.r12}}));
-        EXPECT_EQ(okno(13),
-                  rada({{1, c.r13 ? c.r13 : "Až zboží prodáš, musíš zaplatit '25%' daň."}}));
-        EXPECT_EQ(kon.atribut, 2 * 16 + 0);
+struct PripadInfa {
+    int prodej;
+    i32 hotovost, drzeno, cena, zasoba;
+    const char *r11, *r12, *r13;
+};
+void PrintTo(const PripadInfa &c, std::ostream *os) {
+    *os << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", drzeno " << c.drzeno
+        << ", cena " << c.cena << ", zasoba " << c.zasoba;
+}
+const PripadInfa pripady_infa[] = {
+    {0, 49, 0, 50, 333, "Poptávka je velka. Beden ve městě: 333",
+     "Za      49$ si koupíš maximálně    0 beden.", nullptr},
+    {0, 50, 0, 50, 334, "Poptávka je stredni. Beden ve městě: 334",
+     "Za      50$ si koupíš maximálně    1 bednu.", nullptr},
+    {0, 249, 0, 50, 666, "Poptávka je stredni. Beden ve městě: 666",
+     "Za     249$ si koupíš maximálně    4 bedny.", nullptr},
+    {0, 250, 0, 50, 667, "Poptávka je mala. Beden ve městě: 667",
+     "Za     250$ si koupíš maximálně    5 beden.", nullptr},
+    {1, 0, 1, 10, 1000, "Poptávka je mala. Beden ve městě: 1000",
+     "Máš 1 bednu, prodejem získáš       10$.", "Po zdanění zisku dostaneš        7$."},
+    {1, 0, 2, 2, 1, "Poptávka je velka. Beden ve městě: 1",
+     "Máš 2 bedny, prodejem získáš        4$.", "Po zdanění zisku dostaneš        3$."},
+    {1, 0, 5, 2, 1, "Poptávka je velka. Beden ve městě: 1",
+     "Máš 5 beden, prodejem získáš       10$.", "Po zdanění zisku dostaneš        7$."},
+};
+
+class InfoRadky : public Trh, public ::testing::WithParamInterface<PripadInfa> {};
+
+TEST_P(InfoRadky, Nakup) {
+    const PripadInfa &c = GetParam();
+    SCOPED_TRACE(c.r12);
+    hra.prodej = c.prodej;
+    hra.akt_zbozi = 3;
+    hra.stav[0] = c.hotovost;
+    hra.stav[6] = c.drzeno;
+    hra.bedny_mesto[3][0] = c.zasoba;
+    hra.bedny_mesto[3][1] = c.cena;
+    init_hlavni_okno();
+    info_nakup();
+    EXPECT_EQ(okno(11), rada({{1, c.r11}}));
+    EXPECT_EQ(okno(12), rada({{1, c.r12}}));
+    EXPECT_EQ(okno(13), rada({{1, c.r13 ? c.r13 : "Až zboží prodáš, musíš zaplatit '25%' daň."}}));
+    EXPECT_EQ(kon.atribut, 2 * 16 + 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trh, InfoRadky, ::testing::ValuesIn(pripady_infa),
+                         jmeno_radku<PripadInfa>);
+
+struct PripadKurzoru {
+    const char *nazev;
+    std::vector<int> klavesy;
+    int radek, sloupec, zbozi;
+};
+void PrintTo(const PripadKurzoru &c, std::ostream *os) {
+    *os << c.nazev;
+}
+using sipka::dolu, sipka::nahoru, sipka::vlevo, sipka::vpravo;
+const std::vector<int> f1{klavesa::rozsirena, klavesa::f1};
+const PripadKurzoru pripady_kurzoru[] = {
+    {"zacatek", {}, 0, 0, 0},
+    {"dolu", dolu, 1, 0, 1},
+    {"nahoru z 0 na odchod", nahoru, 5, 0, 0},
+    {"odchod nahoru na 4", sled(nahoru, nahoru), 4, 0, 4},
+    {"odchod dolu na 0", sled(nahoru, dolu), 0, 0, 0},
+    {"dolu ze 4 na odchod", sled(dolu, dolu, dolu, dolu, dolu), 5, 0, 4},
+    {"vpravo", vpravo, 0, 1, 5},
+    {"vpravo vpravo", sled(vpravo, vpravo), 0, 0, 0},
+    {"vlevo z 2", sled(dolu, dolu, vlevo), 2, 1, 7},
+    {"odchod z praveho sloupce", sled(vpravo, nahoru), 5, 1, 5},
+    {"odchod a nahoru v pravem", sled(vpravo, nahoru, nahoru), 4, 1, 9},
+    {"odchod a dolu v pravem", sled(vpravo, dolu, dolu, dolu, dolu, dolu, dolu), 0, 1, 5},
+    {"vlevo a vpravo na odchodu nic", sled(nahoru, vlevo, vpravo, vlevo), 5, 0, 0},
+    // Second codes equal letters (Up 'H', Down 'P', Left 'K'): after an extended key that did
+    // not move, such a letter moves, once.
+    {"H bez sipky nic", {'H', 'p'}, 0, 0, 0},
+    {"P po F1 je dolu", sled(f1, 'p'), 1, 0, 1},
+    {"K po F1 je vlevo", sled(f1, 'K'), 0, 1, 5},
+    {"sipka se po pohybu maze", sled(f1, 'P', 'P'), 1, 0, 1},
+};
+// Row 11 for the stock of each item in the fixture.
+const char *const poptavka[10] = {
+    "Poptávka je velka. Beden ve městě: 200",   "Poptávka je velka. Beden ve městě: 100",
+    "Poptávka je velka. Beden ve městě: 30",    "Poptávka je velka. Beden ve městě: 5",
+    "Poptávka je velka. Beden ve městě: 80",    "Poptávka je velka. Beden ve městě: 300",
+    "Poptávka je stredni. Beden ve městě: 500", "Poptávka je mala. Beden ve městě: 700",
+    "Poptávka je mala. Beden ve městě: 1000",   "Poptávka je velka. Beden ve městě: 3"};
+
+class Kurzor : public Trh, public ::testing::WithParamInterface<PripadKurzoru> {};
+
+TEST_P(Kurzor, Nakup) {
+    const PripadKurzoru &c = GetParam();
+    SCOPED_TRACE(c.nazev);
+    stiskni(c.klavesy);
+    dobehni([] { nakup(); });
+    EXPECT_EQ(hra.cislo_radku, c.radek);
+    EXPECT_EQ(hra.cislo_sloupce, c.sloupec);
+    EXPECT_EQ(hra.akt_zbozi, c.zbozi);
+    // Exactly the reached row is highlighted; the text cell after the hotkey tells.
+    for (int k = 0; k < 11; ++k) {
+        int x = k == 10 ? 12 : k < 5 ? 6 : 27, y = k == 10 ? 15 : 10 + k % 5;
+        bool vybrany = c.radek == 5 ? k == 10 : k == c.radek + 5 * c.sloupec;
+        EXPECT_EQ(atribut(x, y), (vybrany ? 3 : 2) * 16) << "row " << k;
+    }
+    if (c.radek == 5) {
+        for (int y = 11; y <= 13; ++y)
+            EXPECT_EQ(okno(y), std::string(45, ' '));
+    } else {
+        EXPECT_EQ(okno(11), rada({{1, poptavka[c.zbozi]}}));
     }
 }
 
-TEST_F(Trh, Kurzor) {
-    using V = std::vector<int>;
-    const V nahoru = sipka::nahoru, dolu = sipka::dolu, vlevo = sipka::vlevo,
-            vpravo = sipka::vpravo;
-    auto spoj = [](std::initializer_list<V> casti) {
-        V v;
-        for (const V &c : casti)
-            v.insert(v.end(), c.begin(), c.end());
-        return v;
-    };
-    struct {
-        const char *nazev;
-        V klavesy;
-        int radek, sloupec, zbozi;
-    } const pripady[] = {
-        {"zacatek", {}, 0, 0, 0},
-        {"dolu", dolu, 1, 0, 1},
-        {"nahoru z 0 na odchod", nahoru, 5, 0, 0},
-        {"odchod nahoru na 4", spoj({nahoru, nahoru}), 4, 0, 4},
-        {"odchod dolu na 0", spoj({nahoru, dolu}), 0, 0, 0},
-        {"dolu ze 4 na odchod", spoj({dolu, dolu, dolu, dolu, dolu}), 5, 0, 4},
-        {"vpravo", vpravo, 0, 1, 5},
-        {"vpravo vpravo", spoj({vpravo, vpravo}), 0, 0, 0},
-        {"vlevo z 2", spoj({dolu, dolu, vlevo}), 2, 1, 7},
-        {"odchod z praveho sloupce", spoj({vpravo, nahoru}), 5, 1, 5},
-        {"odchod a nahoru v pravem", spoj({vpravo, nahoru, nahoru}), 4, 1, 9},
-        {"odchod a dolu v pravem", spoj({vpravo, dolu, dolu, dolu, dolu, dolu, dolu}), 0, 1, 5},
-        {"vlevo a vpravo na odchodu nic", spoj({nahoru, vlevo, vpravo, vlevo}), 5, 0, 0},
-        {"H bez sipky nic", {'H', 'p'}, 0, 0, 0},
-        {"P po F1 je dolu", {0, 59, 'p'}, 1, 0, 1},
-        {"K po F1 je vlevo", {0, 59, 'K'}, 0, 1, 5},
-        {"sipka se po pohybu maze", {0, 59, 'P', 'P'}, 1, 0, 1},
-    };
-    // Row 11 for the stock of each item in the fixture.
-    const char *const poptavka[10] = {
-        "Poptávka je velka. Beden ve městě: 200",   "Poptávka je velka. Beden ve městě: 100",
-        "Poptávka je velka. Beden ve městě: 30",    "Poptávka je velka. Beden ve městě: 5",
-        "Poptávka je velka. Beden ve městě: 80",    "Poptávka je velka. Beden ve městě: 300",
-        "Poptávka je stredni. Beden ve městě: 500", "Poptávka je mala. Beden ve městě: 700",
-        "Poptávka je mala. Beden ve městě: 1000",   "Poptávka je velka. Beden ve městě: 3"};
-    for (const auto &c : pripady) {
-        SCOPED_TRACE(c.nazev);
-        SetUp();
-        for (int k : c.klavesy)
-            stiskni(k);
-        dobehni([] { nakup(); });
-        EXPECT_EQ(hra.cislo_radku, c.radek);
-        EXPECT_EQ(hra.cislo_sloupce, c.sloupec);
-        EXPECT_EQ(hra.akt_zbozi, c.zbozi);
-        // Exactly the reached row is highlighted; the text cell after the hotkey tells.
-        for (int k = 0; k < 11; ++k) {
-            int x = k == 10 ? 12 : k < 5 ? 6 : 27, y = k == 10 ? 15 : 10 + k % 5;
-            bool vybrany = c.radek == 5 ? k == 10 : k == c.radek + 5 * c.sloupec;
-            EXPECT_EQ(atribut(x, y), (vybrany ? 3 : 2) * 16) << "row " << k;
-        }
-        if (c.radek == 5) {
-            for (int y = 11; y <= 13; ++y)
-                EXPECT_EQ(okno(y), std::string(45, ' '));
-        } else {
-            EXPECT_EQ(okno(11), rada({{1, poptavka[c.zbozi]}}));
-        }
-    }
+INSTANTIATE_TEST_SUITE_P(Trh, Kurzor, ::testing::ValuesIn(pripady_kurzoru),
+                         jmeno_radku<PripadKurzoru>);
+
+struct PripadOdchodu {
+    std::vector<int> cesta;
+};
+void PrintTo(const PripadOdchodu &c, std::ostream *os) {
+    *os << popis_klaves(c.cesta);
+}
+const PripadOdchodu pripady_odchodu[] = {
+    {{'Z'}},
+    {{'z'}},
+    {sled(nahoru, klavesa::enter)},
+    {sled(vpravo, dolu, dolu, dolu, dolu, dolu, klavesa::enter)},
+};
+
+class OdchodZTrhu : public Trh, public ::testing::WithParamInterface<PripadOdchodu> {};
+
+TEST_P(OdchodZTrhu, Prodej) {
+    stiskni(GetParam().cesta);
+    Obrazovka o = Obrazovka::hlavni_menu;
+    dobehni([&] { o = prodej_zbozi(); });
+    EXPECT_EQ(o, Obrazovka::game);
+    EXPECT_EQ(hra.vracim_se, 0);
+    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_STREQ(hra.mesto, "Kanton");
 }
 
-TEST_F(Trh, OdchodZTrhu) {
-    const std::vector<std::vector<int>> cesty = {
-        {'Z'}, {'z'}, {0, 72, klavesa::enter}, {0, 77, 0, 80, 0, 80, 0, 80, 0, 80, 0, 80, 13}};
-    for (const auto &cesta : cesty) {
-        SetUp();
-        for (int k : cesta)
-            stiskni(k);
-        Obrazovka o = Obrazovka::hlavni_menu;
-        dobehni([&] { o = prodej_zbozi(); });
-        EXPECT_EQ(o, Obrazovka::game);
-        EXPECT_EQ(hra.vracim_se, 0);
-        EXPECT_EQ(hra.zadna_zmena, 1);
-        EXPECT_STREQ(hra.mesto, "Kanton");
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Trh, OdchodZTrhu, ::testing::ValuesIn(pripady_odchodu),
+                         jmeno_radku<PripadOdchodu>);
 
 TEST_F(Trh, VolbaZbozi) {
     // Enter on an item row is its digit; a digit on the leaving row redraws only that row.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -138,7 +139,8 @@ class Ukladani : public Konzolovy {
     }
 };
 
-constexpr int zprava_barvy = 2 * 16 + 15, text_barvy = 2 * 16 + 4;
+constexpr int zprava_barvy = barva::zelena * 16 + barva::bila,
+              text_barvy = barva::zelena * 16 + barva::cervena;
 
 TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
     znama_hra();
@@ -308,30 +310,38 @@ TEST_F(Ukladani, SouboryScrLfSeCtouStejne) {
     EXPECT_EQ(hra.bedny_mesto[9][1], 35000);
 }
 
-TEST(SeznamPozic, ChybejiciPolozkyNechavajiPredchoziText) {
-    const std::string dlouhy(30, 'x');
-    struct Pripad {
-        const char *obsah;
-        std::array<const char *, 5> po;
-    } pripady[] = {
-        {"", {"stare", "stare", "stare", "stare", "stare"}},
-        {"A\n\nB\n", {"A", "B", "stare", "stare", "stare"}},
-        {"A\nB\nC", {"A", "B", "C", "stare", "stare"}},
-        {"\n\n\n\nC\n\n", {"", "", "C", "stare", "stare"}},
-        {"  A\r\n\r\n B\r\n\r\n", {"  A", " B", "stare", "stare", "stare"}},
-        {"1234567890123456789012345678\n\nD\n\n",
-         {"1234567890123456789012345", "D", "stare", "stare", "stare"}},
-        {"a\n\nb\n\nc\n\nd\n\ne\n\nnavic\n\n", {"a", "b", "c", "d", "e"}},
-    };
-    for (const auto &pr : pripady) {
-        char texty[5][26];
-        for (auto &t : texty)
-            std::strcpy(t, "stare");
-        cti_seznam(pr.obsah, texty);
-        for (int s = 0; s < 5; ++s)
-            EXPECT_STREQ(texty[s], pr.po[s]) << "slot " << s + 1 << " of \"" << pr.obsah << '"';
-    }
+struct PripadSeznamu {
+    const char *obsah;
+    std::array<const char *, 5> po;
+};
+void PrintTo(const PripadSeznamu &c, std::ostream *os) {
+    *os << ::testing::PrintToString(std::string(c.obsah));
 }
+const PripadSeznamu pripady_seznamu[] = {
+    {"", {"stare", "stare", "stare", "stare", "stare"}},
+    {"A\n\nB\n", {"A", "B", "stare", "stare", "stare"}},
+    {"A\nB\nC", {"A", "B", "C", "stare", "stare"}},
+    {"\n\n\n\nC\n\n", {"", "", "C", "stare", "stare"}},
+    {"  A\r\n\r\n B\r\n\r\n", {"  A", " B", "stare", "stare", "stare"}},
+    {"1234567890123456789012345678\n\nD\n\n",
+     {"1234567890123456789012345", "D", "stare", "stare", "stare"}},
+    {"a\n\nb\n\nc\n\nd\n\ne\n\nnavic\n\n", {"a", "b", "c", "d", "e"}},
+};
+
+class SeznamPozic : public ::testing::TestWithParam<PripadSeznamu> {};
+
+TEST_P(SeznamPozic, ChybejiciPolozkyNechavajiPredchoziText) {
+    const PripadSeznamu &pr = GetParam();
+    char texty[5][26];
+    for (auto &t : texty)
+        std::strcpy(t, "stare");
+    cti_seznam(pr.obsah, texty);
+    for (int s = 0; s < 5; ++s)
+        EXPECT_STREQ(texty[s], pr.po[s]) << "slot " << s + 1 << " of \"" << pr.obsah << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(SeznamPozic, SeznamPozic, ::testing::ValuesIn(pripady_seznamu),
+                         jmeno_radku<PripadSeznamu>);
 
 TEST_F(Ukladani, DruheUlozeniDoPoziceNahradiPrvni) {
     znama_hra();
@@ -350,63 +360,77 @@ TEST_F(Ukladani, DruheUlozeniDoPoziceNahradiPrvni) {
     EXPECT_EQ(adresar(), (std::set<std::string>{"save1.dat", "saves.dat", "time.dat"}));
 }
 
-// A load that does not read whole changes nothing and goes back to the main menu.
-TEST_F(Ukladani, PrazdnaNeboPoskozenaPoziceNicNemeni) {
-    const std::string dobra = predloha("save_znama.dat");
-    const std::string mimo_rozsah = [&] {
-        std::string s = dobra;
-        return s.replace(s.find("12345"), 5, "2147483648");
-    }();
-    struct Pripad {
-        const char *popis;
-        std::optional<std::string> obsah;
-    } pripady[] = {
-        {"chybi", std::nullopt},
-        {"prazdna", ""},
-        {"kratka", dobra.substr(0, dobra.find('\n', 12) + 1)},
-        {"bez posledni mezery", dobra.substr(0, dobra.size() - 1)},
-        {"nesmysl", std::string("\x01\xff\n%s %d\n\0\0", 11)},
-        {"pismena misto cisla",
-         [&] {
-             std::string s = dobra;
-             return s.replace(s.find("1739"), 4, "rok1");
-         }()},
-        {"mimo rozsah", mimo_rozsah},
-    };
-    for (const auto &pr : pripady) {
-        SCOPED_TRACE(pr.popis);
-        hra = Hra{};
-        kon = Konzole{};
-        std::strcpy(hra.jmeno, "Puvodni");
-        std::strcpy(hra.mesto, "Honkong");
-        std::strcpy(hra.mesto1, "Honkong");
-        hra.stav[0] = 5000;
-        hra.bedny_mesto[3][1] = 77;
-        hra.obtiznost = 1;
-        nastav_koeficienty(1);
-        const std::string pred = herni_stav(hra);
-        fs::remove("save3.dat");
-        if (pr.obsah)
-            vytvor("save3.dat", *pr.obsah);
-
-        p.klavesy.clear();
-        stiskni('3');
-        stiskni(klavesa::enter);
-        EXPECT_FALSE(obrazovka(load_game));
-        EXPECT_EQ(
-            radek(24),
-            hlaseni("Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!"));
-        EXPECT_EQ(atribut(1, 24), zprava_barvy);
-        EXPECT_EQ(na_obrazovce("Soubor save3.dat nešel otevřít!"), !pr.obsah);
-
-        stiskni(klavesa::mezera);
-        p.klavesy.push_front(klavesa::enter);
-        p.klavesy.push_front('3');
-        EXPECT_EQ(obrazovka(load_game), Obrazovka::hlavni_menu);
-        EXPECT_EQ(herni_stav(hra), pred);
-        EXPECT_EQ(p.klavesy.size(), 1u);
-    }
+// A damaged slot: what save3.dat holds, made from the good file; nothing when it is missing.
+struct PripadPoskozeni {
+    const char *popis;
+    std::optional<std::string> (*obsah)(std::string dobra);
+};
+void PrintTo(const PripadPoskozeni &c, std::ostream *os) {
+    *os << c.popis;
 }
+const PripadPoskozeni pripady_poskozeni[] = {
+    {"chybi", [](std::string) -> std::optional<std::string> { return std::nullopt; }},
+    {"prazdna", [](std::string) -> std::optional<std::string> { return ""; }},
+    {"kratka",
+     [](std::string dobra) -> std::optional<std::string> {
+         return dobra.substr(0, dobra.find('\n', 12) + 1);
+     }},
+    {"bez posledni mezery",
+     [](std::string dobra) -> std::optional<std::string> {
+         return dobra.substr(0, dobra.size() - 1);
+     }},
+    {"nesmysl",
+     [](std::string) -> std::optional<std::string> {
+         return std::string("\x01\xff\n%s %d\n\0\0", 11);
+     }},
+    {"pismena misto cisla",
+     [](std::string s) -> std::optional<std::string> {
+         return s.replace(s.find("1739"), 4, "rok1");
+     }},
+    {"mimo rozsah",
+     [](std::string s) -> std::optional<std::string> {
+         return s.replace(s.find("12345"), 5, "2147483648");
+     }},
+};
+
+class PrazdnaNeboPoskozenaPoziceNicNemeni : public Ukladani,
+                                            public ::testing::WithParamInterface<PripadPoskozeni> {
+};
+
+// A load that does not read whole changes nothing and goes back to the main menu.
+TEST_P(PrazdnaNeboPoskozenaPoziceNicNemeni, Nahrani) {
+    const PripadPoskozeni &pr = GetParam();
+    SCOPED_TRACE(pr.popis);
+    const std::optional<std::string> obsah = pr.obsah(predloha("save_znama.dat"));
+    std::strcpy(hra.jmeno, "Puvodni");
+    std::strcpy(hra.mesto, "Honkong");
+    std::strcpy(hra.mesto1, "Honkong");
+    hra.stav[0] = 5000;
+    hra.bedny_mesto[3][1] = 77;
+    hra.obtiznost = 1;
+    nastav_koeficienty(1);
+    const std::string pred = herni_stav(hra);
+    if (obsah)
+        vytvor("save3.dat", *obsah);
+
+    stiskni('3');
+    stiskni(klavesa::enter);
+    EXPECT_FALSE(obrazovka(load_game));
+    EXPECT_EQ(radek(24),
+              hlaseni("Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!"));
+    EXPECT_EQ(atribut(1, 24), zprava_barvy);
+    EXPECT_EQ(na_obrazovce("Soubor save3.dat nešel otevřít!"), !obsah);
+
+    stiskni(klavesa::mezera);
+    p.klavesy.push_front(klavesa::enter);
+    p.klavesy.push_front('3');
+    EXPECT_EQ(obrazovka(load_game), Obrazovka::hlavni_menu);
+    EXPECT_EQ(herni_stav(hra), pred);
+    EXPECT_EQ(p.klavesy.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ukladani, PrazdnaNeboPoskozenaPoziceNicNemeni,
+                         ::testing::ValuesIn(pripady_poskozeni), jmeno_radku<PripadPoskozeni>);
 
 TEST(SouborHry, KazdyZkracenySouborSeOdmitne) {
     std::string dobra = predloha("save_znama.dat");
@@ -570,73 +594,76 @@ std::string tabulka_souboru(const std::vector<Zaznam> &z) {
     return s;
 }
 
-TEST_F(Ukladani, VstupDoTabulky) {
-    const std::vector<Zaznam> sestupne = {
-        {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", 10, 1}};
-    const std::vector<Zaznam> tricet = {
-        {"A", 30, 1}, {"B", 30, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", 10, 1}};
-    const std::vector<Zaznam> zaporna = {
-        {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", -2000, 1}};
-    const Zaznam prazdny{"", 0, 0};
-    const i32 max = 2147483647;
-    struct Pripad {
-        const char *popis;
-        std::optional<std::vector<Zaznam>> pred;
-        i32 hotovost, konto, dluh;
-        const char *jmeno;
-        std::optional<std::vector<Zaznam>> po; // nullopt: the file is not written
-    } pripady[] = {
-        {"rovno pate", sestupne, 10, 0, 0, "N", std::nullopt},
-        {"o dolar vic", sestupne, 5, 7, 1, "N",
-         std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"N", 11, 3}}},
-        {"nova 30", sestupne, 30, 0, 0, "N",
-         std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"N", 30, 3}, {"D", 20, 1}}},
-        {"nova 40", sestupne, 40, 0, 0, "N",
-         std::vector<Zaznam>{{"A", 50, 1}, {"N", 40, 3}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}}},
-        {"nova 50", sestupne, 50, 0, 0, "N",
-         std::vector<Zaznam>{{"N", 50, 3}, {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}}},
-        {"nova 20", sestupne, 20, 0, 0, "N",
-         std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"N", 20, 3}}},
-        {"tri tricitky", tricet, 30, 0, 0, "N",
-         std::vector<Zaznam>{{"N", 30, 3}, {"A", 30, 1}, {"C", 30, 1}, {"B", 30, 1}, {"D", 20, 1}}},
-        {"zaporna vstoupi nad horsi", zaporna, 1000, 3000, 5000, "N",
-         std::vector<Zaznam>{
-             {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"N", -1000, 3}}},
-        {"zaporna bez souboru", std::nullopt, 1000, 3000, 5000, "N", std::nullopt},
-        {"bez souboru", std::nullopt, 1, 0, 0, "N",
-         std::vector<Zaznam>{{"N", 1, 3}, prazdny, prazdny, prazdny, prazdny}},
-        {"soucet za 32 bity", std::nullopt, max, max, 0, "N",
-         std::vector<Zaznam>{{"N", max, 3}, prazdny, prazdny, prazdny, prazdny}},
-        {"jmeno 21 znaku", sestupne, 60, 0, 0, "Jednadvacet znaku!!!!",
-         std::vector<Zaznam>{{"Jednadvacet znaku!!!", 60, 3},
-                             {"A", 50, 1},
-                             {"B", 40, 1},
-                             {"C", 30, 1},
-                             {"D", 20, 1}}},
-        {"jmeno 20 znaku", std::nullopt, 5, 0, 0, "Dvacet znaku jmeno X",
-         std::vector<Zaznam>{{"Dvacet znaku jmeno X", 5, 3}, prazdny, prazdny, prazdny, prazdny}},
-    };
-    for (const auto &pr : pripady) {
-        SCOPED_TRACE(pr.popis);
-        hra = Hra{};
-        fs::remove("tabulka.dat");
-        if (pr.pred)
-            vytvor("tabulka.dat", tabulka_souboru(*pr.pred));
-        hra.stav = {pr.hotovost, pr.konto, pr.dluh, 10, 20, 30, 40, 0, 50, 60, 70, 80, 2};
-        std::strcpy(hra.jmeno, pr.jmeno);
-        hra.obtiznost = 3;
-        p.klavesy.clear();
-        stiskni(klavesa::mezera);
-        bool zapsan = false;
-        ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(); }));
-        EXPECT_EQ(p.klavesy.size(), 1u);
-        EXPECT_EQ(zapsan, pr.po.has_value());
-        auto ocekavany = pr.po     ? std::optional(tabulka_souboru(*pr.po))
-                         : pr.pred ? std::optional(tabulka_souboru(*pr.pred))
-                                   : std::nullopt;
-        EXPECT_EQ(soubor("tabulka.dat"), ocekavany);
-    }
+const std::vector<Zaznam> sestupne = {
+    {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", 10, 1}};
+const std::vector<Zaznam> tricet = {
+    {"A", 30, 1}, {"B", 30, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", 10, 1}};
+const std::vector<Zaznam> zaporna = {
+    {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", -2000, 1}};
+const Zaznam prazdny{"", 0, 0};
+const i32 max = 2147483647;
+
+struct PripadTabulky {
+    const char *popis;
+    std::optional<std::vector<Zaznam>> pred;
+    i32 hotovost, konto, dluh;
+    const char *jmeno;
+    std::optional<std::vector<Zaznam>> po; // nullopt: the file is not written
+};
+void PrintTo(const PripadTabulky &c, std::ostream *os) {
+    *os << c.popis;
 }
+const PripadTabulky pripady_tabulky[] = {
+    {"rovno pate", sestupne, 10, 0, 0, "N", std::nullopt},
+    {"o dolar vic", sestupne, 5, 7, 1, "N",
+     std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"N", 11, 3}}},
+    {"nova 30", sestupne, 30, 0, 0, "N",
+     std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"N", 30, 3}, {"D", 20, 1}}},
+    {"nova 40", sestupne, 40, 0, 0, "N",
+     std::vector<Zaznam>{{"A", 50, 1}, {"N", 40, 3}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}}},
+    {"nova 50", sestupne, 50, 0, 0, "N",
+     std::vector<Zaznam>{{"N", 50, 3}, {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}}},
+    {"nova 20", sestupne, 20, 0, 0, "N",
+     std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"N", 20, 3}}},
+    {"tri tricitky", tricet, 30, 0, 0, "N",
+     std::vector<Zaznam>{{"N", 30, 3}, {"A", 30, 1}, {"C", 30, 1}, {"B", 30, 1}, {"D", 20, 1}}},
+    {"zaporna vstoupi nad horsi", zaporna, 1000, 3000, 5000, "N",
+     std::vector<Zaznam>{{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"N", -1000, 3}}},
+    {"zaporna bez souboru", std::nullopt, 1000, 3000, 5000, "N", std::nullopt},
+    {"bez souboru", std::nullopt, 1, 0, 0, "N",
+     std::vector<Zaznam>{{"N", 1, 3}, prazdny, prazdny, prazdny, prazdny}},
+    {"soucet za 32 bity", std::nullopt, max, max, 0, "N",
+     std::vector<Zaznam>{{"N", max, 3}, prazdny, prazdny, prazdny, prazdny}},
+    {"jmeno 21 znaku", sestupne, 60, 0, 0, "Jednadvacet znaku!!!!",
+     std::vector<Zaznam>{
+         {"Jednadvacet znaku!!!", 60, 3}, {"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}}},
+    {"jmeno 20 znaku", std::nullopt, 5, 0, 0, "Dvacet znaku jmeno X",
+     std::vector<Zaznam>{{"Dvacet znaku jmeno X", 5, 3}, prazdny, prazdny, prazdny, prazdny}},
+};
+
+class VstupDoTabulky : public Ukladani, public ::testing::WithParamInterface<PripadTabulky> {};
+
+TEST_P(VstupDoTabulky, Zapis) {
+    const PripadTabulky &pr = GetParam();
+    SCOPED_TRACE(pr.popis);
+    if (pr.pred)
+        vytvor("tabulka.dat", tabulka_souboru(*pr.pred));
+    hra.stav = {pr.hotovost, pr.konto, pr.dluh, 10, 20, 30, 40, 0, 50, 60, 70, 80, 2};
+    std::strcpy(hra.jmeno, pr.jmeno);
+    hra.obtiznost = 3;
+    stiskni(klavesa::mezera);
+    bool zapsan = false;
+    ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(); }));
+    EXPECT_EQ(p.klavesy.size(), 1u);
+    EXPECT_EQ(zapsan, pr.po.has_value());
+    auto ocekavany = pr.po     ? std::optional(tabulka_souboru(*pr.po))
+                     : pr.pred ? std::optional(tabulka_souboru(*pr.pred))
+                               : std::nullopt;
+    EXPECT_EQ(soubor("tabulka.dat"), ocekavany);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ukladani, VstupDoTabulky, ::testing::ValuesIn(pripady_tabulky),
+                         jmeno_radku<PripadTabulky>);
 
 TEST_F(Ukladani, ZapsanaTabulkaPoBajtech) {
     vytvor("tabulka.dat", predloha("tabulka_zobrazeni.dat"));
@@ -685,29 +712,33 @@ TEST_F(Ukladani, NezapsanaTabulkaSeHlasi) {
     EXPECT_FALSE(zapsan); // the main menu does not show a table the entry is not in
 }
 
-TEST_F(Ukladani, ZobrazenaTabulka) {
-    for (const char *predl : {"tabulka_zobrazeni.dat", "tabulka_zobrazeni_crlf.dat"}) {
-        SCOPED_TRACE(predl);
-        hra = Hra{};
-        kon = Konzole{};
-        vytvor("tabulka.dat", predloha(predl));
-        dobehni(cist_tabulka);
-        EXPECT_EQ(okno(1), "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!");
-        EXPECT_EQ(okno(3), rada({{1, "Jméno a pořadí         Obtížnost   Majetek"}}));
-        EXPECT_EQ(okno(5),
-                  rada({{1, "1) Kupec Li Wong Fu Sin"}, {24, "Velka"}, {36, "2147483647"}}));
-        EXPECT_EQ(okno(6), rada({{1, "2) Jan Novák"}, {24, "Stredni"}, {36, "123456"}}));
-        EXPECT_EQ(okno(7), rada({{1, "3) Ota"}, {24, "Mala"}, {36, "5000"}}));
-        EXPECT_EQ(okno(8), rada({{1, "4)"}, {36, "0"}}));
-        EXPECT_EQ(okno(9), rada({{1, "5) X"}, {36, "-5"}})); // no word for difficulty 7
-        EXPECT_EQ(atribut(3, 11), text_barvy);
-        EXPECT_EQ(atribut(47, 11), text_barvy);
-        EXPECT_EQ(radek(24), hlaseni("Pro pokračování stiskni klávesu SPACE!"));
-    }
-    // Without a file: its message, and the rows as they are in memory.
-    hra = Hra{};
-    kon = Konzole{};
-    fs::remove("tabulka.dat");
+class ZobrazenaTabulka : public Ukladani, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ZobrazenaTabulka, ZeSouboru) {
+    const char *predl = GetParam();
+    SCOPED_TRACE(predl);
+    vytvor("tabulka.dat", predloha(predl));
+    dobehni(cist_tabulka);
+    EXPECT_EQ(okno(1), "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!");
+    EXPECT_EQ(okno(3), rada({{1, "Jméno a pořadí         Obtížnost   Majetek"}}));
+    EXPECT_EQ(okno(5), rada({{1, "1) Kupec Li Wong Fu Sin"}, {24, "Velka"}, {36, "2147483647"}}));
+    EXPECT_EQ(okno(6), rada({{1, "2) Jan Novák"}, {24, "Stredni"}, {36, "123456"}}));
+    EXPECT_EQ(okno(7), rada({{1, "3) Ota"}, {24, "Mala"}, {36, "5000"}}));
+    EXPECT_EQ(okno(8), rada({{1, "4)"}, {36, "0"}}));
+    EXPECT_EQ(okno(9), rada({{1, "5) X"}, {36, "-5"}})); // no word for difficulty 7
+    EXPECT_EQ(atribut(3, 11), text_barvy);
+    EXPECT_EQ(atribut(47, 11), text_barvy);
+    EXPECT_EQ(radek(24), hlaseni("Pro pokračování stiskni klávesu SPACE!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ukladani, ZobrazenaTabulka,
+    ::testing::Values("tabulka_zobrazeni.dat", "tabulka_zobrazeni_crlf.dat"), [](const auto &info) {
+        return std::string(info.param).substr(0, std::string(info.param).find('.'));
+    });
+
+// Without a file: its message, and the rows as they are in memory.
+TEST_F(Ukladani, ZobrazenaTabulkaBezSouboru) {
     dobehni(cist_tabulka);
     EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat nešel otevřít!"));
     EXPECT_EQ(okno(5), rada({{1, "1)"}, {36, "0"}}));

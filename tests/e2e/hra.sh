@@ -75,6 +75,15 @@ sloupec() {
 # Crate words: "bedna" in the trade messages, "bednu" in the info lines of the market.
 slovo() { if [ "$1" -eq 1 ]; then echo bedna; elif [ "$1" -ge 2 ] && [ "$1" -le 4 ]; then echo bedny; else echo beden; fi; }
 slovo_info() { if [ "$1" -eq 1 ]; then echo bednu; else slovo "$1"; fi; }
+# The amount a statement row ends in, when the row is the given text then "<digits>$";
+# nothing otherwise.
+castka() { # row, text before the amount
+    local zbytek=${1#"$2"}
+    [ "$zbytek" != "$1" ] && [[ $zbytek =~ ^[0-9]+\$$ ]] && echo "${zbytek%\$}"
+}
+je_castka() { # popis, amount read by castka, the row
+    if [ -n "$2" ]; then ok "$1: $2\$"; else chyba "$1: row '$3'"; fi
+}
 min() { if [ "$1" -lt "$2" ]; then echo "$1"; else echo "$2"; fi; }
 
 # Reads the status panel (screen columns 51..78, rows 7..22) into HOT, KONTO, DLUH, MESTO,
@@ -250,14 +259,19 @@ klavesy $CIL
 krok "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"
 BEDNY=0
 for k in 0 1 2 3 4 5 6 7 8; do BEDNY=$((BEDNY + ZBOZI[k])); done
-LOD=$((250 * ZBOZI[9])) ZA_BEDNY=$((20 * BEDNY))
-DAN_M=$(perl -MPOSIX -e 'my $d = ceil(int($ARGV[0] / 100) * 1.4); print $d < 2 ? 2 : $d' $((HOT + KONTO)))
-CELKEM=$((LOD + ZA_BEDNY + DAN_M))
+# The amounts are the program's: read from the statement, then checked to add up and to be
+# what the cash pays.
+LOD=$(castka "$(okno 5)" "Vydej za ${ZBOZI[9]} lod: ")
+ZA_BEDNY=$(castka "$(okno 6)" "Vydej za $BEDNY beden: ")
+DAN_M=$(castka "$(okno 7)" "Mestska dan z aktiv: ")
+CELKEM=$(castka "$(okno 8)" "Celkove naklady(prijem-vydej): ")
 over "statement: title" "$(orez "$(okno 3)")" "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"
-over "statement: ships" "$(okno 5)" "Vydej za ${ZBOZI[9]} lod: $LOD\$"
-over "statement: crates" "$(okno 6)" "Vydej za $BEDNY beden: $ZA_BEDNY\$"
-over "statement: town tax" "$(okno 7)" "Mestska dan z aktiv: $DAN_M\$"
-over "statement: total" "$(okno 8)" "Celkove naklady(prijem-vydej): $CELKEM\$"
+je_castka "statement: ships" "$LOD" "$(okno 5)"
+je_castka "statement: crates" "$ZA_BEDNY" "$(okno 6)"
+je_castka "statement: town tax" "$DAN_M" "$(okno 7)"
+je_castka "statement: total" "$CELKEM" "$(okno 8)"
+if [ "${DAN_M:-0}" -gt 0 ]; then ok "statement: a town tax is charged"; else chyba "statement: no town tax"; fi
+over "statement: the total adds up the costs" "${CELKEM:-?}" "$((${LOD:-0} + ${ZA_BEDNY:-0} + ${DAN_M:-0}))"
 over "statement: row 9 empty" "$(okno 9)" ""
 over "statement: debt interest" "$(okno 10)" "Urok 5 procent lichvarovi z dluhu: 0\$"
 over "statement: bank interest" "$(okno 11)" "Urok 1 procento z bankovniho konta: 0\$"
@@ -266,6 +280,10 @@ klavesy Space
 udalost_nebo_mesto() { obrazovka "$S" | grep -qE "NAHODA:|$MENU_MESTA"; }
 cekej_na_podminku 10 udalost_nebo_mesto || krok "$MENU_MESTA"
 ustalena
+# The panel is redrawn once the statement is read; an event at sea changes it only on the way
+# to the town screen. So here the cash is what the statement left.
+cti_panel
+over "statement: the cash falls by exactly the total" "$HOT" "$((PRED_HOT - ${CELKEM:-0}))"
 UDALOST=0
 if obrazovka "$S" | grep -qF "NAHODA:"; then
     UDALOST=1
@@ -279,7 +297,7 @@ over "after the voyage: the chosen town" "$MESTO" "${NABIDKY[CIL]}"
 if [ -n "$MESTO" ] && [ "$MESTO" != Honkong ]; then ok "after the voyage: no longer in Honkong"; else chyba "after the voyage: town '$MESTO'"; fi
 over "after the voyage: voyages and date" "$PLAVEB / $DATUM" "1 / Únor 1738"
 if [ "$UDALOST" = 0 ]; then
-    over "after a quiet voyage: cash less the costs" "$HOT" $((PRED_HOT - CELKEM))
+    over "after a quiet voyage: cash less the statement's total" "$HOT" $((PRED_HOT - ${CELKEM:-0}))
     over "after a quiet voyage: holdings unchanged" "${ZBOZI[*]}" "$PRED_ZBOZI"
 fi
 over "after the voyage: debt" "$DLUH" 0
