@@ -6,6 +6,7 @@
 # tmux and ended through its main menu) and then the test command; clone 2 the other way round.
 # Usage, as root on Debian with debootstrap, git and util-linux:
 #   tools/minimalni-debian.sh FOLDER      (FOLDER must not exist yet; it is kept afterwards)
+# shellcheck disable=SC2016 # the scripts in single quotes expand inside the root
 set -euo pipefail
 
 if [ $# -ne 1 ]; then

@@ -42,6 +42,7 @@ while IFS='|' read -r argumenty jmenuje; do
     over "'$argumenty': exit code" "$KOD" 2
     over "'$argumenty': nothing on stdout" "$VEN" ""
     over "'$argumenty': one line on stderr" "$(wc -l <<<"$CHYBA")" 1
+    # shellcheck disable=SC1111 # the Czech quotes are the message's own
     if [[ $CHYBA == "vorak: "*"„$jmenuje“"* ]]; then ok "'$argumenty': names '$jmenuje'"; else chyba "'$argumenty': '$CHYBA'"; fi
 done <<'EOF'
 -x|-x
