@@ -28,6 +28,7 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DVORAK_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/nalezy build-fuzz/logy
+cile=()
 declare -A procesy
 for korpus in tests/fuzz/korpus/*/; do
   cil=$(basename "$korpus")
@@ -36,10 +37,11 @@ for korpus in tests/fuzz/korpus/*/; do
   ./build-fuzz/"fuzz_$cil" "$novy" "$korpus" -max_total_time=10 -print_final_stats=0 \
     -artifact_prefix=build-fuzz/nalezy/"$cil"- >build-fuzz/logy/"$cil".log 2>&1 &
   procesy[$cil]=$!
+  cile+=("$cil")
 done
-echo "fuzz: ${!procesy[*]} for 10 s, side by side"
+echo "fuzz: ${cile[*]} for 10 s, side by side"
 selhaly=0
-for cil in "${!procesy[@]}"; do
+for cil in "${cile[@]}"; do
   if wait "${procesy[$cil]}"; then
     echo "fuzz_$cil: $(tail -n 1 build-fuzz/logy/"$cil".log)"
   else
