@@ -1,27 +1,57 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the normal build, then the sanitizer build
-# (AddressSanitizer + UndefinedBehaviorSanitizer). Each build's ctest includes the
-# end-to-end suite that drives the real program in tmux.
+# (AddressSanitizer + UndefinedBehaviorSanitizer), each with its ctest (the end-to-end suites
+# that drive the real program in tmux included); the Debian package, unpacked and started;
+# and a short run of each fuzz target. Warnings are errors here. The folders build-test,
+# build-asan and build-fuzz are its own: the README's run command builds in build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_WERROR=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -DVORAK_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# A short bounded run of each fuzz target (libFuzzer, clang) over its seed corpus in tests/.
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_FUZZ=ON
+# The Debian package, unpacked into a temporary root, its program started there in tmux.
+rm -f build-test/vorak_*.deb
+(cd build-test && cpack -G DEB >/dev/null)
+bash tests/e2e/balicek.sh build-test/vorak_*.deb
+
+# A short bounded run of every fuzz target (libFuzzer, clang) over its seed corpus in tests/,
+# all side by side. A finding leaves its input in build-fuzz/nalezy/ and the whole log is shown.
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_FUZZ=ON \
+  -DVORAK_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
+mkdir -p build-fuzz/nalezy build-fuzz/logy
+cile=()
+declare -A procesy
 for korpus in tests/fuzz/korpus/*/; do
   cil=$(basename "$korpus")
-  novy=$(mktemp -d)
-  echo "fuzz_$cil: 10 s"
-  ./build-fuzz/"fuzz_$cil" "$novy" "$korpus" -max_total_time=10 -print_final_stats=0 2>&1 | tail -n 2
-  rm -rf "$novy"
+  novy=build-fuzz/korpus-$cil
+  rm -rf "$novy" && mkdir -p "$novy"
+  ./build-fuzz/"fuzz_$cil" "$novy" "$korpus" -max_total_time=10 -print_final_stats=0 \
+    -artifact_prefix=build-fuzz/nalezy/"$cil"- >build-fuzz/logy/"$cil".log 2>&1 &
+  procesy[$cil]=$!
+  cile+=("$cil")
 done
+echo "fuzz: ${cile[*]} for 10 s, side by side"
+selhaly=0
+for cil in "${cile[@]}"; do
+  if wait "${procesy[$cil]}"; then
+    echo "fuzz_$cil: $(tail -n 1 build-fuzz/logy/"$cil".log)"
+  else
+    echo "fuzz_$cil FAILED; its whole log (build-fuzz/logy/$cil.log):"
+    cat build-fuzz/logy/"$cil".log
+    selhaly=$((selhaly + 1))
+  fi
+done
+if [ "$selhaly" -gt 0 ]; then
+  echo "fuzz: $selhaly target(s) found a fault; inputs in build-fuzz/nalezy/"
+  exit 1
+fi
 echo "fuzz: every target ran without a finding"
