@@ -299,6 +299,17 @@ void nove_hodnoty() {
     hra.bedny_mesto[lod][0] = lodi / 100;
 }
 
+bool cena_z_losovani(int k, i32 cena) {
+    if (k < 0 || k >= pocet_zbozi)
+        return false;
+    i32 od = cenik[k][0].zaklad, po = od;
+    for (const Rozsah &r : cenik[k]) {
+        od = r.zaklad < od ? r.zaklad : od;
+        po = r.zaklad + r.rozpeti - 1 > po ? r.zaklad + r.rozpeti - 1 : po;
+    }
+    return cena >= od && cena <= po;
+}
+
 Obrazovka nakup() {
     return trh(trh_nakup);
 }
@@ -421,15 +432,19 @@ void koupeni(i32 cislo) {
                 procento = 1;
             std::int64_t zisk = std::int64_t{hra.aktivapasiva} - hra.aktivapasiva_pred;
             hra.pop = omez(zisk / procento / 50);
-            hra.popularita -= hra.pop > 5 ? 5 : hra.pop < 1 ? 1 : hra.pop;
+            const int ztrata = hra.pop > 5 ? 5 : hra.pop < 1 ? 1 : hra.pop;
+            // Sales put no floor under popularity; it stops at the 32-bit limit.
+            hra.popularita = omez(std::int64_t{hra.popularita} - ztrata);
         }
     }
     tisk_aktualni_stav();
 }
 
 i32 hodnota_pasiv() {
+    // Held within 32 bits at every step: ten products of 2^62 would not fit 64 bits. In play
+    // no term is negative, so this is the plain sum, held at its limit.
     std::int64_t soucet = 0;
     for (int k = 0; k < pocet_zbozi; ++k)
-        soucet += std::int64_t{hra.stav[3 + k]} * hra.bedny_mesto[k][1];
-    return omez(soucet);
+        soucet = omez(soucet + std::int64_t{hra.stav[3 + k]} * hra.bedny_mesto[k][1]);
+    return static_cast<i32>(soucet);
 }

@@ -7,6 +7,8 @@
 // Draws a fresh market for all ten items: per item the level, the stock band, the stock and
 // the price, in that order; the ship stock is then scaled to whole ships.
 void nove_hodnoty();
+// Whether the draw can give price `cena` to item k (from its lowest to its highest price).
+bool cena_z_losovani(int k, i32 cena);
 
 // The buy and sell screens. Both return the town screen when left, or themselves after a
 // trade dialogue so that the driver draws them afresh.
