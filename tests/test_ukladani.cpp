@@ -16,6 +16,7 @@
 #include "cp852.h"
 #include "mesta.h"
 #include "pomocne.h"
+#include "shell.h"
 #include "ukladani.h"
 
 namespace fs = std::filesystem;
@@ -734,6 +735,121 @@ TEST_F(Ukladani, ZapisPresDocasnySoubor) {
     EXPECT_EQ(zapis_atomicky("b.dat", "x"), Zapis::neotevren);
     fs::current_path(docasny);
     EXPECT_EQ(adresar(), (std::set<std::string>{"a.dat", "save1.dat"}));
+}
+
+// Names read from a file: a control byte in any of them makes the whole file damaged, as the
+// text fields refuse such keys.
+TEST(Nazvy, RidiciZnakPoskodiSeznamPozic) {
+    struct Pripad {
+        const char *popis;
+        std::string obsah;
+        bool precteno;
+        std::array<const char *, 5> po;
+    } pripady[] = {
+        {"ridici znak", "A\n\nB\x01\n\nC\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"tabulator", "\tA\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"escape v pate", "a\n\nb\n\nc\n\nd\n\n\x1b[H\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"cr uprostred", "A\rB\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"del", "A\x7f\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"nula", std::string("A\0B\n\n", 5), false, {"s", "s", "s", "s", "s"}},
+        {"cr lf", "A\r\n\r\nB\r\n\r\n", true, {"A", "B", "s", "s", "s"}},
+        {"cp852", cp("Ranní obchod\n\n"), true, {"Ranní obchod", "s", "s", "s", "s"}},
+        {"za patou", "a\n\nb\n\nc\n\nd\n\ne\n\n\x01\n", true, {"a", "b", "c", "d", "e"}},
+    };
+    for (const auto &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        char texty[5][26];
+        for (auto &t : texty)
+            std::strcpy(t, "s");
+        EXPECT_EQ(cti_seznam(pr.obsah, texty), pr.precteno);
+        for (int s = 0; s < 5; ++s)
+            EXPECT_EQ(cp852::do_utf8(texty[s]), pr.po[static_cast<std::size_t>(s)]) << s + 1;
+    }
+}
+
+TEST(Nazvy, RidiciZnakPoskodiTabulku) {
+    std::array<Tabulka, 5> z{};
+    z[0] = {"stary", 9, 1};
+    const auto puvodni = z;
+    for (std::string obsah :
+         {std::string("A\n50 1 \nB\x01\n40 1 \n"), std::string("\x1b[2J\n50 1 \n"),
+          std::string("A\tB\n50 1 \n"), std::string("A\x7f\n50 1 \n")}) {
+        EXPECT_FALSE(cti_tabulku(obsah, z)) << obsah;
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_STREQ(z[r].jmeno, puvodni[r].jmeno);
+            EXPECT_EQ(z[r].prachy, puvodni[r].prachy);
+        }
+    }
+    // A control byte in the dropped rest of a line is no part of a name.
+    EXPECT_TRUE(cti_tabulku("A\n50 1 \x01\n", z));
+    EXPECT_STREQ(z[0].jmeno, "A");
+    EXPECT_EQ(z[0].prachy, 50);
+}
+
+// A damaged slot list gives its message and no names; the save writes it anew.
+TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiAPrepise) {
+    vytvor("saves.dat", "Dobra\n\n\x1b[2J\n\n");
+    vytvor("time.dat", "10:00:00\n\n");
+    znama_hra();
+    p.cas = {11, 0, 0};
+    stiskni('2');
+    stiskni(klavesa::enter);
+    EXPECT_FALSE(obrazovka(save_game));
+    EXPECT_TRUE(na_obrazovce("Soubor saves.dat je poškozený!"));
+    EXPECT_FALSE(na_obrazovce("Soubor time.dat je"));
+    EXPECT_EQ(okno(5), rada({{1, "1)"}, {38, "10:00:00"}}));
+    EXPECT_EQ(okno(6), rada({{1, "2)"}}));
+
+    p.klavesy.clear();
+    kon = Konzole{};
+    uloz('2', "Nova");
+    EXPECT_EQ(soubor("saves.dat"), "\n\nNova\n\n\n\n\n\n\n\n");
+    EXPECT_EQ(soubor("time.dat"), "10:00:00\n\n11:00:00\n\n\n\n\n\n\n\n");
+}
+
+// A damaged hall of fame is reported and left as it is: the game is not entered over it.
+TEST_F(Ukladani, PoskozenaTabulkaSeHlasiANeprepise) {
+    const std::string poskozena = "A\n50 1 \nB\x07\n40 1 \n";
+    vytvor("tabulka.dat", poskozena);
+    std::strcpy(hra.jmeno, "N");
+    hra.stav[0] = 1000;
+    hra.obtiznost = 1;
+    hra.ano = 1;
+    ASSERT_TRUE(dobehni(zapis_do_tabulky));
+    EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat je poškozený!"));
+    EXPECT_EQ(radek(24), hlaseni("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"));
+    stiskni(klavesa::mezera);
+    ASSERT_TRUE(dobehni(zapis_do_tabulky));
+    EXPECT_EQ(hra.ano, 0);
+    EXPECT_EQ(soubor("tabulka.dat"), poskozena);
+    EXPECT_EQ(p.klavesy.size(), 1u);
+
+    kon = Konzole{};
+    std::strcpy(hra.jmeno1[0], "Stary");
+    hra.majetek1[0] = 77;
+    dobehni(cist_tabulka);
+    EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat je poškozený!"));
+    EXPECT_EQ(okno(5), rada({{1, "1) Stary"}, {36, "77"}})); // the rows as they were
+    EXPECT_EQ(okno(6), rada({{1, "2)"}, {36, "0"}}));
+}
+
+// The longest name and town a load takes stay inside the status panel (columns 51..78).
+TEST_F(Ukladani, NejdelsiJmenoAMestoVPanelu) {
+    std::memset(hra.nazvy_mest, 0, sizeof hra.nazvy_mest);
+    ASSERT_EQ(nacti_mesta("Honkong Devatenactznakmesto", hra.nazvy_mest), 2);
+    std::vector<std::string> polozky = polozky_znama();
+    polozky[jmeno_p] = "Jednadvacet znaku!!!!";
+    polozky[mesto_p] = "Devatenactznakmesto";
+    vytvor("save1.dat", soubor_hry(polozky));
+    stiskni('1');
+    stiskni(klavesa::enter);
+    stiskni(klavesa::mezera);
+    ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
+    hra.zadna_zmena = 1;
+    tisk_aktualni_stav();
+    EXPECT_EQ(usek(51, 21, 28), "Jméno:Jednadvacet znaku!!!! ");
+    EXPECT_EQ(usek(51, 11, 28), std::string(9, ' ') + "Devatenactznakmesto");
+    EXPECT_EQ(usek(79, 11, 2) + usek(79, 21, 2), "    ") << "nothing past the panel";
 }
 
 // Hall of fame.
