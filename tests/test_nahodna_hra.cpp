@@ -1,18 +1,21 @@
 // The whole game driven by a seeded stream of random keys: no crash, no hang, no undefined
-// behaviour (under the sanitizer build), constant stack, and the state's invariants after
-// every screen.
+// behaviour (under the sanitizer build), constant stack, the state's invariants after every
+// screen, and every game it saves loads again.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "mesta.h"
 #include "nahodna_hra.h"
 #include "pomocne.h"
 #include "shell.h"
+#include "ukladani.h"
 
 namespace {
 
@@ -36,6 +39,27 @@ void over_invarianty() {
         ASSERT_GE(hra.bedny_mesto[k][0], 0) << "town stock of " << k;
     if (hra.obtiznost != 0 && hra.mesto[0]) {
         ASSERT_TRUE(ve_seznamu(hra.mesto)) << hra.mesto;
+    }
+}
+
+// Every game file the play writes loads again: a save never holds what the loader refuses.
+int ulozenych_her = 0;
+void over_ulozene_hry() {
+    static std::filesystem::file_time_type videno[5];
+    for (int s = 0; s < 5; ++s) {
+        const std::string jmeno = "save" + std::to_string(s + 1) + ".dat";
+        std::error_code e;
+        auto cas = std::filesystem::last_write_time(jmeno, e);
+        if (e || cas == videno[s])
+            continue;
+        videno[s] = cas;
+        std::ifstream f(jmeno, std::ios::binary);
+        std::string obsah((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        static Hra h;
+        h = Hra{};
+        std::memcpy(h.nazvy_mest, hra.nazvy_mest, sizeof h.nazvy_mest);
+        ASSERT_TRUE(cti_hru(obsah, h)) << jmeno << ":\n" << obsah;
+        ++ulozenych_her;
     }
 }
 
@@ -63,8 +87,10 @@ TEST(NahodnaHra, MilionKlaves) {
     nejvic_plaveb = 0;
     platforma = &p;
     zaklad = 0;
+    ulozenych_her = 0;
     VysledekHry v = hraj_nahodne(p, [] {
         over_invarianty();
+        over_ulozene_hry();
         if (hra.pocet_plaveb > nejvic_plaveb)
             nejvic_plaveb = hra.pocet_plaveb;
         if (zaklad == 0)
@@ -82,9 +108,11 @@ TEST(NahodnaHra, MilionKlaves) {
     // However long the game runs, a key is read at the same few stack depths.
     EXPECT_LT(zaklad - p.nejhlubsi, 64u * 1024u) << "stack grew with play";
     EXPECT_GT(nejvic_plaveb, 10) << "random play should reach long games";
+    EXPECT_GT(ulozenych_her, 0) << "random play should save games";
     RecordProperty("her", static_cast<int>(her));
     RecordProperty("plaveb", nejvic_plaveb);
     RecordProperty("obrazovek", static_cast<int>(obrazovek));
+    RecordProperty("ulozenych_her", ulozenych_her);
 }
 
 // Every frame of a fixed random game, folded into one digest: a change meant to keep the

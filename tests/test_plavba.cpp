@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ostream>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -281,17 +282,85 @@ TEST_P(NeuplnySeznam, OdjezdNelzeAZustanesVeMeste) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pripady, NeuplnySeznam,
-    ::testing::Values(Seznam{"ChybiSeznam", "", ""},
-                      Seznam{"KratkySeznam", "Honkong Kanton Macao Manila Batavia", ""},
-                      Seznam{"JedinyNazev",
-                             "Edo EDO edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo "
-                             "Edo Edo Edo Edo",
-                             "eDo"},
-                      Seznam{"CtyriJine",
-                             "Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Osaka "
-                             "Pusan Amoy Madras Edo",
-                             "Edo"}),
+    ::testing::Values(
+        Seznam{"ChybiSeznam", "", ""},
+        Seznam{"KratkySeznam", "Honkong Kanton Macao Manila Batavia", ""},
+        Seznam{"JedinyNazev",
+               "Edo EDO edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo "
+               "Edo Edo Edo Edo",
+               "eDo"},
+        Seznam{"CtyriJine",
+               "Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Edo Osaka "
+               "Pusan Amoy Madras Edo",
+               "Edo"},
+        // Rows without a name are no towns to offer.
+        Seznam{"TriNazvy", "Honkong Kanton Macao", "Honkong"},
+        Seznam{"SestNazvuAktualniMeziNimi", "Honkong Kanton Macao Manila Batavia Malaka", "Macao"},
+        Seznam{"PetNazvuBezRadkyNula", "Kanton Macao Manila Batavia Malaka", "Honkong"}),
     [](const auto &info) { return std::string(info.param.nazev); });
+
+struct KratkySeznam {
+    const char *nazev;
+    int nazvu;         // names in the list, rows 0 .. nazvu - 1
+    const char *mesto; // the current town
+};
+void PrintTo(const KratkySeznam &c, std::ostream *os) {
+    *os << c.nazev;
+}
+
+class NabidkaKratkehoSeznamu : public Plavba, public ::testing::WithParamInterface<KratkySeznam> {};
+
+// A list of fewer than twenty names offers only its named towns, never an empty row; after
+// the voyage the town has its name.
+TEST_P(NabidkaKratkehoSeznamu, PrazdneRadkyNejsouCile) {
+    std::string seznam;
+    for (int r = 0; r < GetParam().nazvu; ++r)
+        seznam += std::string(r ? " " : "") + "Mesto" + std::to_string(r);
+    std::memset(hra.nazvy_mest, 0, sizeof hra.nazvy_mest);
+    ASSERT_EQ(nacti_mesta(seznam, hra.nazvy_mest), GetParam().nazvu);
+    std::strcpy(hra.mesto, GetParam().mesto);
+    std::set<int> nabidnuto;
+    for (int pokus = 0; pokus < 200; ++pokus) {
+        stiskni('z');
+        Obrazovka o = Obrazovka::konec;
+        ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+        ASSERT_EQ(o, Obrazovka::game);
+        for (int i = 0; i < 5; ++i) {
+            int r = hra.pet_mest[i];
+            ASSERT_GE(r, 1);
+            ASSERT_LT(r, GetParam().nazvu) << "an empty row offered";
+            ASSERT_STRNE(hra.nazvy_mest[r], GetParam().mesto);
+            nabidnuto.insert(r);
+            for (int j = 0; j < i; ++j)
+                ASSERT_NE(r, hra.pet_mest[j]);
+        }
+    }
+    // Every named row other than the current town comes up sooner or later.
+    int jinych = 0;
+    for (int r = 1; r < GetParam().nazvu; ++r)
+        jinych += std::strcmp(hra.nazvy_mest[r], GetParam().mesto) != 0;
+    EXPECT_EQ(static_cast<int>(nabidnuto.size()), jinych);
+
+    // The voyage to the last offer ends in a town with a name.
+    hra.stav[0] = 100000;
+    stiskni('5');
+    stiskni(klavesa::mezera);
+    stiskni(klavesa::mezera);
+    ASSERT_TRUE(dobehni([] { odjezd(); }));
+    p.klavesy.clear();
+    ASSERT_TRUE(dobehni([] { game(); }));
+    EXPECT_GT(std::strlen(hra.mesto), 0u);
+    EXPECT_STREQ(hra.mesto, hra.nazvy_mest[hra.pet_mest[4]]);
+    EXPECT_NE(panel(5).find(hra.mesto), std::string::npos) << panel(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pripady, NabidkaKratkehoSeznamu,
+                         ::testing::Values(KratkySeznam{"SestNazvu", 6, "Mesto0"},
+                                           KratkySeznam{"SedmNazvuAktualniMeziNimi", 7, "Mesto3"},
+                                           KratkySeznam{"DevatenactNazvu", 19, "Mesto0"},
+                                           KratkySeznam{"DevatenactAktualniPosledni", 19,
+                                                        "Mesto18"}),
+                         [](const auto &info) { return std::string(info.param.nazev); });
 
 TEST_F(Plavba, PetMestNaSeznamuStaci) {
     std::memset(hra.nazvy_mest, 0, sizeof hra.nazvy_mest);

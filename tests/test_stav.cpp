@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "mesta.h"
@@ -94,6 +95,67 @@ TEST(Mesta, SlovaBezOhleduNaMezery) {
     nacti_mesta("ABCDEFGHIJKLMNOPQRSTUVWXY dalsi", dlouhe);
     EXPECT_STREQ(dlouhe[0], "ABCDEFGHIJKLMNOPQRS") << "cut to 19 characters";
     EXPECT_STREQ(dlouhe[1], "dalsi");
+}
+
+// A control byte in any of the first 20 names makes the list damaged: no row is touched.
+// White space only separates names; after the twentieth name nothing is looked at.
+TEST(Mesta, RidiciZnakPoskodiSeznam) {
+    std::string dvacet;
+    for (int i = 0; i < 20; ++i)
+        dvacet += "M" + std::to_string(i) + "\n";
+    struct Pripad {
+        const char *popis;
+        std::string obsah;
+        int vysledek;
+    } pripady[] = {
+        {"v prvnim", "Hon\x01kong Kanton", -1},
+        {"escape", "Kanton \x1b[31mMacao", -1},
+        {"del", "Kanton Macao\x7f", -1},
+        {"nula", std::string("Kan\0ton", 7), -1},
+        {"ve dvacatem", dvacet.substr(0, dvacet.size() - 1) + "\x02", -1},
+        {"v oriznute casti", "ABCDEFGHIJKLMNOPQRSTU\x03VW", -1},
+        {"za dvacatym", dvacet + "X\x01Y", 20},
+        {"mezery vsech druhu", "A\tB\vC\fD\r\nE", 5},
+        {"cp852",
+         "Kago\xe7"
+         "ima \xe6"
+         "anghaj",
+         2},
+    };
+    for (const auto &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        char nazvy[25][20];
+        std::memset(nazvy, 'x', sizeof nazvy);
+        EXPECT_EQ(nacti_mesta(pr.obsah, nazvy), pr.vysledek);
+        if (pr.vysledek < 0) {
+            for (char c : std::string_view(&nazvy[0][0], sizeof nazvy))
+                ASSERT_EQ(c, 'x');
+        }
+    }
+}
+
+TEST_F(Stav, PoskozenySeznamMestSeHlasi) {
+    char adresar[] = "/tmp/vorak-mesta-XXXXXX";
+    ASSERT_NE(mkdtemp(adresar), nullptr);
+    char puvodni[4096];
+    ASSERT_NE(getcwd(puvodni, sizeof puvodni), nullptr);
+    ASSERT_EQ(chdir(adresar), 0);
+    if (std::FILE *f = std::fopen("mesta.dat", "wb")) {
+        std::fputs("Honkong\nKanton\nMa\x07"
+                   "cao\n",
+                   f);
+        std::fclose(f);
+    }
+    adresar_programu = VORAK_ZDROJE "/data"; // not looked at: the file here is found
+    gotoxy(1, 3);
+    init_menu();
+    EXPECT_EQ(usek(1, 4, 30), "Soubor města.dat je poškozený!");
+    for (const auto &n : hra.nazvy_mest)
+        EXPECT_STREQ(n, "");
+    adresar_programu.clear();
+    std::remove("mesta.dat");
+    ASSERT_EQ(chdir(puvodni), 0);
+    rmdir(adresar);
 }
 
 TEST_F(Stav, ChybejiciSeznamMest) {

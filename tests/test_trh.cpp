@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -49,6 +50,32 @@ class Losovani : public ZdrojNahody {
         return f(static_cast<int>(n.size()) - 1, m);
     }
 };
+
+// The loader takes a price as one the draw can give: exactly the lowest to the highest price
+// of the item over its three levels.
+TEST(Losovani, CenaZLosovaniOdNejnizsiPoNejvyssi) {
+    for (int k = 0; k < 10; ++k) {
+        int od = ceny[k][0].od, po = ceny[k][0].po;
+        for (const Rozsah &r : ceny[k]) {
+            od = std::min(od, r.od);
+            po = std::max(po, r.po);
+        }
+        EXPECT_TRUE(cena_z_losovani(k, od)) << k;
+        EXPECT_TRUE(cena_z_losovani(k, po)) << k;
+        EXPECT_FALSE(cena_z_losovani(k, od - 1)) << k;
+        EXPECT_FALSE(cena_z_losovani(k, po + 1)) << k;
+    }
+    EXPECT_FALSE(cena_z_losovani(10, 100));
+    EXPECT_FALSE(cena_z_losovani(-1, 100));
+    // And every price the generator draws passes.
+    zasej_nahodu(7);
+    for (int tah = 0; tah < 2000; ++tah) {
+        nove_hodnoty();
+        for (int k = 0; k < 10; ++k)
+            ASSERT_TRUE(cena_z_losovani(k, hra.bedny_mesto[k][1]))
+                << k << ": " << hra.bedny_mesto[k][1];
+    }
+}
 
 class Trh : public Konzolovy {
   protected:

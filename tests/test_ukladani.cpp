@@ -15,7 +15,10 @@
 #include <sstream>
 
 #include "cp852.h"
+#include "mesta.h"
+#include "okna.h"
 #include "pomocne.h"
+#include "shell.h"
 #include "ukladani.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +42,13 @@ std::string predloha(const char *jmeno) {
     auto s = soubor(fs::path(VORAK_ZDROJE) / "tests" / "data" / jmeno);
     EXPECT_TRUE(s) << "fixture " << jmeno;
     return s.value_or("");
+}
+
+// The town list the program comes with: a loaded game's town must be on it.
+void mesta_z_dat(Hra &h) {
+    auto s = soubor(fs::path(VORAK_ZDROJE) / "data" / "mesta.dat");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(nacti_mesta(*s, h.nazvy_mest), 20);
 }
 
 std::set<std::string> adresar() {
@@ -79,7 +89,7 @@ void znama_hra() {
     hra.obtiznost = 2;
     hra.popularita = 87;
     hra.stav = {12345, 2147483647, 250, 10, 0, 5, 0, 35, 0, 0, 0, 0, 1};
-    const i32 ceny[10] = {12, 340, 1500, 5200, 4, 180, 45, 2100, 9000, 35000};
+    const i32 ceny[10] = {12, 240, 700, 1800, 4, 120, 345, 1100, 2900, 19000};
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][1] = ceny[k], hra.bedny_mesto[k][0] = 100 + k;
     hra.poprve = 0;
@@ -111,6 +121,7 @@ class Ukladani : public Konzolovy {
         ASSERT_NE(mkdtemp(vzor), nullptr);
         docasny = vzor;
         fs::current_path(docasny);
+        mesta_z_dat(hra);
     }
     void TearDown() override {
         fs::current_path(puvodni);
@@ -248,6 +259,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     const std::string ulozeno = herni_stav(hra);
 
     hra = Hra{};
+    mesta_z_dat(hra);
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][0] = 7 * k, hra.bedny_mesto[k][1] = 1;
     hra.pet_mest = {3, 4, 5, 6, 7};
@@ -274,7 +286,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     for (int k = 0; k < 10; ++k) {
         EXPECT_EQ(hra.bedny_mesto[k][0], 7 * k) << "stock of good " << k << " stays";
     }
-    EXPECT_EQ(hra.bedny_mesto[9][1], 35000);
+    EXPECT_EQ(hra.bedny_mesto[9][1], 19000);
     EXPECT_EQ(hra.bedny_mesto[0][1], 12);
     EXPECT_EQ(hra.pet_mest, (std::array<int, 5>{3, 4, 5, 6, 7}));
     EXPECT_EQ(hra.nakup_prodej, 0);
@@ -307,7 +319,7 @@ TEST_F(Ukladani, SouboryScrLfSeCtouStejne) {
     EXPECT_STREQ(hra.jmeno, "Jan Novák"_k);
     EXPECT_STREQ(hra.mesto, "Kalkata");
     EXPECT_EQ(hra.stav[12], 1);
-    EXPECT_EQ(hra.bedny_mesto[9][1], 35000);
+    EXPECT_EQ(hra.bedny_mesto[9][1], 19000);
 }
 
 struct PripadSeznamu {
@@ -402,6 +414,7 @@ TEST_P(PrazdnaNeboPoskozenaPoziceNicNemeni, Nahrani) {
     const PripadPoskozeni &pr = GetParam();
     SCOPED_TRACE(pr.popis);
     const std::optional<std::string> obsah = pr.obsah(predloha("save_znama.dat"));
+    mesta_z_dat(hra);
     std::strcpy(hra.jmeno, "Puvodni");
     std::strcpy(hra.mesto, "Honkong");
     std::strcpy(hra.mesto1, "Honkong");
@@ -435,26 +448,197 @@ INSTANTIATE_TEST_SUITE_P(Ukladani, PrazdnaNeboPoskozenaPoziceNicNemeni,
 TEST(SouborHry, KazdyZkracenySouborSeOdmitne) {
     std::string dobra = predloha("save_znama.dat");
     for (std::string s : {dobra, predloha("save_znama_crlf.dat")}) {
+        Hra h;
+        mesta_z_dat(h);
         for (std::size_t n = 0; n < s.size(); ++n) {
-            Hra h;
             std::strcpy(h.jmeno, "X");
             ASSERT_FALSE(cti_hru(std::string_view(s).substr(0, n), h)) << "cut at " << n;
             ASSERT_STREQ(h.jmeno, "X");
         }
-        Hra h;
         ASSERT_TRUE(cti_hru(s, h));
     }
 }
 
-TEST(SouborHry, PoleSeOrizneNaSvouVelikost) {
-    std::string s = predloha("save_znama.dat");
-    s.replace(0, s.find('\n'), "  " + std::string(40, 'J'));
-    s.replace(s.find("Kalkata"), 7, std::string(40, 'M'));
+// The fields of save_znama.dat as items: the name, the town, then the 27 numbers.
+std::vector<std::string> polozky_znama() {
+    std::vector<std::string> p = {cp("Jan Novák"), "Kalkata"};
+    for (i32 v : {14, 1739, 2, 87, 12345, 2147483647, 250,  10, 0,   5,   0,    35,   0,    0,
+                  0,  0,    1, 12, 240,   700,        1800, 4,  120, 345, 1100, 2900, 19000})
+        p.push_back(std::to_string(v));
+    return p;
+}
+
+// A game file in the game's own layout from its items.
+std::string soubor_hry(const std::vector<std::string> &p) {
+    std::string s = p[0] + "\n" + p[1] + " ";
+    for (std::size_t k = 2; k < p.size(); ++k)
+        s += p[k] + (k == 2 + 16 ? " \n" : " ");
+    return s;
+}
+
+// Item of the game file by name: jmeno, mesto, then the numbers in the file's order.
+enum Pole : int {
+    jmeno_p,
+    mesto_p,
+    plavby_p,
+    rok_p,
+    obtiznost_p,
+    popularita_p,
+    hotovost_p,
+    konto_p,
+    dluh_p,
+    zbozi_p,
+    cena_p = zbozi_p + 10
+};
+
+struct Hodnota {
+    const char *popis;
+    int pole;
+    std::string hodnota;
+};
+void PrintTo(const Hodnota &h, std::ostream *os) {
+    *os << h.popis;
+}
+
+const std::string min32 = "-2147483648", max32 = "2147483647";
+
+// Values no game can reach: each row alone makes the file damaged.
+const Hodnota nedosazitelne[] = {
+    {"JmenoDelsiNezPole", jmeno_p, "Dvaadvacet znaku jmeno"},
+    {"JmenoSRidicimZnakem", jmeno_p, "Jan\x01Novak"},
+    {"JmenoSTabulatorem", jmeno_p, "Jan\tNovak"},
+    {"JmenoSDel", jmeno_p, "Jan\x7fNovak"},
+    {"JmenoSEscape", jmeno_p, "\x1b[2J"},
+    {"MestoMimoSeznam", mesto_p, "Atlantida"},
+    {"MestoSRidicimZnakem", mesto_p, "Kal\x02kata"},
+    {"MestoDelsiNezRadek", mesto_p, std::string(40, 'M')},
+    {"PlavbyNula", plavby_p, "0"},
+    {"PlavbyZaporne", plavby_p, min32},
+    {"RokPred1738", rok_p, "1737"},
+    {"RokZaKalendarem", rok_p, "178958709"},
+    {"ObtiznostNula", obtiznost_p, "0"},
+    {"ObtiznostCtyri", obtiznost_p, "4"},
+    {"Popularita101", popularita_p, "101"},
+    {"PopularitaMax", popularita_p, max32},
+    {"KontoZaporne", konto_p, "-1"},
+    {"DluhZaporny", dluh_p, "-1"},
+    {"KonzervyZaporne", zbozi_p + 0, "-1"},
+    {"PrazdneBednyZaporne", zbozi_p + 4, "-1"},
+    {"KokainZaporny", zbozi_p + 8, min32},
+    {"ZadnaLod", zbozi_p + 9, "0"},
+    {"LodiZaporne", zbozi_p + 9, min32},
+    {"CenaKonzervPodLosem", cena_p + 0, "6"},
+    {"CenaKonzervNadLosem", cena_p + 0, "69"},
+    {"CenaPrazdneBednyNula", cena_p + 4, "0"},
+    {"CenaZbraniNadLosem", cena_p + 5, "136"},
+    {"CenaOpiaZaporna", cena_p + 3, min32},
+    {"CenaLodiPodLosem", cena_p + 9, "9999"},
+    {"CenaLodiNadLosem", cena_p + 9, "20001"},
+};
+
+class NedosazitelnaHodnota : public Ukladani, public ::testing::WithParamInterface<Hodnota> {};
+
+// A file a game cannot have written is refused whole, as a damaged slot: nothing changes and
+// the player stays in the main menu with the game in memory.
+TEST_P(NedosazitelnaHodnota, NahraniSeOdmitne) {
+    std::vector<std::string> polozky = polozky_znama();
+    ASSERT_EQ(soubor_hry(polozky), predloha("save_znama.dat"));
+    polozky[static_cast<std::size_t>(GetParam().pole)] = GetParam().hodnota;
+    const std::string poskozeny = soubor_hry(polozky);
+    vytvor("save3.dat", poskozeny);
+    std::strcpy(hra.jmeno, "Puvodni");
+    std::strcpy(hra.mesto, "Honkong");
+    std::strcpy(hra.mesto1, "Honkong");
+    init_pocty_vseho();
+    hra.obtiznost = 1;
+    nastav_koeficienty(1);
+    const std::string pred = herni_stav(hra);
+
+    stiskni('3');
+    stiskni(klavesa::enter);
+    EXPECT_FALSE(obrazovka(load_game));
+    EXPECT_EQ(radek(24),
+              hlaseni("Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!"));
+    EXPECT_EQ(atribut(1, 24), zprava_barvy);
+    stiskni(klavesa::mezera);
+    p.klavesy.push_front(klavesa::enter);
+    p.klavesy.push_front('3');
+    EXPECT_EQ(obrazovka(load_game), Obrazovka::hlavni_menu);
+    EXPECT_EQ(herni_stav(hra), pred);
+
     Hra h;
-    ASSERT_TRUE(cti_hru(s, h));
-    EXPECT_EQ(std::string(h.jmeno), "  " + std::string(22, 'J'));
-    EXPECT_EQ(std::string(h.mesto), std::string(24, 'M'));
-    EXPECT_EQ(h.pocet_plaveb, 14);
+    mesta_z_dat(h);
+    EXPECT_FALSE(cti_hru(poskozeny, h));
+    EXPECT_STREQ(h.jmeno, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pole, NedosazitelnaHodnota, ::testing::ValuesIn(nedosazitelne),
+                         [](const auto &info) { return std::string(info.param.popis); });
+
+// The edges of what a game can reach load, each alone.
+TEST(SouborHry, KrajniDosazitelneHodnotySeNahraji) {
+    const Hodnota dosazitelne[] = {
+        {"jmeno 21 znaku", jmeno_p, "  Jednadvacet znaku!!"},
+        {"jmeno Wang Čou", jmeno_p, cp("Wang Čou")},
+        {"mesto jinak velkymi", mesto_p, "kALKATA"},
+        {"mesto z posledni rady", mesto_p, cp("Kalkata")},
+        {"plavby max", plavby_p, max32},
+        {"rok 1738", rok_p, "1738"},
+        {"rok na konci kalendare", rok_p, "178958708"},
+        {"obtiznost 1", obtiznost_p, "1"},
+        {"obtiznost 3", obtiznost_p, "3"},
+        {"popularita 100", popularita_p, "100"},
+        {"popularita po mnoha prodejich", popularita_p, min32},
+        {"hotovost min", hotovost_p, min32},
+        {"hotovost max", hotovost_p, max32},
+        {"konto 0", konto_p, "0"},
+        {"dluh max", dluh_p, max32},
+        {"prazdne bedny max", zbozi_p + 4, max32},
+        {"jedna lod", zbozi_p + 9, "1"},
+        {"lodi max", zbozi_p + 9, max32},
+    };
+    // Per good the lowest and highest price of the draw.
+    const i32 meze[10][2] = {{7, 68},   {32, 256}, {125, 750},  {500, 2000},  {3, 33},
+                             {15, 135}, {63, 441}, {250, 1250}, {1000, 3000}, {10000, 20000}};
+    std::vector<Hodnota> radky(std::begin(dosazitelne), std::end(dosazitelne));
+    for (int k = 0; k < 10; ++k)
+        for (int m = 0; m < 2; ++m)
+            radky.push_back({"cena na mezi losu", cena_p + k, std::to_string(meze[k][m])});
+    for (const Hodnota &r : radky) {
+        SCOPED_TRACE(std::string(r.popis) + " " + std::to_string(r.pole) + "=" + r.hodnota);
+        std::vector<std::string> p = polozky_znama();
+        p[static_cast<std::size_t>(r.pole)] = r.hodnota;
+        Hra h;
+        mesta_z_dat(h);
+        ASSERT_TRUE(cti_hru(soubor_hry(p), h));
+        if (r.pole == jmeno_p) {
+            EXPECT_EQ(std::string(h.jmeno), r.hodnota);
+        } else if (r.pole == mesto_p) {
+            EXPECT_EQ(std::string(h.mesto), r.hodnota);
+        } else if (r.pole >= cena_p) {
+            EXPECT_EQ(std::to_string(h.bedny_mesto[r.pole - cena_p][1]), r.hodnota);
+        } else if (r.pole >= hotovost_p) {
+            EXPECT_EQ(std::to_string(h.stav[static_cast<std::size_t>(r.pole - hotovost_p)]),
+                      r.hodnota);
+        }
+        // Only a price outside the draw refuses: one step beyond each edge.
+        if (r.pole >= cena_p) {
+            i32 v = std::stoi(r.hodnota), k = r.pole - cena_p;
+            p[static_cast<std::size_t>(r.pole)] = std::to_string(v == meze[k][0] ? v - 1 : v + 1);
+            EXPECT_FALSE(cti_hru(soubor_hry(p), h));
+        }
+    }
+}
+
+// Honkong, where every game starts, loads even when the town list lacks it or is missing.
+TEST(SouborHry, HonkongBezSeznamuMest) {
+    std::vector<std::string> p = polozky_znama();
+    p[mesto_p] = "Honkong";
+    Hra h;
+    ASSERT_TRUE(cti_hru(soubor_hry(p), h));
+    EXPECT_STREQ(h.mesto, "Honkong");
+    p[mesto_p] = "Kalkata";
+    EXPECT_FALSE(cti_hru(soubor_hry(p), h)) << "no list, no other town";
 }
 
 // Nothing a reader is given makes it leave its fields or their terminating zero.
@@ -576,6 +760,121 @@ TEST_F(Ukladani, ZapisPresDocasnySoubor) {
     EXPECT_EQ(zapis_atomicky("b.dat", "x"), Zapis::neotevren);
     fs::current_path(docasny);
     EXPECT_EQ(adresar(), (std::set<std::string>{"a.dat", "save1.dat"}));
+}
+
+// Names read from a file: a control byte in any of them makes the whole file damaged, as the
+// text fields refuse such keys.
+TEST(Nazvy, RidiciZnakPoskodiSeznamPozic) {
+    struct Pripad {
+        const char *popis;
+        std::string obsah;
+        bool precteno;
+        std::array<const char *, 5> po;
+    } pripady[] = {
+        {"ridici znak", "A\n\nB\x01\n\nC\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"tabulator", "\tA\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"escape v pate", "a\n\nb\n\nc\n\nd\n\n\x1b[H\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"cr uprostred", "A\rB\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"del", "A\x7f\n\n", false, {"s", "s", "s", "s", "s"}},
+        {"nula", std::string("A\0B\n\n", 5), false, {"s", "s", "s", "s", "s"}},
+        {"cr lf", "A\r\n\r\nB\r\n\r\n", true, {"A", "B", "s", "s", "s"}},
+        {"cp852", cp("Ranní obchod\n\n"), true, {"Ranní obchod", "s", "s", "s", "s"}},
+        {"za patou", "a\n\nb\n\nc\n\nd\n\ne\n\n\x01\n", true, {"a", "b", "c", "d", "e"}},
+    };
+    for (const auto &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        char texty[5][26];
+        for (auto &t : texty)
+            std::strcpy(t, "s");
+        EXPECT_EQ(cti_seznam(pr.obsah, texty), pr.precteno);
+        for (int s = 0; s < 5; ++s)
+            EXPECT_EQ(cp852::do_utf8(texty[s]), pr.po[static_cast<std::size_t>(s)]) << s + 1;
+    }
+}
+
+TEST(Nazvy, RidiciZnakPoskodiTabulku) {
+    std::array<Tabulka, 5> z{};
+    z[0] = {"stary", 9, 1};
+    const auto puvodni = z;
+    for (std::string obsah :
+         {std::string("A\n50 1 \nB\x01\n40 1 \n"), std::string("\x1b[2J\n50 1 \n"),
+          std::string("A\tB\n50 1 \n"), std::string("A\x7f\n50 1 \n")}) {
+        EXPECT_FALSE(cti_tabulku(obsah, z)) << obsah;
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_STREQ(z[r].jmeno, puvodni[r].jmeno);
+            EXPECT_EQ(z[r].prachy, puvodni[r].prachy);
+        }
+    }
+    // A control byte in the dropped rest of a line is no part of a name.
+    EXPECT_TRUE(cti_tabulku("A\n50 1 \x01\n", z));
+    EXPECT_STREQ(z[0].jmeno, "A");
+    EXPECT_EQ(z[0].prachy, 50);
+}
+
+// A damaged slot list gives its message and no names; the save writes it anew.
+TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiAPrepise) {
+    vytvor("saves.dat", "Dobra\n\n\x1b[2J\n\n");
+    vytvor("time.dat", "10:00:00\n\n");
+    znama_hra();
+    p.cas = {11, 0, 0};
+    stiskni('2');
+    stiskni(klavesa::enter);
+    EXPECT_FALSE(obrazovka(save_game));
+    EXPECT_TRUE(na_obrazovce("Soubor saves.dat je poškozený!"));
+    EXPECT_FALSE(na_obrazovce("Soubor time.dat je"));
+    EXPECT_EQ(okno(5), rada({{1, "1)"}, {38, "10:00:00"}}));
+    EXPECT_EQ(okno(6), rada({{1, "2)"}}));
+
+    p.klavesy.clear();
+    kon = Konzole{};
+    uloz('2', "Nova");
+    EXPECT_EQ(soubor("saves.dat"), "\n\nNova\n\n\n\n\n\n\n\n");
+    EXPECT_EQ(soubor("time.dat"), "10:00:00\n\n11:00:00\n\n\n\n\n\n\n\n");
+}
+
+// A damaged hall of fame is reported and left as it is: the game is not entered over it.
+TEST_F(Ukladani, PoskozenaTabulkaSeHlasiANeprepise) {
+    const std::string poskozena = "A\n50 1 \nB\x07\n40 1 \n";
+    vytvor("tabulka.dat", poskozena);
+    std::strcpy(hra.jmeno, "N");
+    hra.stav[0] = 1000;
+    hra.obtiznost = 1;
+    ASSERT_TRUE(dobehni(zapis_do_tabulky));
+    EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat je poškozený!"));
+    EXPECT_EQ(radek(24), hlaseni("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"));
+    stiskni(klavesa::mezera);
+    bool zapsan = true;
+    ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(); }));
+    EXPECT_FALSE(zapsan);
+    EXPECT_EQ(soubor("tabulka.dat"), poskozena);
+    EXPECT_EQ(p.klavesy.size(), 1u);
+
+    kon = Konzole{};
+    std::strcpy(hra.jmeno1[0], "Stary");
+    hra.majetek1[0] = 77;
+    dobehni(cist_tabulka);
+    EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat je poškozený!"));
+    EXPECT_EQ(okno(5), rada({{1, "1) Stary"}, {36, "77"}})); // the rows as they were
+    EXPECT_EQ(okno(6), rada({{1, "2)"}, {36, "0"}}));
+}
+
+// The longest name and town a load takes stay inside the status panel (columns 51..78).
+TEST_F(Ukladani, NejdelsiJmenoAMestoVPanelu) {
+    std::memset(hra.nazvy_mest, 0, sizeof hra.nazvy_mest);
+    ASSERT_EQ(nacti_mesta("Honkong Devatenactznakmesto", hra.nazvy_mest), 2);
+    std::vector<std::string> polozky = polozky_znama();
+    polozky[jmeno_p] = "Jednadvacet znaku!!!!";
+    polozky[mesto_p] = "Devatenactznakmesto";
+    vytvor("save1.dat", soubor_hry(polozky));
+    stiskni('1');
+    stiskni(klavesa::enter);
+    stiskni(klavesa::mezera);
+    ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
+    hra.zadna_zmena = 1;
+    tisk_aktualni_stav();
+    EXPECT_EQ(usek(51, 21, 28), "Jméno:Jednadvacet znaku!!!! ");
+    EXPECT_EQ(usek(51, 11, 28), std::string(9, ' ') + "Devatenactznakmesto");
+    EXPECT_EQ(usek(79, 11, 2) + usek(79, 21, 2), "    ") << "nothing past the panel";
 }
 
 // Hall of fame.

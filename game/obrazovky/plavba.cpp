@@ -29,12 +29,17 @@ bool je_aktualni_mesto(int radek) {
                         sizeof hra.mesto);
 }
 
-// The draw of five different destinations ends only when rows 1..19 hold five towns other
-// than the current one; a missing or short town list may not.
+// A row with no name (a short town list) is no destination.
+bool lze_odjet_do(int radek) {
+    return hra.nazvy_mest[radek][0] != 0 && !je_aktualni_mesto(radek);
+}
+
+// The draw of five different destinations ends only when rows 1..19 hold five named towns
+// other than the current one; a missing or short town list may not.
 bool lze_vybrat_cile() {
     int vhodnych = 0;
     for (int r = 1; r <= 19; ++r)
-        if (!je_aktualni_mesto(r))
+        if (lze_odjet_do(r))
             ++vhodnych;
     return vhodnych >= 5;
 }
@@ -49,7 +54,7 @@ void vyber_cile() {
             for (int j = 0; j < 5; ++j)
                 if (j != i && hra.pet_mest[j] == hra.pet_mest[i])
                     stejne = true;
-            porovnani = je_aktualni_mesto(hra.pet_mest[i]);
+            porovnani = !lze_odjet_do(hra.pet_mest[i]);
         } while (stejne || porovnani);
     }
 }

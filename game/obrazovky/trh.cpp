@@ -361,7 +361,9 @@ void koupeni(i32 cislo) {
                 procento = 1;
             std::int64_t zisk = std::int64_t{hra.aktivapasiva} - hra.aktivapasiva_pred;
             hra.pop = omez(zisk / procento / 50);
-            hra.popularita -= hra.pop > 5 ? 5 : hra.pop < 1 ? 1 : hra.pop;
+            const int ztrata = hra.pop > 5 ? 5 : hra.pop < 1 ? 1 : hra.pop;
+            // Sales put no floor under popularity; it stops at the 32-bit limit.
+            hra.popularita = omez(std::int64_t{hra.popularita} - ztrata);
         }
     }
     tisk_aktualni_stav();

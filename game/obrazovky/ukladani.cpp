@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "barvy.h"
+#include "ceny.h"
 #include "okna.h"
 
 namespace {
@@ -88,6 +89,7 @@ void pridej(std::string &ven, const char *format, long v) {
 
 const char *const neotevrit = "\nSoubor %s nešel otevřít!"_k;
 const char *const neuzavrit = "\nSoubor %s nešel uzavřít!"_k;
+const char *const poskozeny = "\nSoubor %s je poškozený!"_k;
 
 void zprava(const char *format, const char *soubor) {
     std::snprintf(hra.tisk, sizeof hra.tisk, format, soubor);
@@ -133,10 +135,11 @@ void soubor_pozice(char (&jmeno)[16], int pozice) {
 
 void cti_pozice() {
     std::string obsah;
-    if (precti("saves.dat", obsah))
-        cti_seznam(obsah, hra.jmena_save);
-    if (precti("time.dat", obsah))
-        cti_seznam(obsah, hra.time_save);
+    // A damaged list gives no names; the next save writes it anew.
+    if (precti("saves.dat", obsah) && !cti_seznam(obsah, hra.jmena_save))
+        zprava(poskozeny, "saves.dat");
+    if (precti("time.dat", obsah) && !cti_seznam(obsah, hra.time_save))
+        zprava(poskozeny, "time.dat");
 }
 
 // The slot list with its prompt; reads the slot number until it is 1 to 5 and returns it.
@@ -166,15 +169,21 @@ int vyber_pozici(const char *titul, const char *vyzva) {
 
 } // namespace
 
-void cti_seznam(std::string_view obsah, char (*texty)[26]) {
+bool cti_seznam(std::string_view obsah, char (*texty)[26]) {
     Cteni c{obsah};
-    for (int s = 0; s < 5 && !c.konec(); ++s) {
-        std::string_view r = c.radek();
-        kopiruj(texty[s], r.substr(0, 25));
+    std::string_view radky[5];
+    int n = 0;
+    for (; n < 5 && !c.konec(); ++n) {
+        radky[n] = c.radek();
+        if (!tisknutelny(radky[n]))
+            return false;
         std::size_t zde = c.i;
         if (!c.konec() && !c.radek().empty())
             c.i = zde; // no separator: the line is the next slot's
     }
+    for (int s = 0; s < n; ++s)
+        kopiruj(texty[s], radky[s].substr(0, 25));
+    return true;
 }
 
 std::string zapis_seznamu(const char (*texty)[26]) {
@@ -185,6 +194,65 @@ std::string zapis_seznamu(const char (*texty)[26]) {
     }
     return ven;
 }
+
+namespace {
+
+// Whether a town name is one the game can stand in: Honkong, where every game starts, or a
+// name of the town list (in any letter case, as the departure compares them).
+bool zname_mesto(const Hra &h, std::string_view mesto) {
+    auto stejne = [](std::string_view a, std::string_view b) {
+        auto male = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (male(a[k]) != male(b[k]))
+                return false;
+        return true;
+    };
+    if (stejne(mesto, "Honkong"))
+        return true;
+    for (const auto &nazev : h.nazvy_mest)
+        if (nazev[0] && stejne(mesto, text(nazev)))
+            return true;
+    return false;
+}
+
+// What a game can reach, field by field; a file holding anything else is damaged. Sums that
+// grow are held at the 32-bit limit, so the upper bounds are those of the type.
+//   player's name   at most 21 characters (the name field), none a control byte
+//   town            Honkong or a name of the town list
+//   pocet_plaveb    1 and more: starts at 1, only grows
+//   rok             1738 .. 1738 + (2^31 - 2) / 12, as the calendar derives it
+//   obtiznost       1 .. 3: a save needs a game started or loaded
+//   popularita      at most 100 (bought only up to 100); sales take points without a floor
+//   cash            any: repayments and the month's costs may leave it below 0
+//   bank, debt      0 and more: withdrawals and repayments stop at the balance
+//   holdings        0 and more, empty crates too: no sale above the holding
+//   ships           1 and more: the last ship cannot be sold
+//   prices          per good from the lowest to the highest price the market draw gives
+bool dosazitelna(const Hra &h, std::string_view jmeno, std::string_view mesto,
+                 const i32 (&cisla)[27]) {
+    if (jmeno.size() > 21 || !tisknutelny(jmeno) || !zname_mesto(h, mesto))
+        return false;
+    constexpr i32 max = std::numeric_limits<i32>::max();
+    const i32 pocet_plaveb = cisla[0], rok = cisla[1], obtiznost = cisla[2], pop = cisla[3];
+    if (pocet_plaveb < 1 || rok < 1738 || rok > 1738 + (max - 1) / 12 || obtiznost < 1 ||
+        obtiznost > 3 || pop > 100)
+        return false;
+    for (int k = 1; k < 12; ++k)
+        if (cisla[4 + k] < 0)
+            return false;
+    if (cisla[4 + 12] < 1)
+        return false;
+    for (int k = 0; k < pocet_zbozi; ++k)
+        if (!cena_z_losovani(k, cisla[17 + k]))
+            return false;
+    return true;
+}
+
+} // namespace
 
 bool cti_hru(std::string_view obsah, Hra &h) {
     Cteni c{obsah};
@@ -198,6 +266,8 @@ bool cti_hru(std::string_view obsah, Hra &h) {
     for (i32 &v : cisla)
         if (!c.cislo(v) || !c.za_polozkou_bila())
             return false;
+    if (!dosazitelna(h, jmeno, mesto, cisla))
+        return false;
 
     kopiruj(h.jmeno, jmeno);
     kopiruj(h.mesto, mesto);
@@ -227,11 +297,12 @@ std::string zapis_hry(const Hra &h) {
     return ven; // the last line has no line end
 }
 
-void cti_tabulku(std::string_view obsah, std::array<Tabulka, 5> &z) {
+bool cti_tabulku(std::string_view obsah, std::array<Tabulka, 5> &z) {
     Cteni c{obsah};
-    for (Tabulka &t : z) {
+    std::array<Tabulka, 5> precteno = z;
+    for (Tabulka &t : precteno) {
         if (c.konec())
-            return;
+            break;
         // At most 20 characters, ending early at a line end, which is consumed.
         std::size_t od = c.i;
         while (!c.konec() && c.i - od < 20 && obsah[c.i] != '\n')
@@ -242,6 +313,8 @@ void cti_tabulku(std::string_view obsah, std::array<Tabulka, 5> &z) {
             if (!jmeno.empty() && jmeno.back() == '\r')
                 jmeno.remove_suffix(1);
         }
+        if (!tisknutelny(jmeno))
+            return false;
         kopiruj(t.jmeno, jmeno);
         i32 v;
         if (c.cislo(v)) {
@@ -251,6 +324,8 @@ void cti_tabulku(std::string_view obsah, std::array<Tabulka, 5> &z) {
         }
         c.radek(); // the rest of the line is dropped
     }
+    z = precteno;
+    return true;
 }
 
 std::string zapis_tabulky(const std::array<Tabulka, 5> &z) {
@@ -346,8 +421,12 @@ Obrazovka load_game() {
 
 bool zapis_do_tabulky() {
     std::string obsah;
-    if (precti("tabulka.dat", obsah))
-        cti_tabulku(obsah, hra.z);
+    // A damaged table is left as it is, not replaced by one made without it.
+    if (precti("tabulka.dat", obsah) && !cti_tabulku(obsah, hra.z)) {
+        zprava(poskozeny, "tabulka.dat");
+        oznam("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
+        return false;
+    }
     hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1] - hra.stav[2]);
     if (hra.aktiva <= hra.z[4].prachy) {
         oznam("Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
@@ -382,7 +461,8 @@ void cist_tabulka() {
             t[r].prachy = hra.majetek1[r];
             t[r].obtiznost = hra.obtiznost1[r];
         }
-        cti_tabulku(obsah, t);
+        if (!cti_tabulku(obsah, t))
+            zprava(poskozeny, "tabulka.dat"); // the rows stay as they were
         for (int r = 0; r < 5; ++r) {
             kopiruj(hra.jmeno1[r], text(t[r].jmeno));
             hra.majetek1[r] = t[r].prachy;

@@ -53,9 +53,22 @@ void nove_hodnoty() {
     hra.bedny_mesto[lod][0] = lodi / 100;
 }
 
+bool cena_z_losovani(int k, i32 cena) {
+    if (k < 0 || k >= pocet_zbozi)
+        return false;
+    i32 od = cenik[k][0].zaklad, po = od;
+    for (const Rozsah &r : cenik[k]) {
+        od = r.zaklad < od ? r.zaklad : od;
+        po = r.zaklad + r.rozpeti - 1 > po ? r.zaklad + r.rozpeti - 1 : po;
+    }
+    return cena >= od && cena <= po;
+}
+
 i32 hodnota_pasiv() {
+    // Held within 32 bits at every step: ten products of 2^62 would not fit 64 bits. In play
+    // no term is negative, so this is the plain sum, held at its limit.
     std::int64_t soucet = 0;
     for (int k = 0; k < pocet_zbozi; ++k)
-        soucet += std::int64_t{hra.stav[3 + k]} * hra.bedny_mesto[k][1];
-    return omez(soucet);
+        soucet = omez(soucet + std::int64_t{hra.stav[3 + k]} * hra.bedny_mesto[k][1]);
+    return static_cast<i32>(soucet);
 }

@@ -6,6 +6,7 @@
 #include "stav.h"
 
 int nacti_mesta(std::string_view obsah, char (*nazvy)[20]) {
+    char precteno[20][20];
     int radek = 0;
     std::size_t i = 0;
     while (radek < 20) {
@@ -13,14 +14,17 @@ int nacti_mesta(std::string_view obsah, char (*nazvy)[20]) {
             ++i;
         if (i >= obsah.size())
             break;
-        std::size_t n = 0;
-        char *cil = nazvy[radek];
+        std::size_t od = i, n = 0;
+        char *cil = precteno[radek];
         for (; i < obsah.size() && !bila(obsah[i]); ++i)
             if (n < 19)
                 cil[n++] = obsah[i]; // a longer word is cut to what a row holds
         cil[n] = 0;
+        if (!tisknutelny(obsah.substr(od, i - od)))
+            return -1;
         ++radek;
     }
+    std::memcpy(nazvy, precteno, sizeof precteno[0] * static_cast<std::size_t>(radek));
     return radek;
 }
 
@@ -44,7 +48,8 @@ void init_menu() {
         std::size_t n;
         while ((n = std::fread(blok, 1, sizeof blok, mesta)) > 0 && obsah.size() < (1u << 20))
             obsah.append(blok, n);
-        nacti_mesta(obsah, hra.nazvy_mest);
+        if (nacti_mesta(obsah, hra.nazvy_mest) < 0)
+            tiskni("\nSoubor města.dat je poškozený!"_k);
         if (std::fclose(mesta) != 0)
             tiskni("\nSoubor mesta.dat nešel uzavřít!"_k);
     }

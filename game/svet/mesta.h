@@ -7,9 +7,11 @@
 // Where the program lives; mesta.dat is looked for there when the current directory has none.
 inline std::string adresar_programu;
 
-// Reads the town list (first 20 words, each cut to 19 characters) and prepares the menu rows.
+// Reads the town list (first 20 words, each cut to 19 characters) and prepares the menu rows;
+// a damaged list is reported and leaves every name empty.
 void init_menu();
-// Fills rows 0..19 of the town list from the text of mesta.dat; returns how many were found.
+// Fills rows 0..19 of the town list from the text of mesta.dat; returns how many were found,
+// or -1 (no row touched) when one of the 20 names holds a control byte.
 int nacti_mesta(std::string_view obsah, char (*nazvy)[20]);
 // Sets rok and mesic from pocet_plaveb.
 void vypocti_mesic();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "MY.h"
 
@@ -16,6 +17,17 @@ constexpr i32 omez(std::int64_t v) {
     constexpr std::int64_t lo = std::numeric_limits<i32>::min();
     constexpr std::int64_t hi = std::numeric_limits<i32>::max();
     return static_cast<i32>(v < lo ? lo : v > hi ? hi : v);
+}
+
+// Whether a text holds only what the text fields accept (32..126 and 128..255): a name read
+// from a file with a control byte in it is damaged.
+constexpr bool tisknutelny(std::string_view text) {
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b == 127)
+            return false;
+    }
+    return true;
 }
 
 // The goods, by good index k: stav[3 + k] holds good k.

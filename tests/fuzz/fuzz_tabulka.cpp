@@ -1,4 +1,5 @@
-// Any bytes as tabulka.dat: five entries whose names end within their 21 bytes.
+// Any bytes as tabulka.dat: five entries whose printable names end within their 21 bytes, or
+// nothing read when a name holds a control byte.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::array<Tabulka, 5> z{};
-    cti_tabulku(std::string_view(reinterpret_cast<const char *>(data), size), z);
+    bool precteno = cti_tabulku(std::string_view(reinterpret_cast<const char *>(data), size), z);
     for (auto &t : z)
-        if (std::memchr(t.jmeno, 0, sizeof t.jmeno) == nullptr)
+        if (std::memchr(t.jmeno, 0, sizeof t.jmeno) == nullptr || !tisknutelny(t.jmeno) ||
+            (!precteno && (t.jmeno[0] || t.prachy || t.obtiznost)))
             __builtin_trap();
     return 0;
 }
