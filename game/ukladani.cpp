@@ -1,15 +1,13 @@
 #include "ukladani.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "shell.h"
+#include "soubory.h"
 
 namespace {
 
@@ -91,33 +89,32 @@ void pridej(std::string &ven, const char *format, long v) {
 
 const char *const neotevrit = "\nSoubor %s nešel otevřít!"_k;
 const char *const neuzavrit = "\nSoubor %s nešel uzavřít!"_k;
+const char *const neprecist = "\nSoubor %s nešel přečíst!"_k;
 
 void zprava(const char *format, const char *soubor) {
     std::snprintf(hra.tisk, sizeof hra.tisk, format, soubor);
     tiskni(hra.tisk);
 }
 
-// Reads a whole file, with its message when it cannot be opened or closed; false when it
-// could not be opened.
-bool precti(const char *soubor, std::string &obsah) {
-    obsah.clear();
-    std::FILE *f = std::fopen(soubor, "rb");
-    if (!f) {
+// Reads a whole file with its message when it cannot be opened (a missing one too, unless
+// told not to), read or closed.
+Precteno precti(const char *soubor, std::string &obsah, bool hlasit_chybejici = true) {
+    Precteno p = precti_soubor(soubor, obsah);
+    if (p == Precteno::neotevren || (p == Precteno::chybi && hlasit_chybejici))
         zprava(neotevrit, soubor);
-        return false;
-    }
-    char blok[4096];
-    std::size_t n;
-    while ((n = std::fread(blok, 1, sizeof blok, f)) > 0 && obsah.size() < (1u << 16))
-        obsah.append(blok, n);
-    if (std::fclose(f) != 0)
+    else if (p == Precteno::necteno)
+        zprava(neprecist, soubor);
+    else if (p == Precteno::neuzavren)
         zprava(neuzavrit, soubor);
-    return true;
+    return p;
 }
 
-// Writes a whole file, with its message when it fails; false then, and the old file stays.
-bool zapis(const char *soubor, const std::string &obsah) {
-    switch (zapis_atomicky(soubor, obsah)) {
+// A file that is there but cannot be read: nothing may be written from it.
+bool necitelny(Precteno p) { return !precteno_cele(p) && p != Precteno::chybi; }
+
+// The message of a failed write; true when it succeeded.
+bool ohlas(Zapis z, const char *soubor) {
+    switch (z) {
     case Zapis::ok:
         return true;
     case Zapis::neotevren:
@@ -128,6 +125,20 @@ bool zapis(const char *soubor, const std::string &obsah) {
     }
     zprava(neuzavrit, soubor);
     return false;
+}
+
+// Writes a whole file, with its message when it fails; false then, and the old file stays.
+bool zapis(const char *soubor, const std::string &obsah) {
+    return ohlas(zapis_atomicky(soubor, obsah), soubor);
+}
+
+// The lock of the game's files for a change; false, with its message, when it was not had.
+bool zamceno(const Zamek &z) {
+    if (z.stav() == Zamek::neotevren)
+        zprava(neotevrit, Zamek::soubor);
+    else if (z.stav() == Zamek::obsazen)
+        tiskni("\nSoubory hry právě používá jiná hra!"_k);
+    return z.stav() == Zamek::ziskan;
 }
 
 // A message on the message line, white on green, until a key; the key stays unread.
@@ -141,12 +152,67 @@ void soubor_pozice(char (&jmeno)[16]) {
     std::snprintf(jmeno, sizeof jmeno, "save%d.dat", static_cast<int>(hra.cislo));
 }
 
-void cti_pozice() {
+// Reads the slot list; false when a list is there but cannot be read. `stare_jmena` gets
+// saves.dat as it was, nullopt when there was none.
+bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare_jmena = nullptr) {
     std::string obsah;
-    if (precti("saves.dat", obsah))
+    Precteno p = precti("saves.dat", obsah, hlasit_chybejici);
+    if (precteno_cele(p))
         cti_seznam(obsah, hra.jmena_save);
-    if (precti("time.dat", obsah))
+    if (stare_jmena)
+        *stare_jmena = precteno_cele(p) ? std::optional(obsah) : std::nullopt;
+    Precteno q = precti("time.dat", obsah, hlasit_chybejici);
+    if (precteno_cele(q))
         cti_seznam(obsah, hra.time_save);
+    return !necitelny(p) && !necitelny(q);
+}
+
+// Slot s gets the name in jmenox and the time of day; the lists are read again first, as
+// another game may have saved since they were shown. All or nothing: the game file and both
+// lists are written and synced beside the old ones, then renamed, the game file first. Should
+// a list's rename fail after it, what was renamed gets its old content back, and a game file
+// that cannot be put back is removed: a slot never loads a game under another save's name.
+bool zapis_pozici_zamcene(int s, const char *soubor) {
+    std::optional<std::string> stare_jmena, stara_hra;
+    if (!cti_pozice(false, &stare_jmena))
+        return false;
+    kopiruj(hra.jmena_save[s], text(hra.jmenox));
+    CasDne t = platforma().cas_dne();
+    std::snprintf(hra.time_save[s], sizeof hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
+                  t.sekunda);
+    std::string obsah;
+    if (precteno_cele(precti_soubor(soubor, obsah)))
+        stara_hra = obsah;
+
+    Nahrada nova_hra(soubor), jmena("saves.dat"), casy("time.dat");
+    if (!ohlas(nova_hra.priprav(zapis_hry(hra)), soubor) ||
+        !ohlas(jmena.priprav(zapis_seznamu(hra.jmena_save)), "saves.dat") ||
+        !ohlas(casy.priprav(zapis_seznamu(hra.time_save)), "time.dat") ||
+        !ohlas(nova_hra.proved(), soubor))
+        return false;
+    if (!ohlas(jmena.proved(), "saves.dat")) {
+        if (!vrat_soubor(soubor, stara_hra))
+            vrat_soubor(soubor, std::nullopt);
+        return false;
+    }
+    if (!ohlas(casy.proved(), "time.dat")) {
+        // A saves.dat that cannot be put back names the new game: that game then stays.
+        if (vrat_soubor("saves.dat", stare_jmena) && !vrat_soubor(soubor, stara_hra))
+            vrat_soubor(soubor, std::nullopt);
+        return false;
+    }
+    return true;
+}
+
+// The lock is waited for with the signals free; then they are held until the files are done.
+bool zapis_pozici(int s, const char *soubor) {
+    Zamek zamek;
+    if (!zamceno(zamek))
+        return false;
+    DrzeniSignalu drzeni;
+    bool ok = zapis_pozici_zamcene(s, soubor);
+    zamek.uvolni(); // before a held signal ends the game, so that no lock file stays
+    return ok;
 }
 
 // The slot list with its prompt; reads the slot number into cislo until it is 1 to 5.
@@ -275,35 +341,6 @@ std::string zapis_tabulky(const std::array<Tabulka, 5> &z) {
     return ven;
 }
 
-Zapis zapis_atomicky(const char *jmeno, const std::string &obsah) {
-    std::string docasny = std::string(".") + jmeno + ".XXXXXX";
-    int fd = mkstemp(docasny.data());
-    if (fd < 0)
-        return Zapis::neotevren;
-    // mkstemp makes the file private; give it the mode a plain fopen would.
-    mode_t maska = umask(0);
-    umask(maska);
-    if (fchmod(fd, 0666 & ~maska) != 0) {
-        // the file stays readable to its owner, which is all the game needs
-    }
-    bool ok = true;
-    for (std::size_t hotovo = 0; ok && hotovo < obsah.size();) {
-        ssize_t n = write(fd, obsah.data() + hotovo, obsah.size() - hotovo);
-        if (n > 0)
-            hotovo += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            ok = false;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(docasny.c_str(), jmeno) == 0;
-    if (!ok) {
-        unlink(docasny.c_str());
-        return Zapis::nezapsan;
-    }
-    return Zapis::ok;
-}
-
 Obrazovka save_game() {
     if (hra.poprve == 1) {
         oznam("Není co ukládat. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
@@ -319,17 +356,9 @@ Obrazovka save_game() {
     vloz_text(25, "", 4, 20);
     kopiruj(hra.jmenox, text(my.string));
 
-    int s = hra.cislo - 1;
-    kopiruj(hra.jmena_save[s], text(hra.jmenox));
-    CasDne t = platforma().cas_dne();
-    std::snprintf(hra.time_save[s], sizeof hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
-                  t.sekunda);
-    // Every file is tried even after one failed, as each stands on its own.
-    bool ok = zapis("saves.dat", zapis_seznamu(hra.jmena_save));
-    ok = zapis("time.dat", zapis_seznamu(hra.time_save)) && ok;
     char soubor[16];
     soubor_pozice(soubor);
-    ok = zapis(soubor, zapis_hry(hra)) && ok;
+    bool ok = zapis_pozici(hra.cislo - 1, soubor);
     oznam(ok ? "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"_k
              : "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"_k);
     return Obrazovka::hlavni_menu;
@@ -342,7 +371,7 @@ Obrazovka load_game() {
     char soubor[16];
     soubor_pozice(soubor);
     std::string obsah;
-    if (!precti(soubor, obsah) || !cti_hru(obsah, hra)) {
+    if (!precteno_cele(precti(soubor, obsah)) || !cti_hru(obsah, hra)) {
         oznam("Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!"_k);
         return Obrazovka::hlavni_menu;
     }
@@ -354,16 +383,22 @@ Obrazovka load_game() {
     return Obrazovka::game;
 }
 
-void zapis_do_tabulky() {
+namespace {
+
+// Reads the table, decides and writes; returns the player's message. A table that is there
+// but cannot be read is neither judged nor replaced.
+const char *zapis_do_tabulky_zamcene(const Zamek &zamek) {
+    const char *const nezdar = "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k;
+    hra.ano = 0;
     std::string obsah;
-    if (precti("tabulka.dat", obsah))
+    Precteno p = precti("tabulka.dat", obsah);
+    if (necitelny(p))
+        return nezdar;
+    if (precteno_cele(p))
         cti_tabulku(obsah, hra.z);
     hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1] - hra.stav[2]);
-    if (hra.aktiva <= hra.z[4].prachy) {
-        oznam("Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
-        hra.ano = 0;
-        return;
-    }
+    if (hra.aktiva <= hra.z[4].prachy)
+        return "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k;
     kopiruj(hra.z[4].jmeno, text(hra.jmeno)); // a 21-character name keeps its first 20
     hra.z[4].prachy = hra.aktiva;
     hra.z[4].obtiznost = hra.obtiznost;
@@ -372,13 +407,25 @@ void zapis_do_tabulky() {
         for (int b = 0; b < a; ++b)
             if (hra.z[b].prachy > hra.z[a].prachy)
                 std::swap(hra.z[b], hra.z[a]);
-    if (!zapis("tabulka.dat", zapis_tabulky(hra.z))) {
-        oznam("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
-        hra.ano = 0;
-        return;
-    }
-    oznam("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
+    if (!zamceno(zamek) || !zapis("tabulka.dat", zapis_tabulky(hra.z)))
+        return nezdar;
     hra.ano = 1;
+    return "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k;
+}
+
+} // namespace
+
+// Under the lock, so that two games quitting at once both enter; a table read without it
+// (the lock was not had) may still turn the player away, as that writes nothing.
+void zapis_do_tabulky() {
+    Zamek zamek;
+    const char *zprava_hrace;
+    {
+        DrzeniSignalu drzeni;
+        zprava_hrace = zapis_do_tabulky_zamcene(zamek);
+        zamek.uvolni();
+    }
+    oznam(zprava_hrace);
 }
 
 void cist_tabulka() {
@@ -387,7 +434,7 @@ void cist_tabulka() {
     // 45 characters centre at column 0, so the text stays at the cursor: column 1.
     barva_centr_text(46, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", 2, 4);
     std::string obsah;
-    if (precti("tabulka.dat", obsah)) {
+    if (precteno_cele(precti("tabulka.dat", obsah))) {
         std::array<Tabulka, 5> t;
         for (int r = 0; r < 5; ++r) {
             kopiruj(t[r].jmeno, text(hra.jmeno1[r]));

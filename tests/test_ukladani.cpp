@@ -15,6 +15,7 @@
 
 #include "cp852.h"
 #include "pomocne.h"
+#include "soubory.h"
 #include "ukladani.h"
 
 namespace fs = std::filesystem;
@@ -505,9 +506,10 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     EXPECT_EQ(radek(24),
               hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
     EXPECT_EQ(atribut(1, 24), zprava_barvy);
-    EXPECT_TRUE(na_obrazovce("Soubor saves.dat nešel uzavřít!"));
-    EXPECT_TRUE(na_obrazovce("Soubor time.dat nešel uzavřít!"));
+    // The game file is written first; the lists are not tried once it failed.
     EXPECT_TRUE(na_obrazovce("Soubor save2.dat nešel uzavřít!"));
+    EXPECT_FALSE(na_obrazovce("Soubor saves.dat"));
+    EXPECT_FALSE(na_obrazovce("Soubor time.dat"));
     EXPECT_EQ(soubor("saves.dat"), "Stara\n\n\n\n\n\n\n\n\n\n");
     EXPECT_EQ(soubor("time.dat"), "08:00:00\n\n\n\n\n\n\n\n\n\n");
     EXPECT_EQ(soubor("save2.dat"), predloha("save_znama.dat"));
