@@ -110,7 +110,9 @@ Precteno precti(const char *soubor, std::string &obsah, bool hlasit_chybejici = 
 }
 
 // A file that is there but cannot be read: nothing may be written from it.
-bool necitelny(Precteno p) { return !precteno_cele(p) && p != Precteno::chybi; }
+bool necitelny(Precteno p) {
+    return !precteno_cele(p) && p != Precteno::chybi;
+}
 
 // The message of a failed write; true when it succeeded.
 bool ohlas(Zapis z, const char *soubor) {
@@ -121,6 +123,7 @@ bool ohlas(Zapis z, const char *soubor) {
         zprava(neotevrit, soubor);
         return false;
     case Zapis::nezapsan:
+    case Zapis::neulozen:
         break;
     }
     zprava(neuzavrit, soubor);
@@ -152,29 +155,34 @@ void soubor_pozice(char (&jmeno)[16]) {
     std::snprintf(jmeno, sizeof jmeno, "save%d.dat", static_cast<int>(hra.cislo));
 }
 
-// Reads the slot list; false when a list is there but cannot be read. `stare_jmena` gets
-// saves.dat as it was, nullopt when there was none.
-bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare_jmena = nullptr) {
-    std::string obsah;
-    Precteno p = precti("saves.dat", obsah, hlasit_chybejici);
-    if (precteno_cele(p))
-        cti_seznam(obsah, hra.jmena_save);
-    if (stare_jmena)
-        *stare_jmena = precteno_cele(p) ? std::optional(obsah) : std::nullopt;
-    Precteno q = precti("time.dat", obsah, hlasit_chybejici);
-    if (precteno_cele(q))
-        cti_seznam(obsah, hra.time_save);
-    return !necitelny(p) && !necitelny(q);
+const char *const seznamy[2] = {"saves.dat", "time.dat"};
+
+// Reads the slot list; false when a list is there but cannot be read. `stare`, when given,
+// gets both files as they were (nullopt for one that was not there).
+bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare = nullptr) {
+    char(*const texty[2])[26] = {hra.jmena_save, hra.time_save};
+    bool ok = true;
+    for (int k = 0; k < 2; ++k) {
+        std::string obsah;
+        Precteno p = precti(seznamy[k], obsah, hlasit_chybejici);
+        if (precteno_cele(p))
+            cti_seznam(obsah, texty[k]);
+        if (stare)
+            stare[k] = precteno_cele(p) ? std::optional(obsah) : std::nullopt;
+        ok = ok && !necitelny(p);
+    }
+    return ok;
 }
 
 // Slot s gets the name in jmenox and the time of day; the lists are read again first, as
 // another game may have saved since they were shown. All or nothing: the game file and both
-// lists are written and synced beside the old ones, then renamed, the game file first. Should
-// a list's rename fail after it, what was renamed gets its old content back, and a game file
-// that cannot be put back is removed: a slot never loads a game under another save's name.
+// lists are written and synced beside the old ones, then renamed, the game file first. When a
+// rename fails, what was replaced gets its old content back, newest first; a list that cannot
+// be put back leaves the files before it new, and a game file that cannot be put back is
+// removed: a slot never loads a game under another save's name.
 bool zapis_pozici_zamcene(int s, const char *soubor) {
-    std::optional<std::string> stare_jmena, stara_hra;
-    if (!cti_pozice(false, &stare_jmena))
+    std::optional<std::string> stare[3];
+    if (!cti_pozice(false, stare + 1))
         return false;
     kopiruj(hra.jmena_save[s], text(hra.jmenox));
     CasDne t = platforma().cas_dne();
@@ -182,23 +190,25 @@ bool zapis_pozici_zamcene(int s, const char *soubor) {
                   t.sekunda);
     std::string obsah;
     if (precteno_cele(precti_soubor(soubor, obsah)))
-        stara_hra = obsah;
+        stare[0] = obsah;
 
-    Nahrada nova_hra(soubor), jmena("saves.dat"), casy("time.dat");
-    if (!ohlas(nova_hra.priprav(zapis_hry(hra)), soubor) ||
-        !ohlas(jmena.priprav(zapis_seznamu(hra.jmena_save)), "saves.dat") ||
-        !ohlas(casy.priprav(zapis_seznamu(hra.time_save)), "time.dat") ||
-        !ohlas(nova_hra.proved(), soubor))
-        return false;
-    if (!ohlas(jmena.proved(), "saves.dat")) {
-        if (!vrat_soubor(soubor, stara_hra))
-            vrat_soubor(soubor, std::nullopt);
-        return false;
-    }
-    if (!ohlas(casy.proved(), "time.dat")) {
-        // A saves.dat that cannot be put back names the new game: that game then stays.
-        if (vrat_soubor("saves.dat", stare_jmena) && !vrat_soubor(soubor, stara_hra))
-            vrat_soubor(soubor, std::nullopt);
+    const char *const jmena[3] = {soubor, seznamy[0], seznamy[1]};
+    const std::string nove[3] = {zapis_hry(hra), zapis_seznamu(hra.jmena_save),
+                                 zapis_seznamu(hra.time_save)};
+    Nahrada nahrady[3] = {Nahrada(jmena[0]), Nahrada(jmena[1]), Nahrada(jmena[2])};
+    for (int k = 0; k < 3; ++k)
+        if (!ohlas(nahrady[k].priprav(nove[k]), jmena[k]))
+            return false;
+    for (int k = 0; k < 3; ++k) {
+        Zapis z = nahrady[k].proved();
+        if (ohlas(z, jmena[k]))
+            continue;
+        for (int j = z == Zapis::neulozen ? k : k - 1; j >= 0; --j)
+            if (!vrat_soubor(jmena[j], stare[j])) {
+                if (j == 0)
+                    vrat_soubor(soubor, std::nullopt);
+                break;
+            }
         return false;
     }
     return true;

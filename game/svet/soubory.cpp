@@ -144,8 +144,8 @@ Zapis Nahrada::priprav(const std::string &obsah) {
     docasny_ = docasny;
     // mkstemp makes the file private; give it the old file's bits, or what fopen would.
     struct stat st {};
-    mode_t mod = lstat(jmeno_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777
-                                                                          : vychozi_mod();
+    mode_t mod =
+        lstat(jmeno_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777 : vychozi_mod();
     if (fchmod(fd, mod) != 0) {
         // the file stays readable to its owner, which is all the game needs
     }
@@ -180,7 +180,7 @@ Zapis Nahrada::proved() {
     }
     docasny_.clear();
     synchronizuj_adresar(jmeno_);
-    return platforma().uloz_soubory() ? Zapis::ok : Zapis::nezapsan;
+    return platforma().uloz_soubory() ? Zapis::ok : Zapis::neulozen;
 }
 
 Zapis zapis_atomicky(const char *jmeno, const std::string &obsah) {
@@ -211,7 +211,8 @@ Zamek::Zamek() {
             return;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat a {}, b{};
+            struct stat a {
+            }, b{};
             if (fstat(fd, &a) == 0 && stat(soubor, &b) == 0 && a.st_dev == b.st_dev &&
                 a.st_ino == b.st_ino) {
                 fd_ = fd;
@@ -243,8 +244,8 @@ void Zamek::uvolni() {
 
 namespace {
 // What ends the game, and Ctrl-Z; faults (SIGSEGV and the like) are never held.
-constexpr int drzene[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGUSR1,
-                          SIGUSR2,   SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int drzene[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,   SIGUSR1,
+                          SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF};
 } // namespace
 
 DrzeniSignalu::DrzeniSignalu() {
@@ -255,4 +256,6 @@ DrzeniSignalu::DrzeniSignalu() {
     sigprocmask(SIG_BLOCK, &m, &puvodni_);
 }
 
-DrzeniSignalu::~DrzeniSignalu() { sigprocmask(SIG_SETMASK, &puvodni_, nullptr); }
+DrzeniSignalu::~DrzeniSignalu() {
+    sigprocmask(SIG_SETMASK, &puvodni_, nullptr);
+}

@@ -22,9 +22,16 @@ enum class Precteno {
 // without waiting for a writer. `obsah` is empty unless the result is ok or neuzavren.
 Precteno precti_soubor(const char *jmeno, std::string &obsah, std::size_t nejvic = 1u << 16);
 // Whether what precti_soubor gave can be used (missing counts as empty, never as content).
-inline bool precteno_cele(Precteno p) { return p == Precteno::ok || p == Precteno::neuzavren; }
+inline bool precteno_cele(Precteno p) {
+    return p == Precteno::ok || p == Precteno::neuzavren;
+}
 
-enum class Zapis { ok, neotevren, nezapsan };
+enum class Zapis {
+    ok,
+    neotevren, // the temporary file could not be made; the old file stays
+    nezapsan,  // writing, syncing or the rename failed; the old file stays
+    neulozen,  // the file was replaced, but the platform could not keep the change
+};
 
 // A file's new content, written and synced under a temporary name beside it; it takes the
 // file's place only in proved(). One not carried out leaves no temporary file behind.
@@ -38,8 +45,7 @@ class Nahrada {
 
     // neotevren when the temporary file cannot be made, nezapsan when writing or syncing failed.
     Zapis priprav(const std::string &obsah);
-    // Renames the prepared file over the old one, syncs the directory and tells the platform;
-    // nezapsan when any of that failed.
+    // Renames the prepared file over the old one, syncs the directory and tells the platform.
     Zapis proved();
 
   private:
