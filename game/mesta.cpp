@@ -55,7 +55,7 @@ void init_menu() {
 
 void vypocti_mesic() {
     static const char *const mesice[12] = {
-        "Leden"_k,    "Únor"_k,  "Březen"_k, "Duben"_k, "Květen"_k,   "Červen"_k,
+        "Leden"_k, "Únor"_k,     "Březen"_k, "Duben"_k, "Květen"_k,   "Červen"_k,
         "Červenec"_k, "Srpen"_k, "Září"_k,   "Říjen"_k, "Listopad"_k, "Prosinec"_k,
     };
     int m = hra.pocet_plaveb;

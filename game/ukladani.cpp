@@ -130,9 +130,13 @@ bool ohlas(Zapis z, const char *soubor) {
     return false;
 }
 
-// Writes a whole file, with its message when it fails; false then, and the old file stays.
-bool zapis(const char *soubor, const std::string &obsah) {
-    return ohlas(zapis_atomicky(soubor, obsah), soubor);
+// Writes a whole file, with its message when it fails; false then, and the old file stays:
+// one the platform could not keep gets back its old content `stary`.
+bool zapis(const char *soubor, const std::string &obsah, const std::optional<std::string> &stary) {
+    Zapis z = zapis_atomicky(soubor, obsah);
+    if (z == Zapis::neulozen)
+        vrat_soubor(soubor, stary);
+    return ohlas(z, soubor);
 }
 
 // The lock of the game's files for a change; false, with its message, when it was not had.
@@ -417,7 +421,9 @@ const char *zapis_do_tabulky_zamcene(const Zamek &zamek) {
         for (int b = 0; b < a; ++b)
             if (hra.z[b].prachy > hra.z[a].prachy)
                 std::swap(hra.z[b], hra.z[a]);
-    if (!zamceno(zamek) || !zapis("tabulka.dat", zapis_tabulky(hra.z)))
+    const std::optional<std::string> stara =
+        precteno_cele(p) ? std::optional(obsah) : std::nullopt;
+    if (!zamceno(zamek) || !zapis("tabulka.dat", zapis_tabulky(hra.z), stara))
         return nezdar;
     hra.ano = 1;
     return "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k;

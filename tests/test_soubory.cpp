@@ -78,10 +78,13 @@ class ZkusebniPlatforma : public SkriptovanaPlatforma {
 // What a forked child left: its wait status, its message line and its whole screen.
 struct Beh {
     int stav = -1;
-    std::string radek24, obrazovka;
+    std::string radek24, vystup, obrazovka;
 
     bool skoncil_sam() const { return WIFEXITED(stav) && WEXITSTATUS(stav) == 0; }
 };
+
+// What a child adds to its report, taken once its run is over (or its keys ran out).
+std::function<std::string()> vystup_potomka;
 
 // Runs f in a forked child; a child that hangs is ended by an alarm instead of the test run.
 Beh v_potomkovi(const std::function<void()> &f) {
@@ -97,7 +100,8 @@ Beh v_potomkovi(const std::function<void()> &f) {
         } catch (const KonecSkriptu &) {
         } catch (const KonecProgramu &) {
         }
-        std::string v = kon.radek(24) + '\n' + kon.vypis();
+        std::string v =
+            kon.radek(24) + '\n' + (vystup_potomka ? vystup_potomka() : "") + '\n' + kon.vypis();
         for (std::size_t n = 0; n < v.size();) {
             ssize_t w = write(t[1], v.data() + n, v.size() - n);
             if (w <= 0)
@@ -114,9 +118,10 @@ Beh v_potomkovi(const std::function<void()> &f) {
     close(t[0]);
     Beh b;
     waitpid(pid, &b.stav, 0);
-    std::size_t lf = v.find('\n');
-    if (lf != std::string::npos)
-        b.radek24 = v.substr(0, lf), b.obrazovka = v.substr(lf + 1);
+    std::size_t lf = v.find('\n'), lf2 = v.find('\n', lf + 1);
+    if (lf2 != std::string::npos)
+        b.radek24 = v.substr(0, lf), b.vystup = v.substr(lf + 1, lf2 - lf - 1),
+        b.obrazovka = v.substr(lf2 + 1);
     return b;
 }
 
@@ -418,5 +423,431 @@ INSTANTIATE_TEST_SUITE_P(
                      Krok::zapis,
                      "time.dat"}),
     [](const auto &i) { return std::string(i.param.nazev); });
+
+// --- Two games in one directory ---
+
+// Children that wait for one another: each says it is ready, and all go on together.
+class Bariera {
+  public:
+    Bariera() {
+        if (pipe(pripraveni_) != 0 || pipe(start_) != 0)
+            ADD_FAILURE() << "pipe";
+    }
+    void cekej() { // in a child
+        close(start_[1]);
+        char c = 1;
+        if (write(pripraveni_[1], &c, 1) != 1 || read(start_[0], &c, 1) < 0)
+            _exit(96);
+    }
+    void pust(int kolik) { // in the parent
+        close(pripraveni_[1]);
+        char c;
+        for (int k = 0; k < kolik; ++k)
+            if (read(pripraveni_[0], &c, 1) != 1)
+                ADD_FAILURE() << "a child did not reach the barrier";
+        close(start_[1]);
+        close(start_[0]);
+        close(pripraveni_[0]);
+    }
+
+  private:
+    int pripraveni_[2]{}, start_[2]{};
+};
+
+pid_t spust(const std::function<void()> &f) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        try {
+            f();
+        } catch (const KonecSkriptu &) {
+        }
+        _exit(0);
+    }
+    return pid;
+}
+
+bool skoncil_sam(pid_t pid) {
+    int st = -1;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+void vycisti_adresar() {
+    for (const auto &e : fs::directory_iterator("."))
+        fs::remove_all(e.path());
+}
+
+class DveHry : public Soubory {
+  protected:
+    // A game that shows the slot screen, meets the other at the barrier, then saves.
+    pid_t ukladajici(Bariera &b, char pozice, const char *jmeno, int hodina) {
+        return spust([=, this, &b] {
+            hra_v_behu(jmeno);
+            q.cas = {hodina, 0, 0};
+            q.klavesy.clear();
+            q.klavesy.push_back(SkriptovanaPlatforma::pauza);
+            klavesy_ulozeni(pozice, jmeno);
+            q.pri_pauze = [&b] { b.cekej(); };
+            save_game();
+        });
+    }
+    std::string hra_hrace(const std::string &jmeno) {
+        std::string s = predloha("save_znama.dat");
+        return jmeno + s.substr(s.find('\n'));
+    }
+};
+
+// Both read the lists before either saves; the second must not drop the first one's slot.
+TEST_F(DveHry, DoRuznychPozicObeZustanou) {
+    for (int kolo = 0; kolo < 20; ++kolo) {
+        SCOPED_TRACE(kolo);
+        vycisti_adresar();
+        Bariera b;
+        pid_t a = ukladajici(b, '1', "Hrac A", 1), c = ukladajici(b, '2', "Hrac B", 2);
+        b.pust(2);
+        ASSERT_TRUE(skoncil_sam(a));
+        ASSERT_TRUE(skoncil_sam(c));
+        // The pause before the slot number moves each clock on one second.
+        ASSERT_EQ(soubor("saves.dat"), "Hrac A\n\nHrac B\n\n\n\n\n\n\n\n");
+        ASSERT_EQ(soubor("time.dat"), " 1:00:01\n\n 2:00:01\n\n\n\n\n\n\n\n");
+        ASSERT_EQ(soubor("save1.dat"), hra_hrace("Hrac A"));
+        ASSERT_EQ(soubor("save2.dat"), hra_hrace("Hrac B"));
+        ASSERT_EQ(adresar(),
+                  (std::set<std::string>{"saves.dat", "time.dat", "save1.dat", "save2.dat"}));
+    }
+}
+
+// One of them wins the slot whole: its name, its time and its game.
+TEST_F(DveHry, DoStejnePoziceJednaCela) {
+    for (int kolo = 0; kolo < 20; ++kolo) {
+        SCOPED_TRACE(kolo);
+        vycisti_adresar();
+        Bariera b;
+        pid_t a = ukladajici(b, '1', "Hrac A", 1), c = ukladajici(b, '1', "Hrac B", 2);
+        b.pust(2);
+        ASSERT_TRUE(skoncil_sam(a));
+        ASSERT_TRUE(skoncil_sam(c));
+        std::string jmena = soubor("saves.dat").value_or("");
+        std::string vitez = jmena.substr(0, jmena.find('\n'));
+        ASSERT_TRUE(vitez == "Hrac A" || vitez == "Hrac B") << jmena;
+        ASSERT_EQ(jmena, vitez + "\n\n\n\n\n\n\n\n\n\n");
+        ASSERT_EQ(soubor("time.dat"),
+                  std::string(vitez == "Hrac A" ? " 1" : " 2") + ":00:01\n\n\n\n\n\n\n\n\n\n");
+        ASSERT_EQ(soubor("save1.dat"), hra_hrace(vitez));
+        ASSERT_EQ(adresar(), (std::set<std::string>{"saves.dat", "time.dat", "save1.dat"}));
+    }
+}
+
+std::string tabulka_souboru(const std::vector<std::pair<std::string, int>> &z) {
+    std::string s;
+    for (const auto &[jmeno, prachy] : z)
+        s += jmeno + "\n" + std::to_string(prachy) + " " + (jmeno.size() == 1 ? "1" : "3") + " \n";
+    return s;
+}
+
+const std::string pet_zaznamu =
+    tabulka_souboru({{"A", 50}, {"B", 40}, {"C", 30}, {"D", 20}, {"E", 10}});
+
+TEST_F(DveHry, KonciZarovenObaVTabulce) {
+    for (int kolo = 0; kolo < 20; ++kolo) {
+        SCOPED_TRACE(kolo);
+        vycisti_adresar();
+        vytvor("tabulka.dat", pet_zaznamu);
+        Bariera b;
+        auto konci = [&](const char *jmeno, i32 prachy) {
+            return spust([=, &b] {
+                std::strcpy(hra.jmeno, jmeno);
+                hra.stav[0] = prachy;
+                hra.obtiznost = 3;
+                b.cekej();
+                zapis_do_tabulky();
+            });
+        };
+        pid_t a = konci("Hrac A", 100), c = konci("Hrac B", 200);
+        b.pust(2);
+        ASSERT_TRUE(skoncil_sam(a));
+        ASSERT_TRUE(skoncil_sam(c));
+        ASSERT_EQ(
+            soubor("tabulka.dat"),
+            tabulka_souboru({{"Hrac B", 200}, {"Hrac A", 100}, {"A", 50}, {"B", 40}, {"C", 30}}));
+        ASSERT_EQ(adresar(), (std::set<std::string>{"tabulka.dat"}));
+    }
+}
+
+// A lock held by another game is waited for a while, then reported; it never hangs.
+TEST_F(Soubory, ZamekJineHrySeHlasi) {
+    int fd = open(Zamek::soubor, O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    cekani_na_zamek_ms = 200;
+    vytvor("saves.dat", stara_jmena);
+    vytvor("time.dat", stare_casy);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    dobehni(save_game);
+    EXPECT_EQ(radek(24),
+              hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+    hlasi_prave(kon.vypis(), {"Soubory hry právě používá jiná hra!"});
+    EXPECT_EQ(soubor("saves.dat"), stara_jmena);
+    EXPECT_EQ(soubor("time.dat"), stare_casy);
+    EXPECT_EQ(adresar(), (std::set<std::string>{Zamek::soubor, "saves.dat", "time.dat"}));
+
+    // The hall of fame: an entry is refused, while a player who does not enter is told so.
+    vytvor("tabulka.dat", pet_zaznamu);
+    for (i32 prachy : {100, 0}) {
+        SCOPED_TRACE(prachy);
+        kon = Konzole{};
+        hra.stav = {};
+        hra.stav[0] = prachy;
+        dobehni(zapis_do_tabulky);
+        EXPECT_EQ(radek(24),
+                  hlaseni(prachy ? "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"
+                                 : "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. "
+                                   "Stiskni SPACE!"));
+        EXPECT_EQ(hra.ano, 0);
+        EXPECT_EQ(soubor("tabulka.dat"), pet_zaznamu);
+    }
+    close(fd);
+}
+
+TEST_F(Soubory, ZamekUvolnenyVcasSePocka) {
+    int hotovo[2];
+    ASSERT_EQ(pipe(hotovo), 0);
+    pid_t drzitel = spust([&] {
+        int fd = open(Zamek::soubor, O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(hotovo[1], "z", 1) != 1)
+            _exit(1);
+        usleep(300 * 1000);
+        unlink(Zamek::soubor); // released as the game releases it
+        close(fd);
+    });
+    char c;
+    ASSERT_EQ(read(hotovo[0], &c, 1), 1);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    dobehni(save_game);
+    EXPECT_TRUE(skoncil_sam(drzitel));
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(adresar(), (std::set<std::string>{"saves.dat", "time.dat", "save1.dat"}));
+    close(hotovo[0]);
+    close(hotovo[1]);
+}
+
+// A directory the player cannot write to: not even the lock can be made.
+TEST_F(Soubory, ZamekNelzeVytvorit) {
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        save_game();
+    });
+    fs::permissions(".", fs::perms::all);
+    ASSERT_TRUE(b.skoncil_sam());
+    EXPECT_EQ(b.radek24,
+              hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+    EXPECT_NE(b.obrazovka.find("Soubor .vorak.lock nešel otevřít!"), std::string::npos);
+    EXPECT_TRUE(adresar().empty());
+}
+
+// --- The hall of fame when its file fails ---
+
+struct RadekTabulky {
+    const char *nazev;
+    i32 prachy; // the player's worth; 5 would not enter the table, 1000 would
+    std::vector<Selhani> selhani;
+    const char *zprava; // the file message
+    bool necitelna = false;
+    rlim_t limit = 0;
+    int ulozeni_selze = 0;
+};
+
+TEST_F(Soubory, TabulkaPriSelhaniZustane) {
+    const char *const nezdar = "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!";
+    const RadekTabulky radky[] = {
+        {"necitelna, hrac by nevstoupil", 5, {}, "Soubor tabulka.dat nešel otevřít!", true},
+        {"necitelna, hrac by vstoupil", 1000, {}, "Soubor tabulka.dat nešel otevřít!", true},
+        {"chyba cteni",
+         1000,
+         {{Krok::cteni, "tabulka.dat", EIO, 2}},
+         "Soubor tabulka.dat nešel přečíst!"},
+        {"nad limit velikosti", 1000, {}, "Soubor tabulka.dat nešel uzavřít!", false, 20},
+        {"nesynchronizovana",
+         1000,
+         {{Krok::fsync, "tabulka.dat"}},
+         "Soubor tabulka.dat nešel uzavřít!"},
+        {"neprejmenovana",
+         1000,
+         {{Krok::prejmenovani, "tabulka.dat"}},
+         "Soubor tabulka.dat nešel uzavřít!"},
+        {"neulozena platformou", 1000, {}, "Soubor tabulka.dat nešel uzavřít!", false, 0, 1},
+    };
+    for (const RadekTabulky &r : radky) {
+        SCOPED_TRACE(r.nazev);
+        vycisti_adresar();
+        vytvor("tabulka.dat", pet_zaznamu);
+        if (r.necitelna)
+            fs::permissions("tabulka.dat", fs::perms::none);
+        hra = Hra{};
+        std::strcpy(hra.jmeno, "N");
+        hra.stav[0] = r.prachy;
+        q.ulozeni = 0;
+        q.ulozeni_selze = r.ulozeni_selze;
+        Beh b = v_potomkovi([&] {
+            nastav_selhani(r.selhani);
+            if (r.limit)
+                limit_velikosti(r.limit);
+            if (r.necitelna)
+                bez_privilegii();
+            vystup_potomka = [] { return std::to_string(hra.ano); };
+            zapis_do_tabulky();
+        });
+        fs::permissions("tabulka.dat", fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+        EXPECT_EQ(b.radek24, hlaseni(nezdar));
+        hlasi_prave(b.obrazovka, {r.zprava});
+        EXPECT_EQ(b.vystup, "0"); // the main menu shows no table the player is not in
+        EXPECT_EQ(soubor("tabulka.dat"), pet_zaznamu);
+        EXPECT_EQ(adresar(), (std::set<std::string>{"tabulka.dat"}));
+    }
+}
+
+// --- Something else than a regular file in a file's place ---
+
+TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
+    enum Co { fifo, adresar_, necitelny, chyba_cteni };
+    struct Pripad {
+        const char *popis;
+        const char *soubor;
+        Co co;
+        std::function<void()> akce;
+        const char *radek24; // the message line afterwards; nullptr: not looked at
+        const char *zprava;  // the file message; nullptr: none
+        bool zustava = true; // the thing in the file's place is still there afterwards
+    };
+    auto nacteni_mest = [] {
+        adresar_programu = VORAK_ZDROJE "/data"; // the list beside the program is not taken
+        gotoxy(1, 3);
+        init_menu();
+        vystup_potomka = [] { return std::string(hra.nazvy_mest[0]); };
+    };
+    auto ulozeni = [this] {
+        hra_v_behu();
+        klavesy_ulozeni('1', "Nova");
+        save_game();
+    };
+    auto nahrani = [this] {
+        q.klavesy = {'1', klavesa::enter};
+        load_game();
+    };
+    const char *const nezdar_ulozeni =
+        "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!";
+    const char *const prazdna =
+        "Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!";
+    const char *const nezdar_tabulky = "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!";
+    const Pripad pripady[] = {
+        {"mesta FIFO", "mesta.dat", fifo, nacteni_mest, nullptr, "Soubor města.dat nešel otevřít!"},
+        {"mesta adresar", "mesta.dat", adresar_, nacteni_mest, nullptr,
+         "Soubor města.dat nešel otevřít!"},
+        {"mesta necitelna", "mesta.dat", necitelny, nacteni_mest, nullptr,
+         "Soubor města.dat nešel otevřít!"},
+        {"mesta chyba cteni", "mesta.dat", chyba_cteni, nacteni_mest, nullptr,
+         "Soubor mesta.dat nešel přečíst!"},
+        {"saves FIFO", "saves.dat", fifo, ulozeni, nezdar_ulozeni,
+         "Soubor saves.dat nešel otevřít!"},
+        {"time adresar", "time.dat", adresar_, ulozeni, nezdar_ulozeni,
+         "Soubor time.dat nešel otevřít!"},
+        {"save1 FIFO pri nahrani", "save1.dat", fifo, nahrani, prazdna,
+         "Soubor save1.dat nešel otevřít!"},
+        {"save1 necitelna pri nahrani", "save1.dat", necitelny, nahrani, prazdna,
+         "Soubor save1.dat nešel otevřít!"},
+        // The slot's old game is only replaced, never read from: the save goes through.
+        {"save1 FIFO pri ulozeni", "save1.dat", fifo, ulozeni,
+         "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!", nullptr, false},
+        {"tabulka FIFO pri zobrazeni", "tabulka.dat", fifo, [] { cist_tabulka(); },
+         "Pro pokračování stiskni klávesu SPACE!", "Soubor tabulka.dat nešel otevřít!"},
+        {"tabulka FIFO pri zapisu", "tabulka.dat", fifo,
+         [] {
+             hra.stav[0] = 1000;
+             zapis_do_tabulky();
+         },
+         nezdar_tabulky, "Soubor tabulka.dat nešel otevřít!"},
+    };
+    for (const Pripad &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        vycisti_adresar();
+        hra = Hra{};
+        kon = Konzole{};
+        q.klavesy.clear();
+        // The lists in place, so that the slot screen reports only the file under test.
+        vytvor("saves.dat", stara_jmena);
+        vytvor("time.dat", stare_casy);
+        fs::remove(pr.soubor);
+        if (pr.co == fifo)
+            ASSERT_EQ(mkfifo(pr.soubor, 0644), 0);
+        else if (pr.co == adresar_)
+            fs::create_directory(pr.soubor);
+        else
+            vytvor(pr.soubor, pr.co == necitelny ? "" : "Honkong Kalkata\n");
+        if (pr.co == necitelny)
+            fs::permissions(pr.soubor, fs::perms::none);
+        Beh b = v_potomkovi([&] {
+            if (pr.co == necitelny)
+                bez_privilegii();
+            if (pr.co == chyba_cteni)
+                nastav_selhani({{Krok::cteni, pr.soubor, EIO, 2}});
+            pr.akce();
+        });
+        ASSERT_TRUE(b.skoncil_sam()) << "status " << b.stav; // an alarm when it hung
+        if (pr.radek24) {
+            EXPECT_EQ(b.radek24, hlaseni(pr.radek24));
+        }
+        std::vector<const char *> zpravy;
+        if (pr.zprava)
+            zpravy.push_back(pr.zprava);
+        hlasi_prave(b.obrazovka, zpravy);
+        if (std::string(pr.soubor) == "mesta.dat") {
+            EXPECT_NE(b.obrazovka.find(pr.zprava), std::string::npos) << b.obrazovka;
+            EXPECT_EQ(b.vystup, ""); // no town name was read
+        }
+        fs::file_status st = fs::symlink_status(pr.soubor);
+        if (!pr.zustava) {
+            EXPECT_TRUE(fs::is_regular_file(st));
+        } else if (pr.co == fifo) {
+            EXPECT_TRUE(fs::is_fifo(st));
+        } else if (pr.co == adresar_) {
+            EXPECT_TRUE(fs::is_directory(st));
+        }
+        if (pr.co == necitelny)
+            fs::permissions(pr.soubor, fs::perms::owner_read);
+    }
+    adresar_programu.clear();
+}
+
+// --- Permission bits ---
+
+TEST_F(Soubory, NahradaZachovaPravaSouboru) {
+    const mode_t maska = umask(022);
+    vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    vytvor("saves.dat", stara_jmena);
+    fs::permissions("save1.dat", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions("saves.dat",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    dobehni(save_game);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+    EXPECT_EQ(fs::status("save1.dat").permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(fs::status("saves.dat").permissions(), static_cast<fs::perms>(0640));
+    EXPECT_EQ(fs::status("time.dat").permissions(), static_cast<fs::perms>(0644)); // a new file
+
+    umask(077);
+    EXPECT_EQ(zapis_atomicky("novy.dat", "x"), Zapis::ok);
+    EXPECT_EQ(fs::status("novy.dat").permissions(), static_cast<fs::perms>(0600));
+    umask(maska);
+}
 
 } // namespace
