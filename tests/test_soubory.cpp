@@ -652,6 +652,22 @@ TEST_F(Soubory, ZamekNelzeVytvorit) {
     EXPECT_TRUE(adresar().empty());
 }
 
+// A lock file that another user left behind, not writable to this one, still locks.
+TEST_F(Soubory, ZamekPoJinemUzivateli) {
+    vytvor(Zamek::soubor, "");
+    fs::permissions(Zamek::soubor,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        save_game();
+    });
+    ASSERT_TRUE(b.skoncil_sam());
+    EXPECT_EQ(b.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+}
+
 // --- The hall of fame when its file fails ---
 
 struct RadekTabulky {

@@ -204,6 +204,8 @@ Zamek::Zamek() {
     const std::int64_t konec = ted_ms() + cekani_na_zamek_ms;
     for (;;) {
         int fd = open(soubor, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EACCES) // left by another user: a lock needs no writing
+            fd = open(soubor, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR)
                 continue;
