@@ -19,6 +19,7 @@
 #include "okna.h"
 #include "pomocne.h"
 #include "shell.h"
+#include "soubory.h"
 #include "ukladani.h"
 
 namespace fs = std::filesystem;
@@ -713,9 +714,10 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     EXPECT_EQ(radek(24),
               hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
     EXPECT_EQ(atribut(1, 24), zprava_barvy);
-    EXPECT_TRUE(na_obrazovce("Soubor saves.dat nešel uzavřít!"));
-    EXPECT_TRUE(na_obrazovce("Soubor time.dat nešel uzavřít!"));
+    // The game file is written first; the lists are not tried once it failed.
     EXPECT_TRUE(na_obrazovce("Soubor save2.dat nešel uzavřít!"));
+    EXPECT_FALSE(na_obrazovce("Soubor saves.dat"));
+    EXPECT_FALSE(na_obrazovce("Soubor time.dat"));
     EXPECT_EQ(soubor("saves.dat"), "Stara\n\n\n\n\n\n\n\n\n\n");
     EXPECT_EQ(soubor("time.dat"), "08:00:00\n\n\n\n\n\n\n\n\n\n");
     EXPECT_EQ(soubor("save2.dat"), predloha("save_znama.dat"));
@@ -812,9 +814,10 @@ TEST(Nazvy, RidiciZnakPoskodiTabulku) {
 }
 
 // A damaged slot list gives its message and no names; the save writes it anew.
-TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiAPrepise) {
-    vytvor("saves.dat", "Dobra\n\n\x1b[2J\n\n");
-    vytvor("time.dat", "10:00:00\n\n");
+TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiANeprepise) {
+    const std::string jmena = "Dobra\n\n\x1b[2J\n\n", casy = "10:00:00\n\n";
+    vytvor("saves.dat", jmena);
+    vytvor("time.dat", casy);
     znama_hra();
     p.cas = {11, 0, 0};
     stiskni('2');
@@ -825,11 +828,20 @@ TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiAPrepise) {
     EXPECT_EQ(okno(5), rada({{1, "1)"}, {38, "10:00:00"}}));
     EXPECT_EQ(okno(6), rada({{1, "2)"}}));
 
+    // Like an unreadable list, a damaged one is not written over: the slot names it may
+    // still hold for the player are not lost, and the save says it failed.
     p.klavesy.clear();
     kon = Konzole{};
-    uloz('2', "Nova");
-    EXPECT_EQ(soubor("saves.dat"), "\n\nNova\n\n\n\n\n\n\n\n");
-    EXPECT_EQ(soubor("time.dat"), "10:00:00\n\n11:00:00\n\n\n\n\n\n\n\n");
+    stiskni('2');
+    stiskni(klavesa::enter);
+    pis("Nova");
+    stiskni(klavesa::enter);
+    EXPECT_FALSE(obrazovka(save_game));
+    EXPECT_EQ(radek(24),
+              hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+    EXPECT_EQ(soubor("saves.dat"), jmena);
+    EXPECT_EQ(soubor("time.dat"), casy);
+    EXPECT_FALSE(soubor("save2.dat"));
 }
 
 // A damaged hall of fame is reported and left as it is: the game is not entered over it.

@@ -1,17 +1,15 @@
 #include "ukladani.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "barvy.h"
 #include "ceny.h"
 #include "okna.h"
+#include "soubory.h"
 
 namespace {
 
@@ -89,6 +87,7 @@ void pridej(std::string &ven, const char *format, long v) {
 
 const char *const neotevrit = "\nSoubor %s nešel otevřít!"_k;
 const char *const neuzavrit = "\nSoubor %s nešel uzavřít!"_k;
+const char *const neprecist = "\nSoubor %s nešel přečíst!"_k;
 const char *const poskozeny = "\nSoubor %s je poškozený!"_k;
 
 void zprava(const char *format, const char *soubor) {
@@ -96,50 +95,132 @@ void zprava(const char *format, const char *soubor) {
     tiskni(hra.tisk);
 }
 
-// Reads a whole file, with its message when it cannot be opened or closed; false when it
-// could not be opened.
-bool precti(const char *soubor, std::string &obsah) {
-    obsah.clear();
-    std::FILE *f = std::fopen(soubor, "rb");
-    if (!f) {
+// Reads a whole file with its message when it cannot be opened (a missing one too, unless
+// told not to), read or closed.
+Precteno precti(const char *soubor, std::string &obsah, bool hlasit_chybejici = true) {
+    Precteno p = precti_soubor(soubor, obsah);
+    if (p == Precteno::neotevren || (p == Precteno::chybi && hlasit_chybejici))
         zprava(neotevrit, soubor);
-        return false;
-    }
-    char blok[4096];
-    std::size_t n;
-    while ((n = std::fread(blok, 1, sizeof blok, f)) > 0 && obsah.size() < (1u << 16))
-        obsah.append(blok, n);
-    if (std::fclose(f) != 0)
+    else if (p == Precteno::necteno)
+        zprava(neprecist, soubor);
+    else if (p == Precteno::neuzavren)
         zprava(neuzavrit, soubor);
-    return true;
+    return p;
 }
 
-// Writes a whole file, with its message when it fails; false then, and the old file stays.
-bool zapis(const char *soubor, const std::string &obsah) {
-    switch (zapis_atomicky(soubor, obsah)) {
+// A file that is there but cannot be read: nothing may be written from it.
+bool necitelny(Precteno p) {
+    return !precteno_cele(p) && p != Precteno::chybi;
+}
+
+// The message of a failed write; true when it succeeded.
+bool ohlas(Zapis z, const char *soubor) {
+    switch (z) {
     case Zapis::ok:
         return true;
     case Zapis::neotevren:
         zprava(neotevrit, soubor);
         return false;
     case Zapis::nezapsan:
+    case Zapis::neulozen:
         break;
     }
     zprava(neuzavrit, soubor);
     return false;
 }
 
+// Writes a whole file, with its message when it fails; false then, and the old file stays:
+// one the platform could not keep gets back its old content `stary`.
+bool zapis(const char *soubor, const std::string &obsah, const std::optional<std::string> &stary) {
+    Zapis z = zapis_atomicky(soubor, obsah);
+    if (z == Zapis::neulozen)
+        vrat_soubor(soubor, stary);
+    return ohlas(z, soubor);
+}
+
+// The lock of the game's files for a change; false, with its message, when it was not had.
+bool zamceno(const Zamek &z) {
+    if (z.stav() == Zamek::neotevren)
+        zprava(neotevrit, Zamek::soubor);
+    else if (z.stav() == Zamek::obsazen)
+        tiskni("\nSoubory hry právě používá jiná hra!"_k);
+    return z.stav() == Zamek::ziskan;
+}
+
 void soubor_pozice(char (&jmeno)[16], int pozice) {
     std::snprintf(jmeno, sizeof jmeno, "save%d.dat", pozice);
 }
 
-void cti_pozice() {
+const char *const seznamy[2] = {"saves.dat", "time.dat"};
+
+// Reads the slot list; false when a list is there but cannot be read. `stare`, when given,
+// gets both files as they were (nullopt for one that was not there).
+bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare = nullptr) {
+    char(*const texty[2])[26] = {hra.jmena_save, hra.time_save};
+    bool ok = true;
+    for (int k = 0; k < 2; ++k) {
+        std::string obsah;
+        Precteno p = precti(seznamy[k], obsah, hlasit_chybejici);
+        // A damaged list gives no names, and like an unreadable one nothing is written from it.
+        bool poskozen = precteno_cele(p) && !cti_seznam(obsah, texty[k]);
+        if (poskozen)
+            zprava(poskozeny, seznamy[k]);
+        if (stare)
+            stare[k] = precteno_cele(p) ? std::optional(obsah) : std::nullopt;
+        ok = ok && !necitelny(p) && !poskozen;
+    }
+    return ok;
+}
+
+// Slot s gets the name in jmenox and the time of day; the lists are read again first, as
+// another game may have saved since they were shown. All or nothing: the game file and both
+// lists are written and synced beside the old ones, then renamed, the game file first. When a
+// rename fails, what was replaced gets its old content back, newest first; a list that cannot
+// be put back leaves the files before it new, and a game file that cannot be put back is
+// removed: a slot never loads a game under another save's name.
+bool zapis_pozici_zamcene(int s, const char *soubor) {
+    std::optional<std::string> stare[3];
+    if (!cti_pozice(false, stare + 1))
+        return false;
+    kopiruj(hra.jmena_save[s], text(hra.jmenox));
+    CasDne t = platforma().cas_dne();
+    std::snprintf(hra.time_save[s], sizeof hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
+                  t.sekunda);
     std::string obsah;
-    // A damaged list gives no names; the next save writes it anew.
-    if (precti("saves.dat", obsah) && !cti_seznam(obsah, hra.jmena_save))
-        zprava(poskozeny, "saves.dat");
-    if (precti("time.dat", obsah) && !cti_seznam(obsah, hra.time_save))
-        zprava(poskozeny, "time.dat");
+    if (precteno_cele(precti_soubor(soubor, obsah)))
+        stare[0] = obsah;
+
+    const char *const jmena[3] = {soubor, seznamy[0], seznamy[1]};
+    const std::string nove[3] = {zapis_hry(hra), zapis_seznamu(hra.jmena_save),
+                                 zapis_seznamu(hra.time_save)};
+    Nahrada nahrady[3] = {Nahrada(jmena[0]), Nahrada(jmena[1]), Nahrada(jmena[2])};
+    for (int k = 0; k < 3; ++k)
+        if (!ohlas(nahrady[k].priprav(nove[k]), jmena[k]))
+            return false;
+    for (int k = 0; k < 3; ++k) {
+        Zapis z = nahrady[k].proved();
+        if (ohlas(z, jmena[k]))
+            continue;
+        for (int j = z == Zapis::neulozen ? k : k - 1; j >= 0; --j)
+            if (!vrat_soubor(jmena[j], stare[j])) {
+                if (j == 0)
+                    vrat_soubor(soubor, std::nullopt);
+                break;
+            }
+        return false;
+    }
+    return true;
+}
+
+// The lock is waited for with the signals free; then they are held until the files are done.
+bool zapis_pozici(int s, const char *soubor) {
+    Zamek zamek;
+    if (!zamceno(zamek))
+        return false;
+    DrzeniSignalu drzeni;
+    bool ok = zapis_pozici_zamcene(s, soubor);
+    zamek.uvolni(); // before a held signal ends the game, so that no lock file stays
+    return ok;
 }
 
 // The slot list with its prompt; reads the slot number until it is 1 to 5 and returns it.
@@ -340,35 +421,6 @@ std::string zapis_tabulky(const std::array<Tabulka, 5> &z) {
     return ven;
 }
 
-Zapis zapis_atomicky(const char *jmeno, const std::string &obsah) {
-    std::string docasny = std::string(".") + jmeno + ".XXXXXX";
-    int fd = mkstemp(docasny.data());
-    if (fd < 0)
-        return Zapis::neotevren;
-    // mkstemp makes the file private; give it the mode a plain fopen would.
-    mode_t maska = umask(0);
-    umask(maska);
-    if (fchmod(fd, 0666 & ~maska) != 0) {
-        // the file stays readable to its owner, which is all the game needs
-    }
-    bool ok = true;
-    for (std::size_t hotovo = 0; ok && hotovo < obsah.size();) {
-        ssize_t n = write(fd, obsah.data() + hotovo, obsah.size() - hotovo);
-        if (n > 0)
-            hotovo += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            ok = false;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(docasny.c_str(), jmeno) == 0;
-    if (!ok) {
-        unlink(docasny.c_str());
-        return Zapis::nezapsan;
-    }
-    return Zapis::ok;
-}
-
 Obrazovka save_game() {
     if (hra.poprve == 1) {
         oznam("Není co ukládat. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
@@ -384,17 +436,9 @@ Obrazovka save_game() {
     vloz_text(25, "", 4, 20);
     kopiruj(hra.jmenox, text(my.string));
 
-    int s = pozice - 1;
-    kopiruj(hra.jmena_save[s], text(hra.jmenox));
-    CasDne t = platforma().cas_dne();
-    std::snprintf(hra.time_save[s], sizeof hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
-                  t.sekunda);
-    // Every file is tried even after one failed, as each stands on its own.
-    bool ok = zapis("saves.dat", zapis_seznamu(hra.jmena_save));
-    ok = zapis("time.dat", zapis_seznamu(hra.time_save)) && ok;
     char soubor[16];
     soubor_pozice(soubor, pozice);
-    ok = zapis(soubor, zapis_hry(hra)) && ok;
+    bool ok = zapis_pozici(pozice - 1, soubor);
     oznam(ok ? "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"_k
              : "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"_k);
     return Obrazovka::hlavni_menu;
@@ -407,7 +451,7 @@ Obrazovka load_game() {
     char soubor[16];
     soubor_pozice(soubor, pozice);
     std::string obsah;
-    if (!precti(soubor, obsah) || !cti_hru(obsah, hra)) {
+    if (!precteno_cele(precti(soubor, obsah)) || !cti_hru(obsah, hra)) {
         oznam("Pozice je prázdná nebo poškozená. Pro pokračování stiskni klávesu SPACE!"_k);
         return Obrazovka::hlavni_menu;
     }
@@ -419,19 +463,28 @@ Obrazovka load_game() {
     return Obrazovka::game;
 }
 
-bool zapis_do_tabulky() {
+namespace {
+
+struct VysledekZapisu {
+    const char *zprava; // for the player
+    bool zapsan;        // the game entered the table
+};
+
+// Reads the table, decides and writes. A table that is there but cannot be read, or is
+// damaged, is neither judged nor replaced.
+VysledekZapisu zapis_do_tabulky_zamcene(const Zamek &zamek) {
+    const VysledekZapisu nezdar{"Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k, false};
     std::string obsah;
-    // A damaged table is left as it is, not replaced by one made without it.
-    if (precti("tabulka.dat", obsah) && !cti_tabulku(obsah, hra.z)) {
+    Precteno p = precti("tabulka.dat", obsah);
+    if (necitelny(p))
+        return nezdar;
+    if (precteno_cele(p) && !cti_tabulku(obsah, hra.z)) {
         zprava(poskozeny, "tabulka.dat");
-        oznam("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
-        return false;
+        return nezdar;
     }
     hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1] - hra.stav[2]);
-    if (hra.aktiva <= hra.z[4].prachy) {
-        oznam("Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
-        return false;
-    }
+    if (hra.aktiva <= hra.z[4].prachy)
+        return {"Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k, false};
     kopiruj(hra.z[4].jmeno, text(hra.jmeno)); // a 21-character name keeps its first 20
     hra.z[4].prachy = hra.aktiva;
     hra.z[4].obtiznost = hra.obtiznost;
@@ -440,12 +493,27 @@ bool zapis_do_tabulky() {
         for (int b = 0; b < a; ++b)
             if (hra.z[b].prachy > hra.z[a].prachy)
                 std::swap(hra.z[b], hra.z[a]);
-    if (!zapis("tabulka.dat", zapis_tabulky(hra.z))) {
-        oznam("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
-        return false;
+    const std::optional<std::string> stara =
+        precteno_cele(p) ? std::optional(obsah) : std::nullopt;
+    if (!zamceno(zamek) || !zapis("tabulka.dat", zapis_tabulky(hra.z), stara))
+        return nezdar;
+    return {"Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k, true};
+}
+
+} // namespace
+
+// Under the lock, so that two games quitting at once both enter; a table read without it
+// (the lock was not had) may still turn the player away, as that writes nothing.
+bool zapis_do_tabulky() {
+    Zamek zamek;
+    VysledekZapisu v;
+    {
+        DrzeniSignalu drzeni;
+        v = zapis_do_tabulky_zamcene(zamek);
+        zamek.uvolni();
     }
-    oznam("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
-    return true;
+    oznam(v.zprava);
+    return v.zapsan;
 }
 
 void cist_tabulka() {
@@ -454,7 +522,7 @@ void cist_tabulka() {
     // 45 characters centre at column 0, so the text stays at the cursor: column 1.
     barva_centr_text(46, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", barvy::okno);
     std::string obsah;
-    if (precti("tabulka.dat", obsah)) {
+    if (precteno_cele(precti("tabulka.dat", obsah))) {
         std::array<Tabulka, 5> t;
         for (int r = 0; r < 5; ++r) {
             kopiruj(t[r].jmeno, text(hra.jmeno1[r]));

@@ -35,8 +35,3 @@ std::string zapis_hry(const Hra &h);
 bool cti_tabulku(std::string_view obsah, std::array<Tabulka, 5> &z);
 // Writes z[4] down to z[0]: z is sorted ascending, the file best first.
 std::string zapis_tabulky(const std::array<Tabulka, 5> &z);
-
-enum class Zapis { ok, neotevren, nezapsan };
-// Replaces a file in the current directory by way of a temporary file and a rename, so the
-// old file stays whole unless the new one was written whole.
-Zapis zapis_atomicky(const char *jmeno, const std::string &obsah);

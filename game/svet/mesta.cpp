@@ -1,8 +1,8 @@
 #include "mesta.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "soubory.h"
 #include "stav.h"
 
 int nacti_mesta(std::string_view obsah, char (*nazvy)[20]) {
@@ -29,28 +29,27 @@ int nacti_mesta(std::string_view obsah, char (*nazvy)[20]) {
 }
 
 namespace {
-std::FILE *otevri_mesta() {
-    if (std::FILE *f = std::fopen("mesta.dat", "rb"))
-        return f;
-    if (adresar_programu.empty())
-        return nullptr;
-    return std::fopen((adresar_programu + "/mesta.dat").c_str(), "rb");
+// Only a list missing here is looked for beside the program; one that is here but cannot be
+// read (a directory, a FIFO, no permission) is reported as it is.
+Precteno precti_mesta(std::string &obsah) {
+    Precteno p = precti_soubor("mesta.dat", obsah, 1u << 20);
+    if (p != Precteno::chybi || adresar_programu.empty())
+        return p;
+    return precti_soubor((adresar_programu + "/mesta.dat").c_str(), obsah, 1u << 20);
 }
 } // namespace
 
 void init_menu() {
-    std::FILE *mesta = otevri_mesta();
-    if (!mesta) {
+    std::string obsah;
+    Precteno p = precti_mesta(obsah);
+    if (p == Precteno::chybi || p == Precteno::neotevren) {
         tiskni("\nSoubor města.dat nešel otevřít!"_k);
+    } else if (p == Precteno::necteno) {
+        tiskni("\nSoubor mesta.dat nešel přečíst!"_k); // and no name of it is taken
     } else {
-        std::string obsah;
-        char blok[4096];
-        std::size_t n;
-        while ((n = std::fread(blok, 1, sizeof blok, mesta)) > 0 && obsah.size() < (1u << 20))
-            obsah.append(blok, n);
         if (nacti_mesta(obsah, hra.nazvy_mest) < 0)
             tiskni("\nSoubor města.dat je poškozený!"_k);
-        if (std::fclose(mesta) != 0)
+        if (p == Precteno::neuzavren)
             tiskni("\nSoubor mesta.dat nešel uzavřít!"_k);
     }
     // The menu rows live in the game state, ready from the start.
