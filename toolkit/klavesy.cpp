@@ -173,18 +173,19 @@ void DekoderKlaves::zakladni(unsigned char b) {
     }
     if (b >= 0x80)
         return; // a stray continuation byte or an invalid lead byte
+    // Bytes a terminal sends for keys: Enter as CR or LF, Backspace as DEL or BS, Ctrl-L.
     switch (b) {
     case 0:
         return; // 0 alone would read as the first half of a key without a character
-    case 10:
-    case 13:
+    case '\n':
+    case '\r':
         klavesy.push_back(enter);
         return;
-    case 127:
-    case 8:
+    case 0x7F:
+    case '\b':
         klavesy.push_back(backspace);
         return;
-    case 12:
+    case 0x0C:
         prekreslit = true;
         return;
     default:
