@@ -2,7 +2,13 @@
 
 #include <iterator>
 
+#include <fstream>
+#include <sstream>
+
 #include "cp852.h"
+#include "mesta.h"
+
+namespace fs = std::filesystem;
 
 i32 SkriptovanaNahoda::nahodne(i32 n) {
     if (pozice >= hodnoty.size())
@@ -34,10 +40,12 @@ void Konzolovy::pis(const std::string &utf8) {
 }
 
 std::string vypis_obrazovky() {
-    std::string s = "+--------------------------------------------------------------------------------+\n";
+    std::string s =
+        "+--------------------------------------------------------------------------------+\n";
     for (int y = 1; y <= Konzole::vyska; ++y)
         s += "|" + kon.radek(y) + "|\n";
-    return s + "+--------------------------------------------------------------------------------+\n";
+    return s +
+           "+--------------------------------------------------------------------------------+\n";
 }
 
 std::string popis_klaves(const std::vector<int> &kody) {
@@ -72,4 +80,51 @@ std::string popis_klaves(const std::vector<int> &kody) {
         }
     }
     return s;
+}
+
+std::string rada(std::initializer_list<std::pair<int, std::string>> kusy) {
+    std::string b(45, ' ');
+    for (const auto &[x, t] : kusy) {
+        std::string c = cp852::z_utf8(t);
+        b.replace(static_cast<std::size_t>(x - 1), c.size(), c);
+    }
+    return cp852::do_utf8(b);
+}
+
+std::string hlaseni(const std::string &utf8) {
+    std::string c = cp852::z_utf8(utf8);
+    c.resize(80, ' ');
+    return cp852::do_utf8(c);
+}
+
+std::optional<std::string> soubor(const fs::path &jmeno) {
+    std::ifstream f(jmeno, std::ios::binary);
+    if (!f)
+        return std::nullopt;
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void vytvor(const fs::path &jmeno, const std::string &obsah) {
+    std::ofstream(jmeno, std::ios::binary) << obsah;
+}
+
+std::string predloha(const char *jmeno) {
+    auto s = soubor(fs::path(VORAK_ZDROJE) / "tests" / "data" / jmeno);
+    EXPECT_TRUE(s) << "fixture " << jmeno;
+    return s.value_or("");
+}
+
+std::set<std::string> adresar() {
+    std::set<std::string> jmena;
+    for (const auto &e : fs::directory_iterator("."))
+        jmena.insert(e.path().filename().string());
+    return jmena;
+}
+
+void mesta_z_dat(Hra &h) {
+    auto s = soubor(fs::path(VORAK_ZDROJE) / "data" / "mesta.dat");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(nacti_mesta(*s, h.nazvy_mest), 20);
 }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -85,8 +88,8 @@ std::string vypis_obrazovky();
 inline ::testing::AssertionResult ZacinaNa(const std::string &text, const std::string &vzor) {
     if (text.compare(0, vzor.size(), vzor) == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << text << "\" does not start with \"" << vzor
-                                         << "\"";
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" does not start with \"" << vzor << "\"";
 }
 
 // The name of a table row's test: its number, then the letters and digits of how the row
@@ -116,3 +119,16 @@ template <class Radek> std::string jmeno_radku(const ::testing::TestParamInfo<Ra
 inline std::string jmeno_klavesy(const ::testing::TestParamInfo<int> &info) {
     return std::string(1, static_cast<char>(info.param));
 }
+
+// A 45-column row of the main window with UTF-8 texts placed at their columns.
+std::string rada(std::initializer_list<std::pair<int, std::string>> kusy);
+// The message line holding a text and blanks after it, as UTF-8.
+std::string hlaseni(const std::string &utf8);
+
+// Files of a test's working directory, and the fixtures in tests/data.
+std::optional<std::string> soubor(const std::filesystem::path &jmeno); // nullopt: no file
+void vytvor(const std::filesystem::path &jmeno, const std::string &obsah);
+std::string predloha(const char *jmeno);
+std::set<std::string> adresar(); // the names in the current directory
+// The town list the program comes with: a loaded game's town must be on it.
+void mesta_z_dat(Hra &h);

@@ -33,32 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> soubor(const fs::path &jmeno) {
-    std::ifstream f(jmeno, std::ios::binary);
-    if (!f)
-        return std::nullopt;
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void vytvor(const fs::path &jmeno, const std::string &obsah) {
-    std::ofstream(jmeno, std::ios::binary) << obsah;
-}
-
-std::string predloha(const char *jmeno) {
-    auto s = soubor(fs::path(VORAK_ZDROJE) / "tests" / "data" / jmeno);
-    EXPECT_TRUE(s) << "fixture " << jmeno;
-    return s.value_or("");
-}
-
-std::set<std::string> adresar() {
-    std::set<std::string> jmena;
-    for (const auto &e : fs::directory_iterator("."))
-        jmena.insert(e.path().filename().string());
-    return jmena;
-}
-
 // Scripted keys, a platform store that fails on its n-th use, and a hook run at the first
 // pause in the keys (where two games meet before they save).
 class ZkusebniPlatforma : public SkriptovanaPlatforma {
@@ -141,13 +115,6 @@ void limit_velikosti(rlim_t bajtu) {
     r.rlim_cur = bajtu;
     if (setrlimit(RLIMIT_FSIZE, &r) != 0)
         _exit(98);
-}
-
-// The message line holding a text and blanks after it.
-std::string hlaseni(const std::string &utf8) {
-    std::string c = cp852::z_utf8(utf8);
-    c.resize(80, ' ');
-    return cp852::do_utf8(c);
 }
 
 // One failing step for the seam: the `od`-th time (and every later time) the step is taken
@@ -241,9 +208,7 @@ class Soubory : public Konzolovy {
     }
     // A game in play: the state of the fixture save file.
     void hra_v_behu(const char *jmeno = nullptr) {
-        auto mesta = soubor(fs::path(VORAK_ZDROJE) / "data" / "mesta.dat");
-        ASSERT_TRUE(mesta);
-        ASSERT_EQ(nacti_mesta(*mesta, hra.nazvy_mest), 20); // the loader checks the town
+        mesta_z_dat(hra); // the loader checks the town
         ASSERT_TRUE(cti_hru(predloha("save_znama.dat"), hra));
         std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
         if (jmeno)

@@ -107,24 +107,6 @@ class Trh : public Konzolovy {
     }
 };
 
-int znaku(const std::string &utf8) {
-    int n = 0;
-    for (unsigned char c : utf8)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// A row of the main window: texts at their columns, blanks elsewhere, 45 columns.
-std::string rada(std::initializer_list<std::pair<int, std::string>> kusy) {
-    std::string r;
-    int sloupec = 1;
-    for (const auto &[x, text] : kusy) {
-        r += std::string(x - sloupec, ' ') + text;
-        sloupec = x + znaku(text);
-    }
-    return r + std::string(46 - sloupec, ' ');
-}
-
 TEST_F(Trh, LosovaniPoradiATabulky) {
     // Every level with every band, stock and price draws at both ends of their spans.
     const int urovne[3] = {0, 80, 95}, pasma[3] = {10, 60, 90};

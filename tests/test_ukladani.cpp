@@ -26,58 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> soubor(const fs::path &jmeno) {
-    std::ifstream f(jmeno, std::ios::binary);
-    if (!f)
-        return std::nullopt;
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void vytvor(const fs::path &jmeno, const std::string &obsah) {
-    std::ofstream(jmeno, std::ios::binary) << obsah;
-}
-
-std::string predloha(const char *jmeno) {
-    auto s = soubor(fs::path(VORAK_ZDROJE) / "tests" / "data" / jmeno);
-    EXPECT_TRUE(s) << "fixture " << jmeno;
-    return s.value_or("");
-}
-
-// The town list the program comes with: a loaded game's town must be on it.
-void mesta_z_dat(Hra &h) {
-    auto s = soubor(fs::path(VORAK_ZDROJE) / "data" / "mesta.dat");
-    ASSERT_TRUE(s);
-    ASSERT_EQ(nacti_mesta(*s, h.nazvy_mest), 20);
-}
-
-std::set<std::string> adresar() {
-    std::set<std::string> jmena;
-    for (const auto &e : fs::directory_iterator("."))
-        jmena.insert(e.path().filename().string());
-    return jmena;
-}
-
-// A 45-column row of the main window with UTF-8 texts placed at their columns.
-std::string rada(std::initializer_list<std::pair<int, std::string>> kusy) {
-    std::string b(45, ' ');
-    for (const auto &[x, t] : kusy) {
-        std::string c = cp852::z_utf8(t);
-        b.replace(static_cast<std::size_t>(x - 1), c.size(), c);
-    }
-    return cp852::do_utf8(b);
-}
-
 std::string cp(const std::string &utf8) {
     return cp852::z_utf8(utf8);
-}
-
-// The message line holding a text and blanks after it.
-std::string hlaseni(const std::string &utf8) {
-    std::string c = cp(utf8);
-    c.resize(80, ' ');
-    return cp852::do_utf8(c);
 }
 
 // The state of the file format; a load writes these fields and nothing else of them.
