@@ -297,6 +297,7 @@ Zapis zapis_atomicky(const char *jmeno, const std::string &obsah) {
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && std::rename(docasny.c_str(), jmeno) == 0;
+    ok = ok && platforma().uloz_soubory();
     if (!ok) {
         unlink(docasny.c_str());
         return Zapis::nezapsan;

@@ -8,8 +8,13 @@
 
 #include "mesta.h"
 #include "shell.h"
+#ifdef __EMSCRIPTEN__
+#include "prohlizec.h"
+#else
 #include "terminal.h"
+#endif
 
+#ifndef __EMSCRIPTEN__
 namespace {
 std::string adresar_spustitelneho() {
     char cesta[PATH_MAX];
@@ -21,8 +26,15 @@ std::string adresar_spustitelneho() {
     return lomitko == std::string::npos ? std::string{} : s.substr(0, lomitko);
 }
 } // namespace
+#endif
 
 int main() {
+#ifdef __EMSCRIPTEN__
+    adresar_programu = Prohlizec::adresar_programu;
+    zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
+    Prohlizec prohlizec(kon);
+    return hraj(prohlizec);
+#else
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("vorak: hra potřebuje terminál (standardní vstup i výstup musí být "
                    "terminál).\n",
@@ -33,4 +45,5 @@ int main() {
     zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
     Terminal terminal(kon);
     return hraj(terminal);
+#endif
 }
