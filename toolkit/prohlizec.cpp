@@ -1,6 +1,7 @@
 #include "prohlizec.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -82,7 +83,10 @@ std::int64_t ted_ms() {
 
 } // namespace
 
+// Emscripten starts with a umask of 0777, under which every file the game replaces would be
+// left unreadable; the page gets the usual one.
 Prohlizec::Prohlizec(Konzole &model) : model_(model) {
+    umask(022);
     uloziste_ = js_pripoj("/hra") != 0;
     vykreslovac_.znej_od(model_.tony, model_.zvonky);
 }
