@@ -26,6 +26,7 @@
   });
   term.open(obal);
   term.focus();
+  jenZmeneneRadky();
 
   // Keeps the 80x25 picture whole and as large as the window allows, by the font size (a
   // scaled picture would blur and show seams between the rows).
@@ -57,6 +58,55 @@
       term.focus();
     }
   });
+
+  // xterm's DOM renderer rebuilds every row between the lowest and the highest row that a
+  // write touched. The clock's tick moves the cursor from its place to row 25 and back, so
+  // each second would rebuild the whole screen; this keeps the rows whose cells (xterm's
+  // own three numbers a cell), text, cursor and cell size are as last drawn. Where the
+  // renderer's insides are not as expected, nothing is changed.
+  function jenZmeneneRadky() {
+    const renderer = term._core?._renderService?._renderer?.value;
+    const core = renderer?._coreService, prohlizec = renderer?._coreBrowserService;
+    const b = term.buffer.active;
+    if (!renderer || typeof renderer.renderRows !== 'function' ||
+        !Array.isArray(renderer._rowElements) || !core || !prohlizec ||
+        !(b.getLine(0)?._line?._data instanceof Uint32Array))
+      return;
+    const kresli = renderer.renderRows.bind(renderer);
+    function stejny(prvek, text, bunky) {
+      const drive = prvek.vorakBunky;
+      if (prvek.vorakText !== text || prvek.vorakPrvni !== prvek.firstChild || !drive ||
+          drive.length !== bunky.length)
+        return false;
+      for (let i = 0; i < bunky.length; ++i)
+        if (drive[i] !== bunky[i])
+          return false;
+      return true;
+    }
+    renderer.renderRows = (od, po) => {
+      for (let y = od; y <= po; ++y) {
+        const prvek = renderer._rowElements[y];
+        const radek = b.getLine(b.viewportY + y);
+        const data = radek?._line?._data;
+        if (!prvek || !(data instanceof Uint32Array)) {
+          kresli(y, y);
+          continue;
+        }
+        const bunky = data.subarray(0, 3 * term.cols);
+        let text = `${radek.translateToString(false)}|${renderer.dimensions.css.cell.width}`;
+        if (y === b.cursorY)
+          text += `|${b.cursorX},${core.isCursorHidden},${core.isCursorInitialized},` +
+                  `${core.decPrivateModes.cursorStyle},${core.decPrivateModes.cursorBlink},` +
+                  `${prohlizec.isFocused}`;
+        if (stejny(prvek, text, bunky))
+          continue;
+        kresli(y, y);
+        prvek.vorakText = text;
+        prvek.vorakBunky = bunky.slice();
+        prvek.vorakPrvni = prvek.firstChild;
+      }
+    };
+  }
 
   // Ctrl-L, Ctrl-Z and Ctrl-C mean nothing to the game here; the browser keeps them.
   term.attachCustomKeyEventHandler((e) =>

@@ -43,12 +43,25 @@ class Konec(Exception):
 
 
 def krok(s, text, limit=10.0):
-    """Waits for a text of the next screen, then for the frame to settle."""
+    """Waits for a text of the next screen, then for the frame to settle; the rows the page
+    draws must then read as the terminal's screen does."""
     if not s.cekej_na(text, limit):
         chyba(f"{text!r} did not appear")
         print(s.text())
         raise Konec()
     s.ustalena()
+    if not vykresleno_jako_obrazovka(s):
+        chyba(f"{text!r}: the page draws other rows than the screen holds")
+
+
+def vykresleno_jako_obrazovka(s):
+    """The drawn rows match the screen, but for the clock, which may tick between reads."""
+    for _ in range(3):
+        o, d = s.obrazovka(), s.dom_radky()
+        if [r.rstrip() for r in o[:24]] == [r.rstrip() for r in d[:24]]:
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def okno(s, r):
@@ -123,6 +136,21 @@ def titul_a_menu(s):
     over("keyboard focus on the terminal from the first frame",
          s.js("return document.activeElement && document.activeElement.className;"),
          "xterm-helper-textarea")
+    # Only the colours of two rows change: the page redraws them.
+    over("highlight on the first row", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
+         ("xterm-bg-6", "xterm-bg-2"))
+    s.klavesy(Keys.ARROW_DOWN)
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec and s.pozadi_dom(13, 11) != "xterm-bg-6":
+        time.sleep(0.02)
+    over("Down moves the drawn highlight", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
+         ("xterm-bg-2", "xterm-bg-6"))
+    s.klavesy(Keys.ARROW_UP)
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec and s.pozadi_dom(12, 11) != "xterm-bg-6":
+        time.sleep(0.02)
+    over("Up moves it back", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
+         ("xterm-bg-6", "xterm-bg-2"))
     prvni = cas_hodin(s)
     konec = time.monotonic() + 3
     while time.monotonic() < konec and cas_hodin(s) == prvni:

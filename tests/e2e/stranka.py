@@ -86,6 +86,25 @@ class Stranka:
         """The 25 rows, each of 80 characters, or [] before the page has its terminal."""
         return self.js("return window.vorakObrazovka ? window.vorakObrazovka() : [];") or []
 
+    def dom_radky(self):
+        """The 25 rows as the page draws them (the terminal's row elements), as text."""
+        return self.js("""
+            return Array.from(document.querySelectorAll('.xterm-rows > div'),
+                              (r) => r.textContent);""")
+
+    def pozadi_dom(self, y, x):
+        """The background class (xterm-bg-N, or '' for the default) of the drawn cell
+        (x, y), both from 1."""
+        return self.js("""
+            const [y, x] = arguments;
+            let sloupec = 0;
+            for (const s of document.querySelectorAll('.xterm-rows > div')[y - 1].children) {
+                sloupec += s.textContent.length;
+                if (sloupec >= x)
+                    return (s.className.match(/xterm-bg-\\d+/) || [''])[0];
+            }
+            return null;""", y, x)
+
     def radek(self, y):
         """Screen row y (1..25) without its trailing blanks."""
         o = self.obrazovka()
