@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Browser benchmark (not a test) of the page in build-web/, in headless Chromium:
 (a) page load to the first complete frame, (b) size of the game's own vorak.wasm + vorak.js,
 (c) key to finished frame, (d) main-thread busy time of an idle tab over 10 s.
@@ -56,6 +57,18 @@ def cekej(podminka, limit=10.0):
     raise TimeoutError("the page did not get there")
 
 
+def zatizeni(s, sekund=10):
+    """Main-thread time of the tab over the next `sekund` s: (all tasks, script) in ms."""
+    def metriky():
+        m = s.d.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+        return {x["name"]: x["value"] for x in m}
+    a = metriky()
+    time.sleep(sekund)
+    b = metriky()
+    return ((b["TaskDuration"] - a["TaskDuration"]) * 1000,
+            (b["ScriptDuration"] - a["ScriptDuration"]) * 1000)
+
+
 def main():
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     server, url = serve(adresar)
@@ -87,21 +100,20 @@ def main():
         print(f"(c) key to finished frame over {len(k)} arrows: median {statistics.median(k):.1f} ms,"
               f" max {max(k):.1f} ms (target <= 16 ms)")
 
-        # (d) The idle tab at the main menu, the clock ticking.
+        # (d) The idle tab at the main menu, the clock ticking: three windows of 10 s.
         s.d.execute_cdp_cmd("Performance.enable", {})
-
-        def zatizeni():
-            m = s.d.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
-            return {x["name"]: x["value"] for x in m}
-
         time.sleep(1)
-        a = zatizeni()
-        time.sleep(10)
-        b = zatizeni()
-        print(f"(d) main-thread busy time of the idle tab over 10 s: "
-              f"{(b['TaskDuration'] - a['TaskDuration']) * 1000:.1f} ms of tasks, "
-              f"{(b['ScriptDuration'] - a['ScriptDuration']) * 1000:.1f} ms of script "
-              f"(target <= 50 ms)")
+        okna = [zatizeni(s) for _ in range(3)]
+        print(f"(d) main-thread busy time of the idle tab over 10 s: median "
+              f"{statistics.median(o[0] for o in okna):.1f} ms of tasks "
+              f"({', '.join(f'{o[0]:.1f}' for o in okna)}), of which script "
+              f"{statistics.median(o[1] for o in okna):.1f} ms (target <= 50 ms)")
+        # For comparison: a blank page with nothing but a focused text field, whose caret
+        # blinks; the game's page has one too (the terminal's input field).
+        s.d.get("data:text/html,<textarea autofocus></textarea>")
+        time.sleep(1)
+        print(f"    a blank page with a focused text field: "
+              f"{statistics.median(zatizeni(s)[0] for _ in range(3)):.1f} ms")
         chyby = s.chyby()
         if chyby:
             print(f"console errors: {[z.get('message') for z in chyby]}")

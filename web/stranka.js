@@ -21,7 +21,7 @@
   const term = new Terminal({
     cols: SLOUPCU, rows: RADKU, scrollback: 0, theme: PALETA,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, monospace',
-    fontSize: 16, lineHeight: 1, letterSpacing: 0,
+    fontSize: 16, lineHeight: 1.1, letterSpacing: 0,
     cursorBlink: false, cursorStyle: 'underline', allowTransparency: false,
   });
   term.open(obal);
@@ -112,16 +112,10 @@
   term.attachCustomKeyEventHandler((e) =>
     !(e.ctrlKey && !e.altKey && !e.metaKey && ['l', 'z', 'c'].includes(e.key.toLowerCase())));
 
-  // The bell and the tone: one short, quiet beep. The sound starts only after a key, as
-  // browsers allow.
-  let zvuk = null;
-  document.addEventListener('keydown', () => {
-    if (!zvuk && window.AudioContext)
-      zvuk = new AudioContext();
-  }, { capture: true });
-  term.onBell(() => {
-    if (!zvuk || zvuk.state !== 'running')
-      return;
+  // The bell and the tone: one short, quiet beep. Sound starts only once the page has had a
+  // key, as browsers require, and sleeps between beeps so that an idle tab does no audio work.
+  let zvuk = null, uspat = 0;
+  function pipni() {
     const t = zvuk.currentTime;
     const oscilator = zvuk.createOscillator();
     const hlasitost = zvuk.createGain();
@@ -132,6 +126,14 @@
     oscilator.connect(hlasitost).connect(zvuk.destination);
     oscilator.start(t);
     oscilator.stop(t + 0.12);
+    clearTimeout(uspat);
+    uspat = setTimeout(() => zvuk.suspend(), 400);
+  }
+  term.onBell(() => {
+    if (!window.AudioContext || (navigator.userActivation && !navigator.userActivation.hasBeenActive))
+      return;
+    zvuk = zvuk || new AudioContext();
+    zvuk.resume().then(pipni, () => {});
   });
 
   // The running game: what the terminal sends goes to its queue, a wait of the game is
