@@ -327,6 +327,36 @@ def sin_slavy_a_znovu(s, p):
     over("the hall of fame is kept in the browser", okno(s, 5).startswith(f"1) {JMENO}"), True)
 
 
+def esc_a_konec(s):
+    """8. Esc in a field, the quit prompt answered "y" (with its bell), and the page again
+    offering a new game: a lone Esc is a key at once."""
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+    s.klavesy("N")
+    krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    s.klavesy(Keys.ESCAPE)
+    krok(s, "Chces ukoncit program (y/n)?", 2)
+    s.klavesy("y")
+    krok(s, "Press any key to continue...")
+    s.klavesy(Keys.SPACE)  # ends the prompt; the credits come with the next key
+    konec = time.monotonic() + 5
+    while time.monotonic() < konec and "Press any key" in s.radek(24):
+        time.sleep(0.02)
+    s.klavesy(Keys.SPACE)
+    krok(s, "Testers of this game in alphabet order:")
+    s.klavesy(Keys.ENTER)
+    konec = time.monotonic() + 5
+    while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
+        time.sleep(0.02)
+    over("after the quit prompt the page offers a new game",
+         s.js("return document.getElementById('znovu').hidden;"), False)
+    s.d.find_element("css selector", "#znovu button").click()
+    krok(s, "HLAVNI MENU:")
+    over("the button starts a new game, the keyboard on the terminal",
+         s.js("return document.activeElement && document.activeElement.className;"),
+         "xterm-helper-textarea")
+
+
 ADRESAR = ""
 
 
@@ -346,6 +376,7 @@ def main():
         ulozeno, ceny = ulozeni(s)
         p = nahrani(s, ulozeno, ceny)
         sin_slavy_a_znovu(s, p)
+        esc_a_konec(s)
     except Konec:
         pass
     finally:
