@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -32,41 +31,36 @@ EM_JS(int, js_vezmi, (char *buf, int max, int *cely), {
 
 EM_ASYNC_JS(void, js_cekej, (int ms), { await Module['cekej'](ms); });
 
-// Mounts the browser's store at `adresar`, makes it the working directory and loads it;
-// 1 when the store is there.
-EM_ASYNC_JS(int, js_pripoj, (const char *adresar), {
+// Mounts the browser's store at `adresar` and makes it the working directory.
+EM_JS(void, js_pripoj, (const char *adresar), {
     var cesta = UTF8ToString(adresar);
     FS.mkdir(cesta);
     FS.mount(IDBFS, {}, cesta);
     FS.chdir(cesta);
-    return await new Promise(function(hotovo) {
-        try {
-            FS.syncfs(
-                true, function(chyba) {
-                    if (chyba)
-                        console.warn('vorak: soubory z prohlížeče nejde načíst', chyba);
-                    hotovo(chyba ? 0 : 1);
-                });
-        } catch (e) {
-            console.warn('vorak: prohlížeč nemá úložiště', e);
-            hotovo(0);
-        }
-    });
 });
 
-// The store holds every file in one IndexedDB transaction per flush: a page closed
-// half-way leaves the files as the previous flush wrote them.
-EM_ASYNC_JS(int, js_uloz, (), {
+// Loads the store into the working directory (nacti 1) or writes the directory to it
+// (nacti 0); 1 when that worked. The store writes every file in one IndexedDB transaction,
+// so a page closed half-way leaves the files as the previous flush wrote them. A flush
+// whose transaction is aborted may never call back; after a few seconds it counts as failed.
+EM_ASYNC_JS(int, js_synchronizuj, (int nacti), {
     return await new Promise(function(hotovo) {
+        var casovac = setTimeout(
+            function() {
+                console.warn('vorak: úložiště prohlížeče neodpovídá');
+                hotovo(0);
+            },
+            5000);
+        function konec(chyba) {
+            clearTimeout(casovac);
+            if (chyba)
+                console.warn('vorak: úložiště prohlížeče selhalo', chyba);
+            hotovo(chyba ? 0 : 1);
+        }
         try {
-            FS.syncfs(
-                false, function(chyba) {
-                    if (chyba)
-                        console.warn('vorak: soubory nejde uložit', chyba);
-                    hotovo(chyba ? 0 : 1);
-                });
+            FS.syncfs(nacti != 0, konec);
         } catch (e) {
-            hotovo(0);
+            konec(e);
         }
     });
 });
@@ -87,7 +81,8 @@ std::int64_t ted_ms() {
 // left unreadable; the page gets the usual one.
 Prohlizec::Prohlizec(Konzole &model) : model_(model) {
     umask(022);
-    uloziste_ = js_pripoj("/hra") != 0;
+    js_pripoj("/hra");
+    uloziste_ = js_synchronizuj(1) != 0;
     vykreslovac_.znej_od(model_.tony, model_.zvonky);
 }
 
@@ -167,5 +162,5 @@ CasDne Prohlizec::cas_dne() {
 }
 
 bool Prohlizec::uloz_soubory() {
-    return uloziste_ && js_uloz() != 0;
+    return uloziste_ && js_synchronizuj(0) != 0;
 }

@@ -1,8 +1,9 @@
 """End-to-end suite of the browser edition in headless Chromium: the title frame, the main
 menu and the ticking clock; a new game, a purchase, a voyage and a save into slot 2; a
 reload of the page and the load of slot 2 with every value of the status panel; the hall
-of fame on the way out and a new game offered by the page. Any error in the browser
-console fails the suite. Leaves a screenshot of the town screen in the page's folder.
+of fame on the way out and a new game offered by the page; a save into a full browser
+store reported as failed. Any error in the browser console fails the suite. Leaves a
+screenshot of the town screen in the page's folder.
 Usage: prohlizec.py path/to/build-web"""
 
 import math
@@ -245,6 +246,28 @@ def ulozeni(s):
     ulozeno = cti_panel(s)
     s.klavesy("Z")
     krok(s, "HLAVNI MENU:")
+
+    # A browser store that is full: the save is reported as failed.
+    s.js("""
+        const puvodni = IDBObjectStore.prototype.put;
+        window.vorakTestObnov = () => { IDBObjectStore.prototype.put = puvodni; };
+        IDBObjectStore.prototype.put = function () {
+            throw new DOMException('plno', 'QuotaExceededError');
+        };""")
+    s.klavesy("U")
+    krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+    s.klavesy(str(POZICE), Keys.ENTER)
+    krok(s, "Napiš, jak se bude jmenovat uložená hra:")
+    s.klavesy(NAZEV_POZICE, Keys.ENTER)
+    krok(s, "Hru se nepodařilo uložit.", 20)
+    over("a refused flush: the save is reported as failed", s.radek(24),
+         "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!")
+    over("a refused flush: the message of the file", "Soubor saves.dat nešel uzavřít!" in s.text(), True)
+    over("a refused flush: nothing reached IndexedDB", s.soubory(), [])
+    s.js("window.vorakTestObnov();")
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+
     s.klavesy("U")
     krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
     for f in ("saves", "time"):
