@@ -13,6 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from stranka import Keys, Stranka, serve  # noqa: E402
 
 CHYBY = 0
@@ -137,6 +138,20 @@ def titul_a_menu(s):
     over("keyboard focus on the terminal from the first frame",
          s.js("return document.activeElement && document.activeElement.className;"),
          "xterm-helper-textarea")
+    vejde = """
+        const r = document.querySelector('.xterm-screen').getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
+               Math.max(r.width / innerWidth, r.height / innerHeight) > 0.85;"""
+    over("the 80x25 picture fills the window, whole", s.js(vejde), True)
+    velikost = s.d.get_window_size()
+    s.d.set_window_size(700, 480)
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec and not s.js(vejde):
+        time.sleep(0.05)
+    over("a smaller window: the picture shrinks with it", s.js(vejde), True)
+    s.d.set_window_size(velikost["width"], velikost["height"])
+    s.ustalena()
+
     # Only the colours of two rows change: the page redraws them.
     over("highlight on the first row", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
          ("xterm-bg-6", "xterm-bg-2"))
@@ -152,6 +167,19 @@ def titul_a_menu(s):
         time.sleep(0.02)
     over("Up moves it back", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
          ("xterm-bg-6", "xterm-bg-2"))
+    # Ctrl-L, Ctrl-Z and Ctrl-C are not the game's: the terminal leaves them to the browser.
+    s.js("""
+        window.vorakTestKlavesy = [];
+        document.addEventListener('keydown', (e) => {
+            if (e.ctrlKey && e.key !== 'Control')
+                setTimeout(() => window.vorakTestKlavesy.push([e.key, e.defaultPrevented]));
+        }, {capture: true});""")
+    for k in "lzca":
+        ActionChains(s.d).key_down(Keys.CONTROL).send_keys(k).key_up(Keys.CONTROL).perform()
+    s.ustalena()
+    over("Ctrl-L, Ctrl-Z and Ctrl-C go to the browser, Ctrl-A to the terminal",
+         s.js("return window.vorakTestKlavesy;"),
+         [["l", False], ["z", False], ["c", False], ["a", True]])
     prvni = cas_hodin(s)
     konec = time.monotonic() + 3
     while time.monotonic() < konec and cas_hodin(s) == prvni:
