@@ -55,3 +55,14 @@ if [ "$selhaly" -gt 0 ]; then
   exit 1
 fi
 echo "fuzz: every target ran without a finding"
+
+# The browser edition: the page built into build-web/, played in headless Chromium
+# (tests/e2e/prohlizec.sh exits 77 when Chromium or Selenium is missing).
+if command -v em++ >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+  tools/web.sh --no-serve
+  kod=0
+  tests/e2e/prohlizec.sh build-web || kod=$?
+  [ "$kod" -eq 0 ] || [ "$kod" -eq 77 ] || exit "$kod"
+else
+  echo "browser edition: emscripten or npm is missing: skipped"
+fi

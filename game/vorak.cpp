@@ -12,15 +12,20 @@
 #include <string>
 
 #include "mesta.h"
-#include "schopnosti.h"
 #include "shell.h"
 #include "stav.h"
+#ifdef __EMSCRIPTEN__
+#include "prohlizec.h"
+#else
+#include "schopnosti.h"
 #include "terminal.h"
+#endif
 
 #ifndef VORAK_VERZE
 #define VORAK_VERZE "0"
 #endif
 
+#ifndef __EMSCRIPTEN__
 namespace {
 std::string adresar_spustitelneho() {
     char cesta[PATH_MAX];
@@ -120,8 +125,16 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
     return -1;
 }
 } // namespace
+#endif
 
 int main(int argc, char **argv) {
+#ifdef __EMSCRIPTEN__
+    (void)argc, (void)argv;
+    adresar_programu = Prohlizec::adresar_programu;
+    zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
+    Prohlizec prohlizec(kon);
+    return hraj(prohlizec);
+#else
     Volby volby;
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
         return kod;
@@ -137,4 +150,5 @@ int main(int argc, char **argv) {
     zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
     Terminal terminal(kon);
     return hraj(terminal);
+#endif
 }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# End-to-end suite of the browser edition in headless Chromium (tests/e2e/prohlizec.py).
+# Usage: prohlizec.sh path/to/build-web (built by tools/web.sh --no-serve).
+# Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
+set -u
+if [ $# -ne 1 ] || [ ! -f "$1/index.html" ]; then
+    echo "usage: $0 path/to/build-web" >&2
+    exit 2
+fi
+# Debian's python3-selenium belongs to the system Python, which need not be the first on PATH.
+python=/usr/bin/python3
+for f in /usr/bin/chromium /usr/bin/chromedriver $python; do
+    if [ ! -x "$f" ]; then
+        echo "$f is missing: skipped"
+        exit 77
+    fi
+done
+if ! $python -c 'import selenium' 2>/dev/null; then
+    echo "python3-selenium is missing: skipped"
+    exit 77
+fi
+exec $python "$(dirname "$0")/prohlizec.py" "$1"
