@@ -242,6 +242,9 @@ void Zamek::uvolni() {
     unlink(soubor); // before the unlock, so that nobody gets a lock on a file about to go
     close(fd_);
     fd_ = -1;
+    // A platform that keeps files beyond the process kept the lock file with the files
+    // replaced under it; this takes it out of its store again.
+    platforma().uloz_soubory();
 }
 
 namespace {

@@ -290,7 +290,8 @@ def ulozeni(s):
     krok(s, "Hru se nepodařilo uložit.", 20)
     over("a refused flush: the save is reported as failed", s.radek(24),
          "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!")
-    over("a refused flush: the message of the file", "Soubor saves.dat nešel uzavřít!" in s.text(), True)
+    # The game file is written first, so it is the one whose flush is refused.
+    over("a refused flush: the message of the file", "Soubor save2.dat nešel uzavřít!" in s.text(), True)
     over("a refused flush: nothing reached IndexedDB", s.soubory(), [])
     s.js("window.vorakTestObnov();")
     s.klavesy(Keys.SPACE)
