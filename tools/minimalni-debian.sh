@@ -43,6 +43,12 @@ krok "debootstrap --variant=minbase bookworm $KOREN"
 debootstrap --variant=minbase bookworm "$KOREN" >"$KOREN.debootstrap.log" 2>&1 ||
     { tail -n 30 "$KOREN.debootstrap.log"; exit 1; }
 cp /etc/resolv.conf "$KOREN/etc/resolv.conf"
+# A network that intercepts TLS (a company proxy, a sandbox) has an authority of its own that
+# only the host trusts: the root gets the host's list as an extra one for Node (npm).
+HOSTITEL_CA=/etc/ssl/certs/hostitel-ca.crt
+mkdir -p "$KOREN/etc/ssl/certs"
+cp "${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}" "$KOREN$HOSTITEL_CA" 2>/dev/null ||
+    : >"$KOREN$HOSTITEL_CA"
 
 # Runs a shell script inside the root: its own mount and process namespaces, so that /proc,
 # /dev and every process started inside (tmux servers included) end with it.
@@ -53,7 +59,8 @@ v_koreni() {
         mount --rbind /sys "$1/sys"
         exec chroot "$1" /usr/bin/env -i HOME=/root TERM=xterm-256color \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            DEBIAN_FRONTEND=noninteractive /bin/bash -euo pipefail -c "$2"' sh "$KOREN" "$1"
+            DEBIAN_FRONTEND=noninteractive NODE_EXTRA_CA_CERTS="$2" \
+            /bin/bash -euo pipefail -c "$3"' sh "$KOREN" "$HOSTITEL_CA" "$1"
 }
 
 krok "apt-get update; ${PREDPOKLADY/apt-get install/apt-get install -y --no-install-recommends}"
