@@ -43,6 +43,10 @@ krok "debootstrap --variant=minbase bookworm $KOREN"
 debootstrap --variant=minbase bookworm "$KOREN" >"$KOREN.debootstrap.log" 2>&1 ||
     { tail -n 30 "$KOREN.debootstrap.log"; exit 1; }
 cp /etc/resolv.conf "$KOREN/etc/resolv.conf"
+# debootstrap writes no /etc/hosts, which an installed system has: without it "localhost",
+# where the browser suite's driver listens, does not resolve.
+[ -e "$KOREN/etc/hosts" ] ||
+    printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$KOREN/etc/hosts"
 # A network that intercepts TLS (a company proxy, a sandbox) has an authority of its own that
 # only the host trusts: the root gets the host's list as an extra one for Node (npm).
 HOSTITEL_CA=/etc/ssl/certs/hostitel-ca.crt
