@@ -43,6 +43,13 @@ krok "debootstrap --variant=minbase bookworm $KOREN"
 debootstrap --variant=minbase bookworm "$KOREN" >"$KOREN.debootstrap.log" 2>&1 ||
     { tail -n 30 "$KOREN.debootstrap.log"; exit 1; }
 cp /etc/resolv.conf "$KOREN/etc/resolv.conf"
+# An installed Debian takes its security and point-release updates too; debootstrap sets up
+# only the release itself.
+cat >"$KOREN/etc/apt/sources.list" <<'EOS'
+deb http://deb.debian.org/debian bookworm main
+deb http://deb.debian.org/debian bookworm-updates main
+deb http://deb.debian.org/debian-security bookworm-security main
+EOS
 # debootstrap writes no /etc/hosts, which an installed system has: without it "localhost",
 # where the browser suite's driver listens, does not resolve.
 [ -e "$KOREN/etc/hosts" ] ||

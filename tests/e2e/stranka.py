@@ -12,6 +12,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -153,8 +154,10 @@ class Stranka:
         return self.d.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
 
     def klavesy(self, *klavesy):
-        """Types keys into the terminal, as a player would (text or selenium Keys)."""
-        self.pole().send_keys(*klavesy)
+        """Types keys into the terminal, as a player would (text or selenium Keys): into the
+        focused element, which is the terminal's own input field. Some chromedriver versions
+        refuse to type into that field by name, as it is transparent and has no size."""
+        ActionChains(self.d).send_keys(*klavesy).perform()
 
 
 __all__ = ["Keys", "Stranka", "serve"]
