@@ -141,24 +141,13 @@ int Prohlizec::getch() {
 // since the clock was last read ends the sleep at once.
 void Prohlizec::spi() {
     vykresli();
-    timespec r{};
-    clock_gettime(CLOCK_REALTIME, &r);
-    std::int64_t zbyva = (1000000000 - r.tv_nsec + 999999) / 1000000 + 1;
-    if (r.tv_sec != ukazana_sekunda_) {
-        ukazana_sekunda_ = r.tv_sec;
-        zbyva = 0;
-    }
+    std::int64_t zbyva = hodiny_.do_dalsi_sekundy();
     if (dekoder_.klavesy.empty())
         cekej(static_cast<int>(zbyva));
 }
 
 CasDne Prohlizec::cas_dne() {
-    timespec r{};
-    clock_gettime(CLOCK_REALTIME, &r);
-    ukazana_sekunda_ = r.tv_sec;
-    std::tm m{};
-    localtime_r(&r.tv_sec, &m);
-    return {m.tm_hour, m.tm_min, m.tm_sec};
+    return hodiny_.cas_dne();
 }
 
 bool Prohlizec::uloz_soubory() {

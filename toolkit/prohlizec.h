@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "hodiny.h"
 #include "klavesy.h"
 #include "model.h"
 #include "platforma.h"
@@ -35,7 +36,7 @@ class Prohlizec : public Platforma {
     Konzole &model_;
     Vykreslovac vykreslovac_;
     DekoderKlaves dekoder_;
-    std::time_t ukazana_sekunda_ = 0; // the second the last cas_dne() reported
+    Hodiny hodiny_;
     bool uloziste_ = false;           // the browser's store is mounted and was read
 
     void vykresli();

@@ -309,13 +309,7 @@ int Terminal::getch() {
 // new second; a second that passed since the clock was last read ends the sleep at once.
 void Terminal::spi() {
     vykresli();
-    timespec r{};
-    clock_gettime(CLOCK_REALTIME, &r);
-    std::int64_t zbyva = (1000000000 - r.tv_nsec + 999999) / 1000000 + 1;
-    if (r.tv_sec != ukazana_sekunda_) {
-        ukazana_sekunda_ = r.tv_sec;
-        zbyva = 0;
-    }
+    std::int64_t zbyva = hodiny_.do_dalsi_sekundy();
     std::int64_t konec = ted_ms() + zbyva;
     for (;;) {
         std::int64_t ms = konec - ted_ms();
@@ -330,10 +324,5 @@ void Terminal::spi() {
 }
 
 CasDne Terminal::cas_dne() {
-    timespec r{};
-    clock_gettime(CLOCK_REALTIME, &r);
-    ukazana_sekunda_ = r.tv_sec;
-    std::tm m{};
-    localtime_r(&r.tv_sec, &m);
-    return {m.tm_hour, m.tm_min, m.tm_sec};
+    return hodiny_.cas_dne();
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "hodiny.h"
 #include "klavesy.h"
 #include "model.h"
 #include "platforma.h"
@@ -32,7 +33,7 @@ class Terminal : public Platforma {
     DekoderKlaves dekoder_;
     bool male_ = false; // the terminal is smaller than the picture
     bool upozorneni_ukazano_ = false;
-    std::time_t ukazana_sekunda_ = 0; // the second the last cas_dne() reported
+    Hodiny hodiny_;
 
     void vykresli();
     // Waits up to `ms` (-1 for ever) for input or a signal and takes what came.
