@@ -16,23 +16,10 @@ POZICE=3
 S=hra1 # the session the helpers below look at
 MENU_MESTA="CO MUZES PODNIKNOUT:"
 
-# Waits until rows 1..24 stay the same for a moment: the frame that tmux may have received in
-# pieces is complete, and the program waits for a key (only the clock on row 25 still moves).
-ustalena() {
-    local a b konec=$((SECONDS + 5))
-    a=$(obrazovka "$S" | head -n 24)
-    while [ $SECONDS -le $konec ]; do
-        sleep 0.03
-        b=$(obrazovka "$S" | head -n 24)
-        [ "$a" = "$b" ] && return 0
-        a=$b
-    done
-    return 1
-}
 # Waits for a text of the next screen; without it the game cannot go on, so the suite stops.
 krok() { # text [timeout]
     if cekej_na "$S" "$1" "${2:-10}"; then
-        ustalena
+        ustalena "$S"
         return 0
     fi
     chyba "$S: '$1' did not appear"
@@ -42,7 +29,7 @@ krok() { # text [timeout]
 # Waits (at most 5 s) for a condition on the screen, then for the frame to settle.
 cekej_az() {
     cekej_na_podminku 5 "$@"
-    ustalena
+    ustalena "$S"
 }
 klavesy() { tm send-keys -t "$S" "$@"; }
 napis() { tm send-keys -t "$S" -l "$1"; } # literal text
@@ -279,7 +266,7 @@ over "statement: message" "$(radek24)" "Jakmile si prectes info, zmackni klavesu
 klavesy Space
 udalost_nebo_mesto() { obrazovka "$S" | grep -qE "NAHODA:|$MENU_MESTA"; }
 cekej_na_podminku 10 udalost_nebo_mesto || krok "$MENU_MESTA"
-ustalena
+ustalena "$S"
 # The panel is redrawn once the statement is read; an event at sea changes it only on the way
 # to the town screen. So here the cash is what the statement left.
 cti_panel

@@ -72,24 +72,12 @@ cat >"$PRACE/se_seminkem.sh" <<EOS
 #!/bin/sh
 exec "$VORAK" --seed "\$1"
 EOS
-# Rows 7..22 stay the same for a moment: the frame is complete and the program waits.
-ustalena() {
-    local a b konec=$((SECONDS + 5))
-    a=$(obrazovka "$1" | head -n 22)
-    while [ $SECONDS -le $konec ]; do
-        sleep 0.05
-        b=$(obrazovka "$1" | head -n 22)
-        [ "$a" = "$b" ] && return 0
-        a=$b
-    done
-    return 1
-}
 okno() { # the main window, screen columns 3..47 of rows 7..22
     local l
     obrazovka "$1" | sed -n '7,22p' | while IFS= read -r l; do echo "${l:2:45}"; done
 }
 krok() { # session, text
-    if cekej_na "$1" "$2" && ustalena "$1"; then return 0; fi
+    if cekej_na "$1" "$2" && ustalena "$1" 22; then return 0; fi
     chyba "$1: '$2' did not appear"
     obrazovka "$1"
     exit 1

@@ -109,3 +109,18 @@ obnoveno() { # session, expected exit line
     over "$1: cooked mode" "$(rezim "$1")" "icanon echo "
     over "$1: cursor shown" "$(tm display -p -t "$1" '#{cursor_flag}')" 1
 }
+
+# Waits until rows 1..$2 (24 unless given) of session $1 stay the same for a moment: the frame
+# that tmux may have received in pieces is complete, and the program waits for a key (only the
+# clock on row 25 still moves).
+ustalena() {
+    local a b konec=$((SECONDS + 5)) radku=${2:-24}
+    a=$(obrazovka "$1" | head -n "$radku")
+    while [ $SECONDS -le $konec ]; do
+        sleep 0.03
+        b=$(obrazovka "$1" | head -n "$radku")
+        [ "$a" = "$b" ] && return 0
+        a=$b
+    done
+    return 1
+}
