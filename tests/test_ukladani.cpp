@@ -90,6 +90,18 @@ class Ukladani : public Konzolovy {
     bool na_obrazovce(const std::string &utf8) const {
         return kon.vypis().find(utf8) != std::string::npos;
     }
+    // A save on a fresh screen that must fail: it ends on the failure message, shown.
+    void neulozi(char pozice, const std::string &nazev) {
+        p.klavesy.clear();
+        kon = Konzole{};
+        stiskni(pozice);
+        stiskni(klavesa::enter);
+        pis(nazev);
+        stiskni(klavesa::enter);
+        EXPECT_FALSE(obrazovka(save_game));
+        EXPECT_EQ(radek(24),
+                  hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+    }
     void uloz(char pozice, const std::string &nazev) {
         stiskni(pozice);
         stiskni(klavesa::enter);
@@ -677,15 +689,7 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     // cannot replace: the save still counts as failed.
     fs::create_directory("save3.dat");
     vytvor("save3.dat/x", "x");
-    p.klavesy.clear();
-    kon = Konzole{};
-    stiskni('3');
-    stiskni(klavesa::enter);
-    pis("Nova");
-    stiskni(klavesa::enter);
-    EXPECT_FALSE(obrazovka(save_game));
-    EXPECT_EQ(radek(24),
-              hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+    neulozi('3', "Nova");
     EXPECT_TRUE(na_obrazovce("Soubor save3.dat nešel uzavřít!"));
     EXPECT_FALSE(na_obrazovce("Soubor saves.dat"));
     EXPECT_EQ(soubor("save3.dat/x"), "x");
@@ -780,15 +784,7 @@ TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiANeprepise) {
 
     // Like an unreadable list, a damaged one is not written over: the slot names it may
     // still hold for the player are not lost, and the save says it failed.
-    p.klavesy.clear();
-    kon = Konzole{};
-    stiskni('2');
-    stiskni(klavesa::enter);
-    pis("Nova");
-    stiskni(klavesa::enter);
-    EXPECT_FALSE(obrazovka(save_game));
-    EXPECT_EQ(radek(24),
-              hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+    neulozi('2', "Nova");
     EXPECT_EQ(soubor("saves.dat"), jmena);
     EXPECT_EQ(soubor("time.dat"), casy);
     EXPECT_FALSE(soubor("save2.dat"));
