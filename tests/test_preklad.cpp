@@ -1,0 +1,127 @@
+// The language of the game: the choice from the environment, Czech untouched, the English
+// catalogue's texts, plural forms and marked hotkeys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "cp852.h"
+#include "preklad.h"
+
+namespace {
+
+// Puts the game back into Czech whatever a test chose.
+struct Jazyk : ::testing::Test {
+    ~Jazyk() override { nastav_jazyk("cs"); }
+};
+
+std::map<std::string, std::string> prostredi;
+const char *promenna(const char *jmeno) {
+    auto it = prostredi.find(jmeno);
+    return it == prostredi.end() ? nullptr : it->second.c_str();
+}
+
+TEST(JazykProstredi, ZProstrediJakoGettext) {
+    struct Pripad {
+        const char *language, *lc_all, *lc_messages, *lang, *ceka;
+    };
+    const Pripad pripady[] = {
+        {nullptr, nullptr, nullptr, nullptr, "cs"},      // nothing set: the source
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "cs_CZ.UTF-8", "cs"},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "cs"}, // no catalogue: Czech
+        {nullptr, nullptr, nullptr, "C.UTF-8", "cs"},
+        {nullptr, nullptr, "en_GB", "cs_CZ.UTF-8", "en"}, // LC_MESSAGES before LANG
+        {nullptr, "cs_CZ.ISO-8859-2", "en_GB", "en_US", "cs"}, // LC_ALL before both
+        {nullptr, "", "en_GB", nullptr, "en"},                 // an empty one counts as unset
+        {"en", nullptr, nullptr, "cs_CZ.UTF-8", "en"},         // LANGUAGE first
+        {"de:en_GB:cs", nullptr, nullptr, "cs_CZ.UTF-8", "en"}, // its first entry the game has
+        {"cs:en", nullptr, nullptr, "en_US.UTF-8", "cs"},
+        {"de:fr", nullptr, nullptr, "en_US.UTF-8", "cs"}, // LANGUAGE decides even with none
+        {"en", "C", nullptr, nullptr, "cs"},             // ... but not in the C locale
+        {"en", nullptr, nullptr, "POSIX", "cs"},
+        {"en", "C.UTF-8", nullptr, nullptr, "en"},
+        {"", nullptr, nullptr, "en_US.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "en@quot", "en"},
+        {nullptr, nullptr, nullptr, "eng", "cs"}, // a language code is the whole word
+    };
+    for (const Pripad &p : pripady) {
+        prostredi.clear();
+        const char *jmena[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+        const char *hodnoty[] = {p.language, p.lc_all, p.lc_messages, p.lang};
+        std::string popis;
+        for (int i = 0; i < 4; ++i)
+            if (hodnoty[i]) {
+                prostredi[jmena[i]] = hodnoty[i];
+                popis += std::string(jmena[i]) + "=" + hodnoty[i] + " ";
+            }
+        EXPECT_EQ(jazyk_z_prostredi(promenna), p.ceka) << popis;
+    }
+}
+
+TEST_F(Jazyk, CeskyVraciSamotnyZdroj) {
+    ASSERT_TRUE(cesky());
+    const char *text = "Nákup zboží ..............."_k;
+    EXPECT_EQ(preloz("menu mesto:45", text), text); // the very bytes, not a copy
+    PrelozenyRadek r = preloz_radek("menu mesto:45", text, "N");
+    EXPECT_EQ(r.text, text);
+    EXPECT_STREQ(r.klavesa, "N");
+    EXPECT_EQ(r.x_pismeno, 1);
+    EXPECT_STREQ(preloz_n("bedny:6", "bedna", "beden", 1), "bedna");
+    EXPECT_STREQ(preloz_n("bedny:6", "bedna", "beden", 7), "beden");
+    EXPECT_STREQ(jazyk(), "cs");
+}
+
+TEST_F(Jazyk, NeznamyJazykNicNemeni) {
+    ASSERT_TRUE(nastav_jazyk("en"));
+    EXPECT_FALSE(nastav_jazyk("de"));
+    EXPECT_FALSE(nastav_jazyk(""));
+    EXPECT_STREQ(jazyk(), "en");
+    EXPECT_TRUE(ma_jazyk("cs"));
+    EXPECT_FALSE(ma_jazyk("xx"));
+}
+
+TEST_F(Jazyk, AnglickyZKatalogu) {
+    ASSERT_TRUE(nastav_jazyk("en"));
+    EXPECT_FALSE(cesky());
+    EXPECT_EQ(cp852::do_utf8(preloz("panel:10", "Hotovost:")), "Cash:");
+    // Console texts come as code page 852 bytes, the program's output on stdout and stderr
+    // stays UTF-8: the Czech text is found in the form the code holds it.
+    EXPECT_EQ(std::string(preloz("vystup chyba:160", "neznámá volba")), "unknown option");
+    EXPECT_EQ(std::string(preloz("mesic:9", "Září"_k)), "September");
+    EXPECT_EQ(std::string(preloz("mesic:9", "Září")), "Září"); // UTF-8 is not its key
+    // The context is part of the key: the same Czech text elsewhere is another message.
+    EXPECT_EQ(std::string(preloz("okno:45", "Hotovost:")), "Hotovost:");
+}
+
+TEST_F(Jazyk, TvaryPodlePoctu) {
+    ASSERT_TRUE(nastav_jazyk("en"));
+    const struct {
+        unsigned long n;
+        const char *ceka;
+    } pripady[] = {{0, "crates"}, {1, "crate"}, {2, "crates"}, {5, "crates"}, {21, "crates"}};
+    for (const auto &p : pripady)
+        EXPECT_STREQ(preloz_n("bedny:6", "bedna", "beden", p.n), p.ceka) << p.n;
+}
+
+TEST_F(Jazyk, KlavesaVyznacenaVKatalogu) {
+    ASSERT_TRUE(nastav_jazyk("en"));
+    PrelozenyRadek r = preloz_radek("menu hlavni:45", "Tabulka nejlepších hráčů ..."_k, "T");
+    EXPECT_EQ(std::string(r.text), "Hall of fame ...............");
+    EXPECT_STREQ(r.klavesa, "f");
+    EXPECT_EQ(r.x_pismeno, 9); // the marked letter, its "&" gone
+    EXPECT_EQ(r.text[r.x_pismeno - 1], 'f');
+}
+
+TEST_F(Jazyk, ChybejiciPrekladSeZapiseAZustaneCesky) {
+    ASSERT_TRUE(nastav_jazyk("en"));
+    const char *text = "Tento text v katalogu není";
+    EXPECT_EQ(preloz("okno:45", text), text);
+    bool zapsan = false;
+    for (const auto &[kontext, t] : chybejici_preklady())
+        zapsan = zapsan || (kontext == "okno:45" && t == text);
+    EXPECT_TRUE(zapsan);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// The game's words in the player's language. Czech is the source language: its texts are the
+// program's own literals and come back untouched, so the Czech game cannot change by a byte.
+// Another language comes from its catalogue (po/<code>.po), compiled into the program, where
+// each text is found by its context and its Czech text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The language the game's texts are in: its code, "cs" for the source.
+const char *jazyk();
+bool cesky();
+// Whether the game has a language: Czech, or one with a catalogue.
+bool ma_jazyk(std::string_view kod);
+// Switches to a language the game has; false, and nothing changes, for any other.
+bool nastav_jazyk(std::string_view kod);
+
+// The language that the environment asks for, as gettext reads it: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty is the locale; unless that is "C" or
+// "POSIX", a non-empty LANGUAGE (a list of entries separated by ':') comes before it. The
+// first entry naming a language the game has wins ("en", "en_GB.UTF-8"); with none, Czech.
+using PromennaProstredi = const char *(*)(const char *jmeno);
+std::string jazyk_z_prostredi(PromennaProstredi promenna);
+
+// A text in the language in use. The context is the catalogue's: "field:width".
+const char *preloz(const char *kontext, const char *text);
+// The form of a word that goes with the number n; Czech picks its forms itself.
+const char *preloz_n(const char *kontext, const char *jedna, const char *vice, unsigned long n);
+
+// A menu row: its label, its hotkey and the hotkey's column in the label (from 1). A Czech
+// row's hotkey is its first character; a translated row's is marked in the catalogue.
+struct PrelozenyRadek {
+    const char *text;
+    const char *klavesa;
+    int x_pismeno;
+};
+PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa);
+
+// Marks a text in a table for the catalogue; the table's reader translates it where it is
+// shown, in the same context.
+constexpr const char *k_prekladu(const char *, const char *text) {
+    return text;
+}
+
+// Every context and text looked up in a language other than Czech that its catalogue lacks,
+// in the order first asked; the tests read it.
+const std::vector<std::pair<std::string, std::string>> &chybejici_preklady();

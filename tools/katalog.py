@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""The game's message catalogues: po/*.po (one per language, Czech the source language, the
+msgid the Czech text) turned into a C++ table compiled into the program, and the checks a
+catalogue must pass.
+
+  katalog.py generuj VYSTUP.cpp po/en.po ...   writes the table of every catalogue
+  katalog.py kontroluj [--pot SABLONA] po/en.po ...
+                                               fails, naming the message, when a text is
+                                               wider than its field, a menu row lacks its
+                                               hotkey or shares it, a text is missing or
+                                               empty, or a character is not in code page 852
+
+Every message has a context "field:width" (msgctxt): the field it is shown in and the
+columns it has there. Fields whose name begins with "menu" are menu rows: the translation
+marks the row's hotkey with "&" before it, and no two rows of one field share a key. Fields
+whose name begins with "vystup" are the program's own output on stdout and stderr, kept in
+UTF-8; everything else is shown on the console and held as code page 852 bytes.
+"""
+import re
+import sys
+
+KONVERZE = re.compile(r"%(?:%|[-+ 0#']*(\d+)?(?:\.\d+)?(?:hh|h|ll|l|z|j|t)?[diouxXcsfeEgG])")
+
+
+class Zaznam:
+    def __init__(self):
+        self.kontext = None
+        self.msgid = None
+        self.plural = None
+        self.preklady = {}
+        self.priznaky = set()
+        self.radek = 0
+
+
+def retezec(s, soubor, radek):
+    if not (s.startswith('"') and s.endswith('"')):
+        raise SystemExit(f"{soubor}:{radek}: a quoted string expected")
+    vysledek, i, s = [], 0, s[1:-1]
+    unik = {"n": "\n", "t": "\t", "a": "\a", '"': '"', "\\": "\\", "r": "\r"}
+    while i < len(s):
+        if s[i] == "\\":
+            if i + 1 >= len(s) or s[i + 1] not in unik:
+                raise SystemExit(f"{soubor}:{radek}: unknown escape in {s!r}")
+            vysledek.append(unik[s[i + 1]])
+            i += 2
+        else:
+            vysledek.append(s[i])
+            i += 1
+    return "".join(vysledek)
+
+
+def cti_po(soubor):
+    """The entries of a .po file (obsolete ones left out) and its header."""
+    zaznamy, z, pole, cislo = [], Zaznam(), None, 0
+    with open(soubor, encoding="utf-8") as f:
+        radky = f.read().split("\n")
+
+    def uzavri():
+        nonlocal z
+        if z.msgid is not None:
+            zaznamy.append(z)
+        z = Zaznam()
+
+    for cislo, radek in enumerate(radky, 1):
+        radek = radek.strip()
+        if not radek:
+            uzavri()
+            pole = None
+            continue
+        if radek.startswith("#~"):
+            continue
+        if radek.startswith("#,"):
+            z.priznaky |= {p.strip() for p in radek[2:].split(",")}
+            continue
+        if radek.startswith("#"):
+            continue
+        if radek.startswith('"'):
+            if pole is None:
+                raise SystemExit(f"{soubor}:{cislo}: a continuation without a keyword")
+            hodnota = retezec(radek, soubor, cislo)
+            if pole[0] == "msgstr":
+                z.preklady[pole[1]] += hodnota
+            else:
+                setattr(z, pole[0], getattr(z, pole[0]) + hodnota)
+            continue
+        klic, _, zbytek = radek.partition(" ")
+        if klic == "msgctxt" and z.msgid is not None:
+            uzavri()
+        hodnota = retezec(zbytek.strip(), soubor, cislo)
+        if not z.radek:
+            z.radek = cislo
+        m = re.fullmatch(r"msgstr\[(\d+)\]", klic)
+        if klic == "msgctxt":
+            z.kontext, pole = hodnota, ("kontext",)
+        elif klic == "msgid":
+            z.msgid, pole = hodnota, ("msgid",)
+        elif klic == "msgid_plural":
+            z.plural, pole = hodnota, ("plural",)
+        elif klic == "msgstr":
+            z.preklady[0], pole = hodnota, ("msgstr", 0)
+        elif m:
+            z.preklady[int(m.group(1))], pole = hodnota, ("msgstr", int(m.group(1)))
+        else:
+            raise SystemExit(f"{soubor}:{cislo}: unknown keyword {klic}")
+    uzavri()
+    hlavicka = {}
+    for z in zaznamy:
+        if z.msgid == "" and z.kontext is None:
+            for r in z.preklady.get(0, "").split("\n"):
+                k, _, v = r.partition(":")
+                if k:
+                    hlavicka[k.strip()] = v.strip()
+    return [z for z in zaznamy if not (z.msgid == "" and z.kontext is None)], hlavicka
+
+
+def pole_a_sirka(kontext):
+    m = re.fullmatch(r"(.+):(\d+)", kontext or "")
+    return (m.group(1), int(m.group(2))) if m else (None, None)
+
+
+def je_menu(kontext):
+    return (kontext or "").startswith("menu")
+
+
+def je_vystup(kontext):
+    return (kontext or "").startswith("vystup")
+
+
+def je_format(z, text):
+    return "no-c-format" not in z.priznaky and KONVERZE.search(text) is not None
+
+
+def sirka(z, text):
+    """Columns of the widest line of a text, with each conversion at its least width."""
+    nejvic = 0
+    for radek in text.replace("\a", "").split("\n"):
+        if je_format(z, text):
+            radek = KONVERZE.sub(lambda m: "%" if m.group(0) == "%%" else "x" * int(m.group(1) or 1),
+                                 radek)
+        nejvic = max(nejvic, len(radek))
+    return nejvic
+
+
+def konverze(z, text):
+    """The kinds of a format's conversions in order; flags and widths are the translation's."""
+    if not je_format(z, text):
+        return []
+    return [re.sub(r"^%[-+ 0#']*\d*(?:\.\d+)?", "%", m.group(0)) for m in KONVERZE.finditer(text)]
+
+
+def klavesa(text):
+    """A menu translation without its "&", the hotkey and its column from 1; None when the
+    text does not mark exactly one key."""
+    if text.count("&") != 1:
+        return None
+    i = text.index("&")
+    if i + 1 >= len(text) or not (text[i + 1].isascii() and text[i + 1].isalnum()):
+        return None
+    return text[:i] + text[i + 1:], text[i + 1], i + 1
+
+
+def plural_pocet(hlavicka):
+    m = re.search(r"nplurals\s*=\s*(\d+)", hlavicka.get("Plural-Forms", ""))
+    return int(m.group(1)) if m else 1
+
+
+def plural_vyraz(hlavicka, soubor):
+    m = re.search(r"plural\s*=\s*([^;]+);?", hlavicka.get("Plural-Forms", ""))
+    vyraz = m.group(1).strip() if m else "0"
+    # The expression is C, as the catalogue's header has it; only its own characters pass.
+    if not re.fullmatch(r"[n0-9\s()?:<>=!&|%+*/-]+", vyraz):
+        raise SystemExit(f"{soubor}: Plural-Forms holds more than an expression of n: {vyraz}")
+    return vyraz
+
+
+def kontroluj(soubory, pot):
+    chyby = []
+    sablona = None
+    if pot:
+        sablona, _ = cti_po(pot)
+    for soubor in soubory:
+        zaznamy, hlavicka = cti_po(soubor)
+        nplurals = plural_pocet(hlavicka)
+        klice = {}
+        mame = {(z.kontext, z.msgid) for z in zaznamy}
+        if sablona is not None:
+            ve_zdrojich = {(s.kontext, s.msgid) for s in sablona}
+            for s in sablona:
+                if (s.kontext, s.msgid) not in mame:
+                    chyby.append(f"{soubor}: [{s.kontext}] {s.msgid!r} is missing")
+            for z in zaznamy:
+                if (z.kontext, z.msgid) not in ve_zdrojich:
+                    chyby.append(f"{soubor}:{z.radek}: [{z.kontext}] {z.msgid!r} is no longer "
+                                 "in the sources (msgmerge makes it obsolete)")
+        for z in zaznamy:
+            jmeno = f"{soubor}:{z.radek}: [{z.kontext}] {z.msgid!r}"
+            pole, room = pole_a_sirka(z.kontext)
+            if pole is None:
+                chyby.append(f"{jmeno}: the context is not 'field:width'")
+                continue
+            tvary = [z.preklady.get(k, "") for k in range(nplurals if z.plural is not None else 1)]
+            if "fuzzy" in z.priznaky:
+                chyby.append(f"{jmeno}: the translation is fuzzy")
+            if any(not t for t in tvary):
+                chyby.append(f"{jmeno}: the translation is empty")
+                continue
+            zdroj = [z.msgid] + ([z.plural] if z.plural is not None else [])
+            for t in zdroj:
+                if sirka(z, t) > room:
+                    chyby.append(f"{jmeno}: the Czech text is {sirka(z, t)} columns wide, the field {room}")
+            for t in tvary:
+                zobrazeny = t
+                if je_menu(z.kontext):
+                    k = klavesa(t)
+                    if k is None:
+                        chyby.append(f"{jmeno}: {t!r} must mark one letter or digit with '&'")
+                        continue
+                    zobrazeny = k[0]
+                    pismeno = k[1].upper()
+                    if pismeno in klice.setdefault(pole, {}):
+                        chyby.append(f"{jmeno}: hotkey {k[1]!r} is also that of "
+                                     f"{klice[pole][pismeno]!r} in {pole}")
+                    klice[pole][pismeno] = z.msgid
+                w = sirka(z, zobrazeny)
+                if w > room:
+                    chyby.append(f"{jmeno}: {zobrazeny!r} is {w} columns wide, the field {room}")
+                if konverze(z, zobrazeny) != konverze(z, z.msgid):
+                    chyby.append(f"{jmeno}: {zobrazeny!r} has other conversions than the Czech text")
+                if not je_vystup(z.kontext):
+                    try:
+                        zobrazeny.encode("cp852")
+                    except UnicodeEncodeError as e:
+                        chyby.append(f"{jmeno}: {zobrazeny[e.start]!r} is not in code page 852")
+    for c in chyby:
+        print(c, file=sys.stderr)
+    if chyby:
+        print(f"katalog.py: {len(chyby)} fault(s)", file=sys.stderr)
+        return 1
+    return 0
+
+
+def literal(text, cp852):
+    ven = ['"']
+    for c in text:
+        ven.append({"\\": "\\\\", '"': '\\"', "\n": "\\n", "\a": "\\a", "\t": "\\t",
+                    "\r": "\\r"}.get(c, c))
+    ven.append('"_k' if cp852 else '"')
+    return "".join(ven)
+
+
+def generuj(vystup, soubory):
+    radky = ["// Generated by tools/katalog.py from the catalogues in po/; do not edit.",
+             '#include "cp852.h"', '#include "katalog.h"', "", "namespace {"]
+    jazyky = []
+    for soubor in soubory:
+        zaznamy, hlavicka = cti_po(soubor)
+        kod = hlavicka.get("Language") or re.sub(r".*/|\.po$", "", soubor)
+        if not re.fullmatch(r"[a-z]{2,3}", kod):
+            raise SystemExit(f"{soubor}: Language '{kod}' is not a language code")
+        nplurals = plural_pocet(hlavicka)
+        polozky = []
+        for i, z in enumerate(zaznamy):
+            cp852 = not je_vystup(z.kontext)
+            tvary = [z.preklady.get(k, "") for k in range(nplurals if z.plural is not None else 1)]
+            if any(not t for t in tvary) or "fuzzy" in z.priznaky:
+                continue  # the Czech text stands in for a missing translation
+            klic, x = "nullptr", 0
+            if je_menu(z.kontext) and klavesa(tvary[0]):
+                text, pismeno, x = klavesa(tvary[0])
+                tvary = [klavesa(t)[0] if klavesa(t) else t for t in tvary]
+                klic = literal(pismeno, cp852)
+            radky.append(f"const char *const {kod}_{i}[] = {{"
+                         + ", ".join(literal(t, cp852) for t in tvary) + "};")
+            polozky.append(f"    {{{literal(z.kontext, False)}, {literal(z.msgid, cp852)}, "
+                           f"{kod}_{i}, {len(tvary)}, {klic}, {x}}},")
+        radky.append(f"const ZaznamKatalogu {kod}_zaznamy[] = {{")
+        radky += polozky
+        radky.append("};")
+        radky.append(f"int {kod}_tvar(unsigned long n) {{ return static_cast<int>("
+                     f"{plural_vyraz(hlavicka, soubor)}); }}")
+        jazyky.append(f"    {{\"{kod}\", {kod}_zaznamy, sizeof {kod}_zaznamy / sizeof *{kod}_zaznamy, "
+                      f"{nplurals}, {kod}_tvar}},")
+    radky += ["} // namespace", "", "const KatalogJazyka katalogy_jazyku[] = {"] + jazyky
+    radky += ["};", "const std::size_t pocet_katalogu = sizeof katalogy_jazyku / sizeof *katalogy_jazyku;", ""]
+    obsah = "\n".join(radky)
+    try:
+        with open(vystup, encoding="utf-8") as f:
+            if f.read() == obsah:
+                return 0
+    except OSError:
+        pass
+    with open(vystup, "w", encoding="utf-8") as f:
+        f.write(obsah)
+    return 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "generuj":
+        return generuj(argv[2], argv[3:])
+    if len(argv) >= 2 and argv[1] == "kontroluj":
+        pot, soubory = None, argv[2:]
+        if soubory[:1] == ["--pot"]:
+            pot, soubory = soubory[1], soubory[2:]
+        return kontroluj(soubory, pot)
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
