@@ -17,9 +17,15 @@ for po in po/*.po; do
         vysledek=1
     fi
 done
-tools/sablona.sh "$prace/vorak.pot" || exit 1
+# xgettext warns of every msgid that is not ASCII, which a Czech source always is: its words
+# are shown only when it fails.
+tools/sablona.sh "$prace/vorak.pot" 2>"$prace/xgettext.log" || { cat "$prace/xgettext.log"; exit 1; }
+# Every string literal of the sources, to find a Czech one left unmarked.
+mapfile -t zdroje < <(find toolkit game -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+xgettext --from-code=UTF-8 --language=C++ --extract-all \
+  -o "$prace/literaly.pot" "${zdroje[@]}" 2>"$prace/xgettext.log" || { cat "$prace/xgettext.log"; exit 1; }
 # Compared without the source references, which move with every edit above a text.
-bez_odkazu() { grep -v '^#:' "$1"; }
+bez_odkazu() { grep -v -e '^#:' -e '^"POT-Creation-Date:' "$1"; }
 if diff <(bez_odkazu po/vorak.pot) <(bez_odkazu "$prace/vorak.pot") >"$prace/rozdil"; then
     echo "ok - po/vorak.pot holds the texts of the sources"
 else
@@ -27,7 +33,7 @@ else
     cat "$prace/rozdil"
     vysledek=1
 fi
-if python3 tools/katalog.py kontroluj --pot "$prace/vorak.pot" po/*.po; then
+if python3 tools/katalog.py kontroluj --pot "$prace/vorak.pot" --literaly "$prace/literaly.pot" po/*.po; then
     echo "ok - every catalogue complete, each text within its field, hotkeys apart"
 else
     echo "not ok - tools/katalog.py found faults (above)"

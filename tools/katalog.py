@@ -4,11 +4,15 @@ msgid the Czech text) turned into a C++ table compiled into the program, and the
 catalogue must pass.
 
   katalog.py generuj VYSTUP.cpp po/en.po ...   writes the table of every catalogue
-  katalog.py kontroluj [--pot SABLONA] po/en.po ...
+  katalog.py kontroluj [--pot SABLONA] [--literaly VSECHNY] po/en.po ...
                                                fails, naming the message, when a text is
                                                wider than its field, a menu row lacks its
                                                hotkey or shares it, a text is missing or
-                                               empty, or a character is not in code page 852
+                                               empty, or a character is not in code page
+                                               852; with the template, when a catalogue
+                                               lacks a text of it or holds one the sources
+                                               no longer have; with every literal of the
+                                               sources, when a Czech one is not marked
 
 Every message has a context "field:width" (msgctxt): the field it is shown in and the
 columns it has there. Fields whose name begins with "menu" are menu rows: the translation
@@ -173,11 +177,21 @@ def plural_vyraz(hlavicka, soubor):
     return vyraz
 
 
-def kontroluj(soubory, pot):
+CESKE = re.compile("[ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž]")
+
+
+def kontroluj(soubory, pot, literaly=None):
     chyby = []
     sablona = None
     if pot:
         sablona, _ = cti_po(pot)
+    if literaly and sablona is not None:
+        # Every literal of the sources with a Czech letter is a text for the player, so it
+        # must be marked for the catalogue.
+        oznacene = {s.msgid for s in sablona} | {s.plural for s in sablona}
+        for z in cti_po(literaly)[0]:
+            if CESKE.search(z.msgid) and z.msgid not in oznacene:
+                chyby.append(f"{literaly}: {z.msgid!r} is a Czech text not marked for translation")
     for soubor in soubory:
         zaznamy, hlavicka = cti_po(soubor)
         nplurals = plural_pocet(hlavicka)
@@ -298,10 +312,14 @@ def main(argv):
     if len(argv) >= 3 and argv[1] == "generuj":
         return generuj(argv[2], argv[3:])
     if len(argv) >= 2 and argv[1] == "kontroluj":
-        pot, soubory = None, argv[2:]
-        if soubory[:1] == ["--pot"]:
-            pot, soubory = soubory[1], soubory[2:]
-        return kontroluj(soubory, pot)
+        pot, literaly, soubory = None, None, argv[2:]
+        while soubory[:1] in (["--pot"], ["--literaly"]):
+            if soubory[0] == "--pot":
+                pot = soubory[1]
+            else:
+                literaly = soubory[1]
+            soubory = soubory[2:]
+        return kontroluj(soubory, pot, literaly)
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -11,4 +11,5 @@ xgettext --from-code=UTF-8 --language=C++ --keyword= \
   --keyword=preloz:1c,2 --keyword=preloz_n:1c,2,3 --keyword=preloz_radek:1c,2 \
   --keyword=k_prekladu:1c,2 --add-comments=TRANSLATORS: --sort-by-file \
   --package-name=vorak --package-version=1.0.0 --msgid-bugs-address= \
-  --omit-header -o "$vystup" "${zdroje[@]}"
+  -o "$vystup" "${zdroje[@]}"
+[ -f "$vystup" ] || : >"$vystup" # xgettext writes no file when it finds no text

@@ -1,0 +1,332 @@
+#!/usr/bin/env bash
+# End-to-end test of the English edition, played in the real program in tmux at 80x25: the
+# language from LANGUAGE, then from --language; a new game, a purchase and a sale, a voyage
+# with its statement, the bank, a save, quitting; the save loaded by the Czech game and a
+# save of the Czech game loaded by the English one; the hall of fame on the way out. No
+# Czech word on any English screen but the town names.
+# Usage: hra_en.sh path/to/vorak. Exits 77 (skipped) when tmux is missing.
+# shellcheck disable=SC2317 # the predicates below are called through cekej_na_podminku
+set -u
+
+# shellcheck source=spolecne.sh
+. "$(dirname "$0")/spolecne.sh" # takes this script's arguments
+
+JMENO="Wang Li"
+NAZEV_POZICE="First voyage"
+MENU_MESTA="WHAT YOU CAN DO:"
+S=en1
+
+# Starts the program in session $1 with the environment and arguments that follow.
+spust_s() { # session, env assignments and arguments...
+    local s=$1
+    shift
+    tm new-session -d -x 80 -y 25 -s "$s" -c "$PRACE" \
+        "env $* ; echo \"EXIT=\$?\" > '$PRACE/$s.exit'; exec sleep 600"
+}
+krok() {
+    if cekej_na "$S" "$1" "${2:-10}"; then
+        ustalena "$S"
+        return 0
+    fi
+    chyba "$S: '$1' did not appear"
+    obrazovka "$S"
+    exit 1
+}
+cekej_az() {
+    cekej_na_podminku 5 "$@"
+    ustalena "$S"
+}
+klavesy() { tm send-keys -t "$S" "$@"; }
+napis() { tm send-keys -t "$S" -l "$1"; }
+napis_enter() { napis "$1" && klavesy Enter; }
+oriznout() {
+    local x=$1
+    echo "${x%"${x##*[! ]}"}"
+}
+orez() {
+    local x=$1
+    x=${x#"${x%%[! ]*}"}
+    echo "${x%"${x##*[! ]}"}"
+}
+okno() {
+    local l
+    l=$(radek "$S" $((6 + $1)))
+    oriznout "${l:2:45}"
+}
+radek24() { oriznout "$(radek "$S" 24)"; }
+castka() {
+    local zbytek=${1#"$2"}
+    [ "$zbytek" != "$1" ] && [[ $zbytek =~ ^[0-9]+\$$ ]] && echo "${zbytek%\$}"
+}
+slovo() { if [ "$1" -eq 1 ]; then echo crate; else echo crates; fi; }
+
+# The status panel in English: HOT, KONTO, DLUH, MESTO, PLAVEB, DATUM, ZBOZI[0..9], OBT, POP.
+cti_panel() {
+    local -a r P
+    local i l
+    mapfile -t r < <(obrazovka "$S")
+    for i in $(seq 1 16); do
+        l=${r[$((5 + i))]}
+        P[i]=${l:50:28}
+    done
+    l=${P[2]#Cash:} && HOT=${l//[ \$]/}
+    l=${P[3]#In the bank:} && KONTO=${l//[ \$]/}
+    l=${P[4]#Owed the shark:} && DLUH=${l//[ \$]/}
+    MESTO=$(orez "${P[5]#Town:}")
+    PLAVEB=$(orez "${P[6]#Voyages:}")
+    DATUM=$(orez "${P[7]#Date:}")
+    ZBOZI=()
+    for i in 0 1 2 3 4; do
+        ZBOZI[i]=$(orez "${P[$((9 + i))]:10:4}")
+        ZBOZI[i + 5]=$(orez "${P[$((9 + i))]:24:4}")
+    done
+    JMENO_P=$(oriznout "${P[15]#Name:}")
+    OBT=$(orez "${P[16]:11:8}")
+    POP=$(orez "${P[16]#*Pop:}")
+}
+panel_hotovost_je() { cti_panel && [ "$HOT" = "$1" ]; }
+panel_konto_je() { cti_panel && [ "$KONTO" = "$1" ]; }
+
+# A Czech letter on the screen outside the town names (mesta.dat, beside the program) is a
+# text left untranslated.
+CESKE='[ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž]'
+MESTA=$(iconv -f CP852 -t UTF-8 "$(dirname "$VORAK")/mesta.dat" | tr -s ' \r\n' '|')
+MESTA=${MESTA%|}
+bez_mest() { obrazovka "$S" | sed -E "s/($MESTA)//g"; }
+bez_cestiny() { # popis
+    local nalez
+    nalez=$(bez_mest | grep -E "$CESKE")
+    if [ -z "$nalez" ]; then ok "$1: no Czech letter on the screen"; else chyba "$1: Czech on the screen: $nalez"; fi
+}
+# Czech words that come without diacritics, from the texts of the Czech game.
+CESKA_SLOVA='HLAVNI|MENU:|OBTIZNOST|PODNIKNOUT|MUZES|Zatim|Hotovost|Konto|Dluh|Mesto|Datum|Mala|Stredni|Velka|NAHODA|Vydej|Urok|Mestska|Konec|Ano|Jmeno|Chces|stiskni|klavesu'
+bez_ceskych_slov() { # popis
+    local nalez
+    nalez=$(bez_mest | grep -owE "$CESKA_SLOVA" | sort -u | tr '\n' ' ')
+    if [ -z "$nalez" ]; then ok "$1: no Czech word"; else chyba "$1: Czech words: $nalez"; fi
+}
+anglicky() { bez_cestiny "$1"; bez_ceskych_slov "$1"; }
+
+# ---------------------------------------------------------------------------------------
+# 1. English from LANGUAGE (the locale stays C.UTF-8, so the picture stays UTF-8).
+spust_s "$S" LANGUAGE=de:en "'$VORAK'"
+krok "MAIN MENU:"
+over "title frame" "$(orez "$(radek "$S" 2)" | tr -d '║')" "VORAK, A TEXT GAME"
+over "main menu row 1" "$(orez "$(okno 6)")" "New game ...................."
+over "the bottom line" "$(radek "$S" 25 | grep -oF '[ESC] Quit')" "[ESC] Quit"
+anglicky "main menu"
+# Up and Down move the bar; Delete (whose second code is S) and PgUp (I) are no hotkeys.
+klavesy Down
+cekej_az true
+over "Down moves the bar" "$(barva "$S" 13 "$(($(radek "$S" 13 | grep -bo Return | cut -d: -f1) + 1))")" "31 46"
+klavesy DC
+klavesy PPage
+sleep 0.3
+over "Delete and PgUp act as no hotkey" "$(orez "$(okno 5)")" "MAIN MENU:"
+klavesy N
+krok "DIFFICULTY OF THE GAME:"
+anglicky "difficulty menu"
+klavesy M
+krok "PLEASE ENTER YOUR NAME:"
+napis_enter "$JMENO"
+krok "$MENU_MESTA"
+anglicky "town screen"
+cti_panel
+over "new game: town, cash, bank, debt" "$MESTO $HOT $KONTO $DLUH" "Honkong 5000 0 0"
+over "new game: voyages and date" "$PLAVEB / $DATUM" "0 / January 1738"
+over "new game: holdings" "${ZBOZI[*]}" "0 0 0 0 50 0 0 0 0 1"
+over "new game: name, difficulty, popularity" "$JMENO_P / $OBT / $POP" "$JMENO / Medium / 100"
+
+# ---------------------------------------------------------------------------------------
+# 2. A purchase and a sale of tins.
+klavesy B
+krok "B U Y I N G"
+anglicky "market"
+over "market title" "$(orez "$(okno 1)")" "The market of Honkong"
+l=$(okno 4)
+P0=$(grep -oE '[0-9]+\$' <<<"$l" | head -n 1 | tr -d '$')
+l=$(okno 11)
+SKLAD0=${l##*Crates in town: }
+SKLAD0=${SKLAD0%% *}
+over "market: info line" "$(okno 12)" "For    5000\$ you can buy at most $(printf '%4d' $((5000 / P0))) $(slovo $((5000 / P0)))."
+klavesy 0
+krok "How many crates will you buy? [    ]"
+napis_enter 9999
+krok "The town has only"
+over "more than the town holds" "$(radek24)" "The town has only $SKLAD0 $(slovo "$SKLAD0"), you cannot buy more!"
+napis_enter 2
+krok "You are about to buy"
+over "purchase: confirmation" "$(okno 15)" "You are about to buy 2 crates for $((2 * P0))\$"
+over "purchase: question and Yes/No" "$(okno 16)" "Do you want to make the deal?          Yes No"
+anglicky "purchase"
+klavesy Y
+cekej_az panel_hotovost_je $((5000 - 2 * P0))
+cti_panel
+over "after the purchase: cash and tins" "$HOT ${ZBOZI[0]}" "$((5000 - 2 * P0)) 2"
+klavesy N
+krok "$MENU_MESTA"
+klavesy S
+krok "S E L L I N G"
+anglicky "sell screen"
+klavesy 0
+krok "How many crates will you sell? [    ]"
+napis_enter 1
+krok "after the tax"
+DAN=$(((P0 + 3) / 4))
+over "sale: confirmation" "$(okno 15)" "1 crate for $P0\$, after the tax $((P0 - DAN))\$"
+klavesy Y
+HOT=$((5000 - 2 * P0 + P0 - DAN))
+cekej_az panel_hotovost_je "$HOT"
+klavesy N
+krok "$MENU_MESTA"
+
+# ---------------------------------------------------------------------------------------
+# 3. A voyage with its statement.
+cti_panel
+PRED_HOT=$HOT
+klavesy T
+krok "WHERE YOU CAN SAIL:"
+anglicky "departure"
+over "departure: stay row" "$(okno 11)" "              Stay here for now ..."
+klavesy 3
+krok "YOUR INCOME AND COSTS THIS MONTH:"
+anglicky "statement"
+CELKEM=$(castka "$(okno 8)" "Total costs (income-costs): ")
+if [ -n "$CELKEM" ]; then ok "statement: total $CELKEM\$"; else chyba "statement: total row '$(okno 8)'"; fi
+over "statement: debt interest" "$(okno 10)" "5 per cent interest on the debt: 0\$"
+over "statement: message" "$(radek24)" "Once you have read this, press SPACE!"
+klavesy Space
+udalost_nebo_mesto() { obrazovka "$S" | grep -qE "AT SEA:|$MENU_MESTA"; }
+cekej_na_podminku 10 udalost_nebo_mesto || krok "$MENU_MESTA"
+ustalena "$S"
+cti_panel
+over "statement: the cash falls by the total" "$HOT" "$((PRED_HOT - ${CELKEM:-0}))"
+if obrazovka "$S" | grep -qF "AT SEA:"; then
+    anglicky "event at sea"
+    over "event: message" "$(radek24)" "Press SPACE to go on!"
+    klavesy Space
+    krok "$MENU_MESTA"
+fi
+cti_panel
+over "after the voyage: voyages and date" "$PLAVEB / $DATUM" "1 / February 1738"
+
+# ---------------------------------------------------------------------------------------
+# 4. A deposit.
+C=$HOT
+VKLAD=$((C / 2))
+klavesy A
+krok "WHAT YOU CAN DO IN THE BANK:"
+anglicky "bank"
+klavesy D
+krok "How much will you deposit? ["
+napis_enter "$VKLAD"
+krok "You are about to deposit"
+over "deposit: confirmation" "$(okno 15)" "You are about to deposit $VKLAD\$ at '1%' interest."
+klavesy Y
+cekej_az panel_konto_je "$VKLAD"
+klavesy N
+krok "$MENU_MESTA"
+klavesy L
+krok "WHAT YOU CAN DO AT THE LOAN SHARK'S:"
+anglicky "loan shark"
+klavesy N
+krok "$MENU_MESTA"
+
+# ---------------------------------------------------------------------------------------
+# 5. A save into slot 2, then quitting through Esc in a field.
+cti_panel
+ULOZENO="$HOT $KONTO $DLUH $MESTO $PLAVEB ${ZBOZI[*]}"
+klavesy M
+krok "MAIN MENU:"
+klavesy S
+krok "HERE YOU CAN SAVE THE GAME INTO A SLOT:"
+anglicky "save screen"
+if obrazovka "$S" | grep -qF "The file saves.dat could not be opened!"; then ok "file message in English"; else chyba "no English file message"; fi
+napis_enter 2
+krok "Write the name of the saved game:"
+napis_enter "$NAZEV_POZICE"
+krok "The game has been saved."
+klavesy Space
+krok "MAIN MENU:"
+klavesy L
+krok "HERE YOU CAN LOAD A GAME FROM A SLOT:"
+klavesy Escape
+krok "Do you want to quit (y/n)?"
+klavesy y
+krok "Press any key to continue..."
+klavesy Space
+sleep 0.3
+klavesy Space
+krok "Testers of this game in alphabet order:"
+klavesy Space
+cekej_na_podminku 5 skoncil "$S" || chyba "$S: the program did not end"
+
+# ---------------------------------------------------------------------------------------
+# 6. The Czech game loads the English save; the file is the Czech game's own format.
+S=cs1
+spust_s "$S" "'$VORAK'"
+krok "HLAVNI MENU:"
+klavesy N
+krok "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:"
+over "Czech load: slot 2 holds the English save" "$(okno 6 | cut -c1-26)" "2)            $NAZEV_POZICE"
+napis_enter 2
+krok "Hra byla úspešně nahrána."
+klavesy Space
+krok "CO MUZES PODNIKNOUT:"
+mapfile -t r < <(obrazovka "$S")
+l=${r[7]:50:28} && hot=${l#Hotovost:} && hot=${hot//[ \$]/}
+l=${r[8]:50:28} && konto=${l#Konto v bance:} && konto=${konto//[ \$]/}
+over "Czech load: the cash and the bank of the English game" "$hot $konto" "$(cut -d' ' -f1,2 <<<"$ULOZENO")"
+# A save by the Czech game into slot 4, for the English game to load.
+klavesy Z
+krok "HLAVNI MENU:"
+klavesy U
+krok "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:"
+napis_enter 4
+krok "Napiš, jak se bude jmenovat uložená hra:"
+napis_enter "Ceska hra"
+krok "Hra byla uložena."
+klavesy Space
+krok "HLAVNI MENU:"
+klavesy K
+krok "Stiskni"
+klavesy Space
+krok "Pro ukončení programu stiskni klávesu SPACE!"
+klavesy Space
+krok "Testers of this game in alphabet order:"
+klavesy Space
+cekej_na_podminku 5 skoncil "$S" || chyba "$S: the program did not end"
+
+# ---------------------------------------------------------------------------------------
+# 7. --language en over a Czech locale: the Czech save loads, then the hall of fame.
+S=en2
+spust_s "$S" LANG=cs_CZ.UTF-8 "'$VORAK'" --language en
+krok "MAIN MENU:"
+klavesy L
+krok "HERE YOU CAN LOAD A GAME FROM A SLOT:"
+over "English load: slot 4 holds the Czech save" "$(okno 8 | cut -c1-23)" "4)            Ceska hra"
+napis_enter 4
+krok "The game has been loaded."
+klavesy Space
+krok "$MENU_MESTA"
+cti_panel
+over "English load: the Czech game's cash and bank" "$HOT $KONTO" "$(cut -d' ' -f1,2 <<<"$ULOZENO")"
+over "English load: the same town" "$MESTO" "$(cut -d' ' -f4 <<<"$ULOZENO")"
+klavesy M
+krok "MAIN MENU:"
+klavesy Q
+krok "Press SPACE!" 
+anglicky "hall of fame message"
+klavesy Space
+krok "Press SPACE to end the program!"
+over "hall of fame: title" "$(orez "$(okno 1)")" "HALL OF FAME->5 BEST MERCHANTS OF ALL TIME!"
+over "hall of fame: header" "$(okno 3)" "Rank and name          Difficulty  Worth"
+if okno 5 | grep -qE "^1\) ($JMENO|Wang Li) +Medium "; then ok "hall of fame: the first place, difficulty in English"; else chyba "hall of fame: '$(okno 5)'"; fi
+anglicky "hall of fame"
+klavesy Space
+krok "Testers of this game in alphabet order:"
+klavesy Space
+cekej_na_podminku 5 skoncil "$S" || chyba "$S: the program did not end"
+over "$S: exit code" "$(cat "$PRACE/$S.exit" 2>/dev/null)" "EXIT=0"
+
+konec_sady
