@@ -6,6 +6,7 @@
 #include "barvy.h"
 #include "ceny.h"
 #include "finance.h"
+#include "hlaseni.h"
 #include "mesta.h"
 #include "napoveda.h"
 #include "okna.h"

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "formaty.h"
 #include "mesta.h"
 #include "nahodna_hra.h"
 #include "pomocne.h"

@@ -24,6 +24,8 @@
 #include <utility>
 
 #include "cp852.h"
+#include "formaty.h"
+#include "hlaseni.h"
 #include "mesta.h"
 #include "pomocne.h"
 #include "soubory.h"

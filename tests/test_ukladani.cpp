@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "cp852.h"
+#include "formaty.h"
 #include "mesta.h"
 #include "okna.h"
 #include "pomocne.h"

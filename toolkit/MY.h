@@ -28,10 +28,6 @@ struct StavMY {
 inline StavMY my;
 inline Konzole kon;
 
-// The platform the toolkit reads keys and time from; the game sets it once.
-void nastav_platformu(Platforma *p);
-Platforma &platforma();
-
 // Thrown by end() once the credits have been acknowledged; main catches it, restores the
 // terminal and returns the code.
 struct KonecProgramu {

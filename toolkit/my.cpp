@@ -6,8 +6,6 @@
 
 namespace {
 
-Platforma *aktivni = nullptr;
-
 int delka(const char *text) {
     return static_cast<int>(std::strlen(text));
 }
@@ -144,10 +142,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
 
 } // namespace
 
-void nastav_platformu(Platforma *p) { aktivni = p; }
-Platforma &platforma() { return *aktivni; }
-int getch() { return aktivni->getch(); }
-bool kbhit() { return aktivni->kbhit(); }
+int getch() { return platforma().getch(); }
+bool kbhit() { return platforma().kbhit(); }
 
 void init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
@@ -271,14 +267,14 @@ std::int32_t fakt(std::int32_t i) {
 void cekej_na_klavesu(int barva_pozadi, int barva_text) {
     while (!kbhit()) {
         cas(barva_pozadi, barva_text);
-        aktivni->spi();
+        platforma().spi();
     }
 }
 
 void cas(int barva_pozadi, int barva_text) {
     my.n_poz_time = barva_pozadi, my.n_tex_time = barva_text;
     init(barva_pozadi, barva_text);
-    CasDne t = aktivni->cas_dne();
+    CasDne t = platforma().cas_dne();
     window(54, 25, 69, 25);
     char text[32];
     std::snprintf(text, sizeof text, "TIME: %2d:%02d:%02d", t.hodina, t.minuta, t.sekunda);
@@ -315,7 +311,7 @@ void end() {
     textxy(1, 16, "Press any key to continue...");
     gotoxy(1, 7);
     while (!kbhit())
-        aktivni->spi();
+        platforma().spi();
     setcursortype(2);
     throw KonecProgramu{0};
 }

@@ -5,28 +5,15 @@
 
 #include "barvy.h"
 #include "ceny.h"
+#include "formaty.h"
 #include "okna.h"
 #include "ucty.h"
 #include "vyber.h"
 
 namespace {
 
-// Compares two names like stricmp: only the ASCII letters ignore case. Each buffer ends at
-// its size even without a terminating 0.
-bool stejne_jmeno(const char *a, std::size_t na, const char *b, std::size_t nb) {
-    for (std::size_t k = 0;; ++k) {
-        unsigned char ca = k < na ? static_cast<unsigned char>(a[k]) : 0;
-        unsigned char cb = k < nb ? static_cast<unsigned char>(b[k]) : 0;
-        if (male(ca) != male(cb))
-            return false;
-        if (ca == 0)
-            return true;
-    }
-}
-
 bool je_aktualni_mesto(int radek) {
-    return stejne_jmeno(hra.nazvy_mest[radek], sizeof hra.nazvy_mest[radek], hra.mesto,
-                        sizeof hra.mesto);
+    return stejne_bez_velikosti(text(hra.nazvy_mest[radek]), text(hra.mesto));
 }
 
 // A row with no name (a short town list) is no destination.

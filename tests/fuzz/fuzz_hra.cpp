@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ukladani.h"
+#include "formaty.h"
 
 namespace {
 bool ukonceno(const char *text, std::size_t velikost) {
