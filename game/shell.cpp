@@ -110,7 +110,7 @@ Obrazovka menu_nova_hra() {
 void input_jmeno() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
+    barva_centr_text(sirka_okna, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
     textxy(11, 7, "[");
     textxy(33, 7, "]");
     vloz_text(21, "", 14, 13);
@@ -132,7 +132,7 @@ Obrazovka game() {
         else
             std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
     }
-    if (hra.load == 1 && hra.popik == 0 && hra.stav[0] != 5000)
+    if (hra.load == 1 && hra.popik == 0 && hra.hotovost() != pocatecni_hotovost)
         mesto_ze_seznamu();
     hra.popik = 0;
     tisk_aktualni_stav();

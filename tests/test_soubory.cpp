@@ -541,7 +541,7 @@ TEST_F(DveHry, KonciZarovenObaVTabulce) {
         auto konci = [&](const char *jmeno, i32 prachy) {
             return spust([=, &b] {
                 std::strcpy(hra.jmeno, jmeno);
-                hra.stav[0] = prachy;
+                hra.hotovost() = prachy;
                 hra.obtiznost = 3;
                 b.cekej();
                 zapis_do_tabulky();
@@ -582,7 +582,7 @@ TEST_F(Soubory, ZamekJineHrySeHlasi) {
         SCOPED_TRACE(prachy);
         kon = Konzole{};
         hra.stav = {};
-        hra.stav[0] = prachy;
+        hra.hotovost() = prachy;
         auto [zapsan, hlaska] = do_tabulky();
         EXPECT_EQ(hlaska,
                   hlaseni(prachy ? "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"
@@ -691,7 +691,7 @@ TEST_F(Soubory, TabulkaPriSelhaniZustane) {
             fs::permissions("tabulka.dat", fs::perms::none);
         hra = Hra{};
         std::strcpy(hra.jmeno, "N");
-        hra.stav[0] = r.prachy;
+        hra.hotovost() = r.prachy;
         q.ulozeni = 0;
         q.ulozeni_selze = r.ulozeni_selze;
         Beh b = v_potomkovi([&] {
@@ -769,7 +769,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
          "Pro pokračování stiskni klávesu SPACE!", "Soubor tabulka.dat nešel otevřít!"},
         {"tabulka FIFO pri zapisu", "tabulka.dat", fifo,
          [] {
-             hra.stav[0] = 1000;
+             hra.hotovost() = 1000;
              zapis_do_tabulky();
          },
          nezdar_tabulky, "Soubor tabulka.dat nešel otevřít!"},

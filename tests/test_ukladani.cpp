@@ -282,7 +282,7 @@ TEST_F(Ukladani, SouboryScrLfSeCtouStejne) {
     EXPECT_EQ(okno(7), rada({{1, "3)"}, {15, "  Třetí"}, {38, " 9:05:07"}}));
     EXPECT_STREQ(hra.jmeno, "Jan Novák"_k);
     EXPECT_STREQ(hra.mesto, "Kalkata");
-    EXPECT_EQ(hra.stav[12], 1);
+    EXPECT_EQ(hra.zbozi(lod), 1);
     EXPECT_EQ(hra.bedny_mesto[9][1], 19000);
 }
 
@@ -323,7 +323,7 @@ TEST_F(Ukladani, DruheUlozeniDoPoziceNahradiPrvni) {
     znama_hra();
     p.cas = {10, 0, 0};
     uloz('1', "Prvni");
-    hra.stav[0] = 999;
+    hra.hotovost() = 999;
     std::strcpy(hra.mesto1, "Batavia");
     p.cas = {11, 22, 33};
     uloz('1', "Druha");
@@ -382,7 +382,7 @@ TEST_P(PrazdnaNeboPoskozenaPoziceNicNemeni, Nahrani) {
     std::strcpy(hra.jmeno, "Puvodni");
     std::strcpy(hra.mesto, "Honkong");
     std::strcpy(hra.mesto1, "Honkong");
-    hra.stav[0] = 5000;
+    hra.hotovost() = 5000;
     hra.bedny_mesto[3][1] = 77;
     hra.obtiznost = 1;
     nastav_koeficienty(1);
@@ -796,7 +796,7 @@ TEST_F(Ukladani, PoskozenaTabulkaSeHlasiANeprepise) {
     const std::string poskozena = "A\n50 1 \nB\x07\n40 1 \n";
     vytvor("tabulka.dat", poskozena);
     std::strcpy(hra.jmeno, "N");
-    hra.stav[0] = 1000;
+    hra.hotovost() = 1000;
     hra.obtiznost = 1;
     ASSERT_TRUE(dobehni(zapis_do_tabulky));
     EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat je poškozený!"));
@@ -926,7 +926,7 @@ INSTANTIATE_TEST_SUITE_P(Ukladani, VstupDoTabulky, ::testing::ValuesIn(pripady_t
 TEST_F(Ukladani, ZapsanaTabulkaPoBajtech) {
     vytvor("tabulka.dat", predloha("tabulka_zobrazeni.dat"));
     std::strcpy(hra.jmeno, "Wang Čou"_k);
-    hra.stav[0] = 70000;
+    hra.hotovost() = 70000;
     hra.obtiznost = 1;
     dobehni(zapis_do_tabulky);
     const std::string zapsano = soubor("tabulka.dat").value_or("");
@@ -937,7 +937,7 @@ TEST_F(Ukladani, ZapsanaTabulkaPoBajtech) {
               hlaseni("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"));
     EXPECT_EQ(atribut(1, 24), zprava_barvy);
 
-    hra.stav[0] = 0; // equal to the new fifth place
+    hra.hotovost() = 0; // equal to the new fifth place
     kon = Konzole{};
     dobehni(zapis_do_tabulky);
     EXPECT_EQ(radek(24),
@@ -950,7 +950,7 @@ TEST_F(Ukladani, NezapsanaTabulkaSeHlasi) {
         tabulka_souboru({{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", 10, 1}});
     vytvor("tabulka.dat", stara);
     std::strcpy(hra.jmeno, "N");
-    hra.stav[0] = 100;
+    hra.hotovost() = 100;
     {
         PlnyDisk disk;
         dobehni(zapis_do_tabulky);

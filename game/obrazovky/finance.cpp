@@ -62,9 +62,9 @@ bool potvrd(const char *shrnuti, const char *otazka) {
 const char *odmitnuti_banky(i32 cislo) {
     if (hra.prodej == 0) {
         // 0 passes even with negative cash: it changes nothing and is the way out of the field.
-        if (cislo > 0 && cislo > hra.stav[0])
+        if (cislo > 0 && cislo > hra.hotovost())
             return "Nemůžeš si uložit víc peněz než máš na hotovosti!"_k;
-    } else if (cislo > hra.stav[1]) {
+    } else if (cislo > hra.konto()) {
         return "Nemůžeš si vybrat víc než máš na kontě!"_k;
     }
     return nullptr;
@@ -73,27 +73,27 @@ const char *odmitnuti_banky(i32 cislo) {
 const char *odmitnuti_lichvare(i32 cislo) {
     if (hra.prodej == 0) {
         // Negative cash lends nothing, as no cash does: the limit stays at 0, so 0 passes.
-        std::int64_t limit = std::max<std::int64_t>(0, 5 * std::int64_t{hra.stav[0]});
+        std::int64_t limit = std::max<std::int64_t>(0, 5 * std::int64_t{hra.hotovost()});
         if (cislo > limit)
             return formatuj(
                 "Nemůžeš si půjčit víc než petinásobek Tvé hotovosti tzn. maximálně: %ld$"_k,
                 limit);
-    } else if (cislo > hra.stav[2]) {
+    } else if (cislo > hra.dluh()) {
         return "Je zbytečné vracet Lichvářovi víc, zkus to znovu!"_k;
     }
     return nullptr;
 }
 
 const char *odmitnuti_popularity(i32 cislo) {
-    std::int64_t zbyva = std::int64_t{100} - hra.popularita;
+    std::int64_t zbyva = std::int64_t{nejvic_popularity} - hra.popularita;
     std::int64_t cena = std::int64_t{cislo} * hra.bod_popularita;
-    if (hra.popularita == 100 && cislo > 0)
+    if (hra.popularita == nejvic_popularity && cislo > 0)
         return "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat."_k;
     if (cislo > zbyva)
         return formatuj("Popularita je maximálně 100, můžeš si koupit %ld bodů."_k, zbyva);
     // Points that cost nothing pass whatever the cash: with negative cash 0 is the way out.
-    if (cena > 0 && cena > hra.stav[0])
-        return formatuj("Nemáš dostatek peněz. Chybí Ti %ld$."_k, cena - hra.stav[0]);
+    if (cena > 0 && cena > hra.hotovost())
+        return formatuj("Nemáš dostatek peněz. Chybí Ti %ld$."_k, cena - hra.hotovost());
     return nullptr;
 }
 
@@ -128,8 +128,8 @@ void vbance() {
         return;
     // Held at the 32-bit limit rather than wrapped; only a fortune near 2^31 gets there.
     const i32 znamenko = vklad ? 1 : -1;
-    hra.stav[1] = omez(std::int64_t{hra.stav[1]} + znamenko * std::int64_t{cislo});
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} - znamenko * std::int64_t{cislo});
+    hra.konto() = omez(std::int64_t{hra.konto()} + znamenko * std::int64_t{cislo});
+    hra.hotovost() = omez(std::int64_t{hra.hotovost()} - znamenko * std::int64_t{cislo});
 }
 
 Obrazovka lichvar() {
@@ -141,7 +141,7 @@ Obrazovka lichvar() {
     int r = vyber_z_menu(menu_4, 3, "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k, v);
     if (r == 2)
         return zpet_do_mesta();
-    if (r == 0 && hra.stav[2] > 0) {
+    if (r == 0 && hra.dluh() > 0) {
         hlaska("Lichvář Ti už podruhé nepůjčí, napřed splať dluh!!!"_k, barvy::hlaska);
         return Obrazovka::lichvar;
     }
@@ -163,25 +163,25 @@ void ulichvare() {
     if (!potvrd(shrnuti, "Chceš uskutečnit transakci?"_k))
         return;
     const i32 znamenko = pujcka ? 1 : -1;
-    hra.stav[2] = omez(std::int64_t{hra.stav[2]} + znamenko * std::int64_t{cislo});
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} + znamenko * std::int64_t{cislo});
+    hra.dluh() = omez(std::int64_t{hra.dluh()} + znamenko * std::int64_t{cislo});
+    hra.hotovost() = omez(std::int64_t{hra.hotovost()} + znamenko * std::int64_t{cislo});
 }
 
 Obrazovka zvyseni_popularity() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "ZDE MUZES ZVYSIT SVOJI POPULARITU:", barvy::okno);
+    barva_centr_text(sirka_okna, 3, "ZDE MUZES ZVYSIT SVOJI POPULARITU:", barvy::okno);
     auto radek = [](int y, const char *format, std::int64_t hodnota) {
         barva_textxy(1, y, formatuj(format, hodnota), barvy::okno);
     };
-    const i32 aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
-    radek(4, "Na hotovosti mas: %26ld$", hra.stav[0]);
-    radek(5, "V bance mas: %31ld$", hra.stav[1]);
+    const i32 aktiva = omez(std::int64_t{hra.hotovost()} + hra.konto());
+    radek(4, "Na hotovosti mas: %26ld$", hra.hotovost());
+    radek(5, "V bance mas: %31ld$", hra.konto());
     radek(6, "Celkem aktiva (hotovost+banka): %12ld$", aktiva);
     hra.pasiva = hodnota_pasiv();
     radek(7, "Tvoje pasiva (hodnota zbozi): %14ld$", hra.pasiva);
     // The price is taken from the wealth as shown, held within 32 bits.
-    const i32 majetek = omez(std::int64_t{hra.stav[0]} + hra.stav[1] + hra.pasiva);
+    const i32 majetek = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
     radek(8, "Cely majetek (aktiva+pasiva): %14ld$", majetek);
     hra.bod_popularita = cena_bodu(majetek, hra.koef_popularita);
     radek(9, "Jeden bod popularity stoji: %16ld$", hra.bod_popularita);
@@ -195,7 +195,7 @@ Obrazovka zvyseni_popularity() {
                   static_cast<long>(cislo), static_cast<long>(cena));
     if (potvrd(hra.tisk, "Chces uskutecnit transakci?")) {
         hra.popularita += cislo;
-        hra.stav[0] -= cena;
+        hra.hotovost() -= cena;
     }
     return zpet_do_mesta();
 }

@@ -62,10 +62,10 @@ void kresli_radek(int r, bool vybrany) {
     if (r == 5) {
         const DynamickyRadek &d = hra.ceny[10];
         if (vybrany) {
-            barva_centr_radka(46, 9, d.text, 1, d.klavesa, barvy::vyber);
+            barva_centr_radka(sirka_okna, 9, d.text, 1, d.klavesa, barvy::vyber);
         } else {
             init(barvy::podklad);
-            centr_radka(46, 9, d.text, 1, d.klavesa, barvy::okno);
+            centr_radka(sirka_okna, 9, d.text, 1, d.klavesa, barvy::okno);
         }
         return;
     }
@@ -82,12 +82,12 @@ void kresli_trh(const Trh &t) {
     init_hlavni_okno();
     clrscr();
     std::snprintf(hra.tisk, sizeof hra.tisk, "Trh města %s"_k, hra.mesto);
-    barva_centr_text(46, 1, hra.tisk, barvy::okno);
-    barva_centr_text(46, 2, t.nadpis, barvy::okno);
-    barva_centr_text(46, 3, t.otazka, barvy::okno);
+    barva_centr_text(sirka_okna, 1, hra.tisk, barvy::okno);
+    barva_centr_text(sirka_okna, 2, t.nadpis, barvy::okno);
+    barva_centr_text(sirka_okna, 3, t.otazka, barvy::okno);
     for (int k = 0; k < 10; ++k)
         radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, barvy::okno);
-    centr_radka(46, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, barvy::okno);
+    centr_radka(sirka_okna, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, barvy::okno);
     textxy(1, 10, "_____________________________________________");
     hra.cislo_radku = 0;
     hra.cislo_sloupce = 0;
@@ -189,7 +189,6 @@ bool over_mnozstvi(i32 n) {
     const int k = hra.akt_zbozi;
     const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
     const std::int64_t cena = std::int64_t{n} * P;
-    auto &st = hra.stav;
     bool chyba = false; // a later check looks only while every check so far has passed
     if (hra.prodej == 0) {
         if (n > S) {
@@ -198,7 +197,7 @@ bool over_mnozstvi(i32 n) {
                           test(S));
             zprava(chyba);
         }
-        if (!chyba && n != 0 && cena > st[0]) {
+        if (!chyba && n != 0 && cena > hra.hotovost()) {
             std::snprintf(hra.tisk, sizeof hra.tisk,
                           "Koupení %ld %s stojí %ld$, tolik peněz bohužel nemáš!"_k,
                           static_cast<long>(n), test(n), static_cast<long>(omez(cena)));
@@ -213,21 +212,21 @@ bool over_mnozstvi(i32 n) {
         // Looks at no earlier failure: it can write over a message and ring a second time.
         if (k == kapacita) {
             const i32 lodi = hra.pocet_lodi();
-            std::int64_t mista = std::int64_t{100} * lodi - hra.pocet_beden();
+            std::int64_t mista = std::int64_t{beden_na_lod} * lodi - hra.pocet_beden();
             // 0 passes even when more crates are on board than the ships hold (after ships
             // were sold); otherwise no amount at all would leave this prompt.
             if (n != 0 && n > mista) {
                 std::snprintf(
                     hra.tisk, sizeof hra.tisk,
                     "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
-                    static_cast<long>(lodi), static_cast<long>(omez(std::int64_t{100} * lodi)));
+                    static_cast<long>(lodi), static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
                 zprava(chyba);
             }
         }
     } else {
-        if (n > st[3 + k]) {
+        if (n > hra.zbozi(k)) {
             std::snprintf(hra.tisk, sizeof hra.tisk, "Máš jen %ld %s, nemůžeš prodat víc!"_k,
-                          static_cast<long>(st[3 + k]), test(st[3 + k]));
+                          static_cast<long>(hra.zbozi(k)), test(hra.zbozi(k)));
             zprava(chyba);
         }
         if (!chyba && k == lod && std::int64_t{n} + 1 > hra.pocet_lodi()) {
@@ -265,14 +264,14 @@ void info_nakup() {
                   hra.poptavka_beden, static_cast<long>(S));
     barva_textxy(1, 11, hra.tisk, barvy::okno);
     if (hra.prodej == 0) {
-        i32 n = P > 0 ? hra.stav[0] / P : 0; // a price is never 0 after a draw
+        i32 n = P > 0 ? hra.hotovost() / P : 0; // a price is never 0 after a draw
         std::snprintf(hra.tisk, sizeof hra.tisk, "Za %7ld$ si koupíš maximálně %4ld %s."_k,
-                      static_cast<long>(hra.stav[0]), static_cast<long>(n), slovo_info(n));
+                      static_cast<long>(hra.hotovost()), static_cast<long>(n), slovo_info(n));
         barva_textxy(1, 12, hra.tisk, barvy::okno);
         std::strcpy(hra.tisk3, "Až zboží prodáš, musíš zaplatit '25%' daň."_k); // no format
         barva_textxy(1, 13, hra.tisk3, barvy::okno);
     } else {
-        i32 h = hra.stav[3 + k];
+        i32 h = hra.zbozi(k);
         hra.zisk = static_cast<double>(h) * P;
         hra.dan = dan_z(hra.zisk);
         hra.zisk1 = cele(hra.zisk);
@@ -332,14 +331,13 @@ void koupeni(i32 cislo) {
     const int k = hra.akt_zbozi;
     const i32 P = hra.bedny_mesto[k][1];
     const std::int64_t n = cislo;
-    auto &st = hra.stav;
     auto &sklad = hra.bedny_mesto[k][0];
     if (hra.prodej == 0) {
         sklad = omez(sklad - n);
         if (k != kapacita && k != lod)
             hra.prazdne_bedny() = omez(hra.prazdne_bedny() - n);
-        st[3 + k] = omez(st[3 + k] + n);
-        st[0] = omez(st[0] - n * P);
+        hra.zbozi(k) = omez(hra.zbozi(k) + n);
+        hra.hotovost() = omez(hra.hotovost() - n * P);
     } else {
         hra.zisk = static_cast<double>(n * P);
         hra.dan = dan_z(hra.zisk);
@@ -349,11 +347,11 @@ void koupeni(i32 cislo) {
         else if (k != lod)
             hra.prazdne_bedny() = omez(hra.prazdne_bedny() + n);
         if (k != kapacita)
-            st[3 + k] = omez(st[3 + k] - n);
+            hra.zbozi(k) = omez(hra.zbozi(k) - n);
         hra.pasiva = hodnota_pasiv();
-        hra.aktivapasiva_pred = omez(std::int64_t{st[0]} + st[1] + hra.pasiva);
-        st[0] = omez(st[0] + (n * P - static_cast<std::int64_t>(hra.dan)));
-        hra.aktivapasiva = omez(std::int64_t{st[0]} + st[1] + hra.pasiva);
+        hra.aktivapasiva_pred = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
+        hra.hotovost() = omez(hra.hotovost() + (n * P - static_cast<std::int64_t>(hra.dan)));
+        hra.aktivapasiva = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
         if (hra.aktivapasiva_pred < hra.aktivapasiva) {
             // A wealth of -99..99 before the sale would divide by 0; it counts as 1 per cent.
             std::int64_t procento = hra.aktivapasiva_pred / 100;

@@ -117,7 +117,7 @@ bool zapis_pozici(int s, const char *soubor) {
 int vyber_pozici(const char *titul, const char *vyzva) {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 1, titul, barvy::okno);
+    barva_centr_text(sirka_okna, 1, titul, barvy::okno);
     barva_textxy(1, 3, "Pozice        Název uložené hry      Čas"_k, barvy::okno);
     for (int s = 1; s <= 5; ++s) {
         std::snprintf(hra.tisk, sizeof hra.tisk, "%d)            %s", s, hra.jmena_save[s - 1]);
@@ -233,7 +233,7 @@ void cist_tabulka() {
     init_hlavni_okno();
     clrscr();
     // 45 characters centre at column 0, so the text stays at the cursor: column 1.
-    barva_centr_text(46, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", barvy::okno);
+    barva_centr_text(sirka_okna, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", barvy::okno);
     std::string obsah;
     if (precteno_cele(precti("tabulka.dat", obsah))) {
         std::array<Tabulka, 5> t;

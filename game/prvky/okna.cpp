@@ -22,9 +22,17 @@ void init_hlavni_okno() {
     window(3, 7, 47, 22);
 }
 
+void init_okno_souhlasu() {
+    window(3, 7, 47, 23);
+}
+
+void init_okno_panelu() {
+    window(51, 7, 78, 22);
+}
+
 void aktualni_stav() {
     static const char *const podtrzeni = "____________________________";
-    window(51, 7, 78, 22);
+    init_okno_panelu();
     clrscr();
     static const struct {
         int x, y;
@@ -46,7 +54,7 @@ void aktualni_stav() {
 }
 
 void tisk_aktualni_stav() {
-    window(51, 7, 78, 22);
+    init_okno_panelu();
     gotoxy(1, 16);
     tiskni("Obtížnost:"_k);
     if (hra.poprve == 1 && hra.load == 0)
@@ -65,9 +73,9 @@ void tisk_aktualni_stav() {
     tiskni("Jméno:"_k);
     gotoxy(7, 15);
     tiskni(hra.jmeno);
-    napis(11, 2, "%17ld$", hra.stav[0]);
-    napis(16, 3, "%12ld$", hra.stav[1]);
-    napis(18, 4, "%10ld$", hra.stav[2]);
+    napis(11, 2, "%17ld$", hra.hotovost());
+    napis(16, 3, "%12ld$", hra.konto());
+    napis(18, 4, "%10ld$", hra.dluh());
     std::snprintf(s, sizeof s, "%21s", hra.mesto);
     gotoxy(8, 5);
     tiskni(s);
@@ -77,8 +85,8 @@ void tisk_aktualni_stav() {
     gotoxy(14, 7);
     tiskni(s);
     for (int r = 0; r < 5; ++r) {
-        napis(11, 9 + r, "%4ld", hra.stav[3 + r]);
-        napis(25, 9 + r, "%4ld", hra.stav[3 + zbrane + r]);
+        napis(11, 9 + r, "%4ld", hra.zbozi(r));
+        napis(25, 9 + r, "%4ld", hra.zbozi(zbrane + r));
     }
 }
 

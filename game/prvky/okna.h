@@ -2,8 +2,15 @@
 // on the right and the message line.
 #pragma once
 
+// The width the main window's titles and menu rows are centred in (its 45 columns and one).
+inline constexpr int sirka_okna = 46;
+
 // Selects the main window, screen columns 3..47, rows 7..22.
 void init_hlavni_okno();
+// Selects the main window one row taller (rows 7..23), where the Ano/Ne choice stands.
+void init_okno_souhlasu();
+// Selects the status panel, screen columns 51..78, rows 7..22.
+void init_okno_panelu();
 // Clears the status panel and writes its labels.
 void aktualni_stav();
 // Redraws the values of the status panel.

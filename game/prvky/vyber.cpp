@@ -11,9 +11,9 @@ template <class Radek> void kresli_radek(const Radek *tab, int r, bool vybrany, 
     const char *text = tab[r].text, *pismeno = tab[r].klavesa;
     if (u == Umisteni::na_stred) {
         if (vybrany)
-            barva_centr_radka(46, 6 + r, text, 1, pismeno, barvy::vyber);
+            barva_centr_radka(sirka_okna, 6 + r, text, 1, pismeno, barvy::vyber);
         else
-            centr_radka(46, 6 + r, text, 1, pismeno, barvy::okno);
+            centr_radka(sirka_okna, 6 + r, text, 1, pismeno, barvy::okno);
     } else {
         if (vybrany)
             barva_radka(15, 6 + r, text, 1, pismeno, barvy::vyber);
@@ -26,7 +26,7 @@ template <class Radek> int vyber(const Radek *tab, int n, const char *titul, con
     hra.cislo_radku = 0;
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 5, titul, barvy::okno);
+    barva_centr_text(sirka_okna, 5, titul, barvy::okno);
     for (int r = 0; r < n; ++r)
         kresli_radek(tab, r, false, v.umisteni);
     kresli_radek(tab, 0, true, v.umisteni);
@@ -93,7 +93,7 @@ int vyber_z_menu(const DynamickyRadek *tabulka, int radku, const char *titul,
 
 bool vyber_ano_ne() {
     hra.cislo_sloupce = 0;
-    window(3, 7, 47, 23);
+    init_okno_souhlasu();
     const int x[2] = {40, 44};
     radka(x[0], 16, souhlas[0].text, 1, souhlas[0].klavesa, barvy::okno);
     radka(x[1], 16, souhlas[1].text, 1, souhlas[1].klavesa, barvy::okno);
@@ -114,7 +114,7 @@ bool vyber_ano_ne() {
         // Left's second code is 'K' and Right's 'M': while the flag is set a plain K or M
         // (either case) moves the choice too.
         if ((k == klavesa::vlevo || k == klavesa::vpravo) && hra.sipka == 1) {
-            window(3, 7, 47, 23);
+            init_okno_souhlasu();
             int s = hra.cislo_sloupce;
             radka(x[s], 16, souhlas[s].text, 1, souhlas[s].klavesa, barvy::okno);
             s = 1 - s;
