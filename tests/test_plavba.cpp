@@ -446,10 +446,12 @@ TEST_P(Nahoda, JednaUdalostSeSvouObrazovkou) {
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key is left for the town screen";
 }
 
-constexpr std::array<i32, 13> naklad(i32 konzervy, i32 opium, i32 prazdne, i32 zbrane, i32 kokain,
-                                     i32 lodi) {
-    std::array<i32, 13> s{};
-    s[3] = konzervy, s[6] = opium, s[7] = prazdne, s[8] = zbrane, s[11] = kokain, s[12] = lodi;
+constexpr std::array<i32, pocet_slotu> naklad(i32 n_konzervy, i32 n_opium, i32 prazdne,
+                                              i32 n_zbrani, i32 n_kokainu, i32 lodi) {
+    std::array<i32, pocet_slotu> s{};
+    s[slot_zbozi + konzervy] = n_konzervy, s[slot_zbozi + opium] = n_opium;
+    s[slot_zbozi + kapacita] = prazdne, s[slot_zbozi + zbrane] = n_zbrani;
+    s[slot_zbozi + kokain] = n_kokainu, s[slot_zbozi + lod] = lodi;
     return s;
 }
 
