@@ -42,7 +42,7 @@ const MenuRadek menu_2[7] = {
 
 // Item V before any game: the message stands across the whole message line until a key.
 bool vratit_se_pred_hrou(int radek) {
-    if (radek != 1 || hra.poprve != 1)
+    if (radek != 1 || tok.poprve != 1)
         return false;
     oznam("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
     return true;
@@ -58,15 +58,15 @@ void mesto_ze_seznamu() {
 } // namespace
 
 Obrazovka hlavni_menu() {
-    if (hra.nova_hra == 1)
+    if (tok.nova_hra == 1)
         aktualni_stav();
     VolbyMenu v;
     v.v_miste = vratit_se_pred_hrou;
     switch (vyber_z_menu(menu, 9, "HLAVNI MENU:", v)) {
     case 0:
-        hra.vracim_se = 1;
+        tok.vracim_se = 1;
         aktualni_stav();
-        hra.load = 0;
+        tok.load = 0;
         return Obrazovka::nova_hra;
     case 1:
         return zpet_do_mesta();
@@ -119,22 +119,22 @@ void input_jmeno() {
 }
 
 Obrazovka game() {
-    if (hra.load == 0) {
-        if (hra.vracim_se == 1) {
+    if (tok.load == 0) {
+        if (tok.vracim_se == 1) {
             input_jmeno();
             init_pocty_vseho();
-            hra.poprve = 1;
+            tok.poprve = 1;
         } else {
-            hra.poprve = 0;
+            tok.poprve = 0;
         }
-        if (hra.zadna_zmena == 0)
+        if (tok.zadna_zmena == 0)
             mesto_ze_seznamu();
         else
             std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
     }
-    if (hra.load == 1 && hra.popik == 0 && hra.hotovost() != pocatecni_hotovost)
+    if (tok.load == 1 && tok.popik == 0 && hra.hotovost() != pocatecni_hotovost)
         mesto_ze_seznamu();
-    hra.popik = 0;
+    tok.popik = 0;
     tisk_aktualni_stav();
 
     VolbyMenu v;
@@ -157,7 +157,7 @@ Obrazovka game() {
     case 5:
         return Obrazovka::zvyseni_popularity;
     default:
-        hra.nova_hra = 0;
+        tok.nova_hra = 0;
         return Obrazovka::hlavni_menu;
     }
 }
@@ -168,8 +168,8 @@ void start_programu() {
     ramecek(30, 19, 50, 5, "Aktualni stav:", my.b_poz, my.b_tex, 0);
     ramecek(47, 19, 2, 5, "Hlavni okno:", my.b_poz, my.b_tex, 0);
     init_menu();
-    hra.nova_hra = 1;
-    hra.poprve = 1;
+    tok.nova_hra = 1;
+    tok.poprve = 1;
     hra.aktualni_mesto = 0;
     nove_hodnoty();
 }

@@ -13,10 +13,10 @@ namespace {
 constexpr i32 i32_max = std::numeric_limits<i32>::max();
 
 // The refusal as UTF-8, or nothing when the amount passes.
-std::optional<std::string> utf8(const char *odmitnuti) {
+std::optional<std::string> utf8(const Radek &odmitnuti) {
     if (!odmitnuti)
         return std::nullopt;
-    return cp852::do_utf8(odmitnuti);
+    return cp852::do_utf8(odmitnuti.text);
 }
 
 // A UTF-8 text padded with blanks to the 45 columns of the main window.
@@ -322,13 +322,13 @@ class ZZBankyDoMesta : public Finance, public ::testing::WithParamInterface<int>
 } // namespace
 
 TEST_P(ZZBankyDoMesta, Klavesa) {
-    hra.vracim_se = 1, hra.zadna_zmena = 0;
+    tok.vracim_se = 1, tok.zadna_zmena = 0;
     stiskni(GetParam());
     Obrazovka dalsi = Obrazovka::banka;
     dobehni([&] { dalsi = banka(); });
     EXPECT_EQ(dalsi, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finance, ZZBankyDoMesta, ::testing::Values('z', 'Z'), jmeno_klavesy);
@@ -499,7 +499,7 @@ TEST_F(Popularita, ObrazovkaCenaAOdmitnuti) {
     EXPECT_EQ(usek(43, 17, 1), "9");
     EXPECT_EQ(zprava(), "Nemáš dostatek peněz. Chybí Ti 80$.");
     EXPECT_EQ(kon.zvonky, 1);
-    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.bod_popularita, 120);
 }
 
@@ -521,16 +521,16 @@ TEST_P(NakupZaplatiAVratiDoMesta, CenaZNavstevy) {
     pis("8");
     stiskni(klavesa::enter);
     dobehni([&] { zvyseni_popularity(); });
-    hra.hotovost() = 1000, hra.popularita = 50, hra.vracim_se = 1, hra.zadna_zmena = 0;
+    hra.hotovost() = 1000, hra.popularita = 50, tok.vracim_se = 1, tok.zadna_zmena = 0;
     pis("8");
     stiskni(klavesa::enter);
     stiskni(odpoved);
     Obrazovka dalsi = Obrazovka::zvyseni_popularity;
     dobehni([&] { dalsi = zvyseni_popularity(); });
     EXPECT_EQ(dalsi, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
-    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.popularita, odpoved == 'a' ? 58 : 50);
     EXPECT_EQ(hra.hotovost(), odpoved == 'a' ? 40 : 1000);
 }

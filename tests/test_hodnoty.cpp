@@ -132,7 +132,7 @@ TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
     p.klavesy.clear();
 
     nastav();
-    hra.zadna_zmena = 1;
+    tok.zadna_zmena = 1;
     tisk_aktualni_stav();
     popular();
 }

@@ -211,8 +211,8 @@ TEST_F(Plavba, CileJsouPetRuznychMestKromAktualniho) {
                 ASSERT_NE(r, hra.pet_mest[j]);
         }
     }
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_STREQ(hra.mesto1, "mANILA");
     EXPECT_EQ(hra.hotovost(), 5000);
     EXPECT_EQ(hra.pocet_plaveb, 1);
@@ -270,8 +270,8 @@ TEST_P(NeuplnySeznam, OdjezdNelzeAZustanesVeMeste) {
     Obrazovka o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
     EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_EQ(usek(1, 24, 71), std::string(71, ' '));
     EXPECT_TRUE(los.meze.empty());
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key goes to the town screen";
@@ -662,7 +662,7 @@ TEST_F(Plavba, PlavbaDoNovehoMesta) {
     EXPECT_EQ(hra.pocet_plaveb, 2);
     EXPECT_EQ(hra.aktualni_mesto, 0);
     EXPECT_EQ(hra.nakup_prodej, 0) << "draw 50 is above popularity 40";
-    EXPECT_EQ(hra.popik, 0);
+    EXPECT_EQ(tok.popik, 0);
     EXPECT_EQ(hra.hotovost(), 5335);
     EXPECT_EQ(los.pozice, 51u);
     ASSERT_TRUE(dobehni([&] { o = spust(o); }));
@@ -681,8 +681,8 @@ TEST_F(Plavba, MaloPenezZustanesVeMeste) {
     Obrazovka o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
     EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(hra.zadna_zmena, 1);
-    EXPECT_EQ(hra.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(hra.pocet_plaveb, 1);
     EXPECT_EQ(hra.hotovost(), 100);
     ASSERT_TRUE(dobehni([&] { o = spust(o); }));

@@ -215,7 +215,7 @@ class Soubory : public Konzolovy {
         std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
         if (jmeno)
             std::strcpy(hra.jmeno, jmeno);
-        hra.poprve = 0;
+        tok.poprve = 0;
     }
 };
 
@@ -690,6 +690,7 @@ TEST_F(Soubory, TabulkaPriSelhaniZustane) {
         if (r.necitelna)
             fs::permissions("tabulka.dat", fs::perms::none);
         hra = Hra{};
+        tok = Tok{};
         std::strcpy(hra.jmeno, "N");
         hra.hotovost() = r.prachy;
         q.ulozeni = 0;
@@ -778,6 +779,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
         SCOPED_TRACE(pr.popis);
         vycisti_adresar();
         hra = Hra{};
+        tok = Tok{};
         kon = Konzole{};
         q.klavesy.clear();
         // The lists in place, so that the slot screen reports only the file under test.

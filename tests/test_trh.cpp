@@ -85,7 +85,7 @@ class Trh : public Konzolovy {
         init_screen(2, 0);
         init_pocty_vseho();
         std::strcpy(hra.mesto, "Kanton");
-        hra.poprve = 0;
+        tok.poprve = 0;
         const i32 trh[10][2] = {{200, 50},  {100, 200}, {30, 600},  {5, 1500},    {80, 25},
                                 {300, 100}, {500, 300}, {700, 900}, {1000, 2500}, {3, 15000}};
         std::memcpy(hra.bedny_mesto, trh, sizeof trh);
@@ -588,8 +588,8 @@ TEST_P(Kurzor, Nakup) {
     SCOPED_TRACE(c.nazev);
     stiskni(c.klavesy);
     dobehni([] { nakup(); });
-    EXPECT_EQ(hra.cislo_radku, c.radek);
-    EXPECT_EQ(hra.cislo_sloupce, c.sloupec);
+    EXPECT_EQ(tok.cislo_radku, c.radek);
+    EXPECT_EQ(tok.cislo_sloupce, c.sloupec);
     EXPECT_EQ(hra.akt_zbozi, c.zbozi);
     // Exactly the reached row is highlighted; the text cell after the hotkey tells.
     for (int k = 0; k < 11; ++k) {
@@ -628,8 +628,8 @@ TEST_P(OdchodZTrhu, Prodej) {
     Obrazovka o = Obrazovka::hlavni_menu;
     dobehni([&] { o = prodej_zbozi(); });
     EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_STREQ(hra.mesto, "Kanton");
 }
 
@@ -650,8 +650,8 @@ TEST_F(Trh, VolbaZbozi) {
     stiskni('7');
     dobehni([] { prodej_zbozi(); });
     EXPECT_EQ(hra.akt_zbozi, 7);
-    EXPECT_EQ(hra.cislo_sloupce, 1);
-    EXPECT_EQ(hra.cislo_radku, 2);
+    EXPECT_EQ(tok.cislo_sloupce, 1);
+    EXPECT_EQ(tok.cislo_radku, 2);
     EXPECT_EQ(atribut(12, 15), 2 * 16); // leaving row plain again
     EXPECT_EQ(atribut(27, 12), 3 * 16); // Kaviár highlighted
     EXPECT_EQ(okno(11), rada({{1, "Poptávka je mala. Beden ve městě: 700"}}));

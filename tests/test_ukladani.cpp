@@ -44,10 +44,10 @@ void znama_hra() {
     const i32 ceny[10] = {12, 240, 700, 1800, 4, 120, 345, 1100, 2900, 19000};
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][1] = ceny[k], hra.bedny_mesto[k][0] = 100 + k;
-    hra.poprve = 0;
+    tok.poprve = 0;
 }
 
-// The fields a load may change, as one comparable text.
+// The fields a load may change, with the flow flags it sets, as one comparable text.
 std::string herni_stav(const Hra &h) {
     std::ostringstream s;
     s << h.jmeno << '|' << h.mesto << '|' << h.mesto1 << '|' << h.pocet_plaveb << ' ' << h.rok
@@ -56,7 +56,7 @@ std::string herni_stav(const Hra &h) {
         s << v << ' ';
     for (auto &b : h.bedny_mesto)
         s << b[0] << '/' << b[1] << ' ';
-    s << '|' << h.load << h.popik << ' ' << h.koef_naklady_za_lod << ' ' << h.koef_naklady_za_bedny
+    s << '|' << tok.load << tok.popik << ' ' << h.koef_naklady_za_lod << ' ' << h.koef_naklady_za_bedny
       << ' ' << h.koef_mestska_dan << ' ' << h.koef_popularita;
     return s.str();
 }
@@ -135,7 +135,7 @@ TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
 TEST_F(Ukladani, SeznamPozicAVolbaCisla) {
     vytvor("saves.dat", cp("Ranní obchod\n\n\n\n\n\n\n\nPětadvacet znaků dlouhé j\n\n"));
     vytvor("time.dat", "10:15:00\n\n\n\n\n\n\n\n23:59:59\n\n");
-    hra.poprve = 0;
+    tok.poprve = 0;
     stiskni('6');
     stiskni(klavesa::enter);
     EXPECT_FALSE(obrazovka(save_game));
@@ -206,7 +206,7 @@ TEST_F(Ukladani, NazevPoziceVPoliMeziZavorkami) {
 }
 
 TEST_F(Ukladani, UlozeniPredHrouOdmitnuto) {
-    hra.poprve = 1;
+    tok.poprve = 1;
     EXPECT_FALSE(obrazovka(save_game));
     EXPECT_EQ(
         radek(24),
@@ -223,6 +223,8 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     const std::string ulozeno = herni_stav(hra);
 
     hra = Hra{};
+
+    tok = Tok{};
     mesta_z_dat(hra);
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][0] = 7 * k, hra.bedny_mesto[k][1] = 1;
@@ -254,8 +256,8 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     EXPECT_EQ(hra.bedny_mesto[0][1], 12);
     EXPECT_EQ(hra.pet_mest, (std::array<int, 5>{3, 4, 5, 6, 7}));
     EXPECT_EQ(hra.nakup_prodej, 0);
-    EXPECT_EQ(hra.load, 1);
-    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(tok.load, 1);
+    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.koef_naklady_za_lod, 250);
     EXPECT_EQ(hra.koef_naklady_za_bedny, 20);
     EXPECT_DOUBLE_EQ(hra.koef_mestska_dan, 1.4);
@@ -264,7 +266,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     // Apart from the market's stock, the load gives back what was saved.
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][0] = 100 + k;
-    hra.load = 0, hra.popik = 0;
+    tok.load = 0, tok.popik = 0;
     hra.koef_naklady_za_lod = hra.koef_naklady_za_bedny = hra.koef_popularita = 0;
     hra.koef_mestska_dan = 0;
     EXPECT_EQ(herni_stav(hra), ulozeno);
@@ -658,7 +660,7 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     vytvor("saves.dat", "Stara\n\n\n\n\n\n\n\n\n\n");
     vytvor("time.dat", "08:00:00\n\n\n\n\n\n\n\n\n\n");
     vytvor("save2.dat", predloha("save_znama.dat"));
-    hra.poprve = 0;
+    tok.poprve = 0;
     std::strcpy(hra.mesto1, "Batavia");
     auto uloz_na_plny_disk = [this](char pozice, bool potvrdit) {
         p.klavesy.clear();
@@ -829,7 +831,7 @@ TEST_F(Ukladani, NejdelsiJmenoAMestoVPanelu) {
     stiskni(klavesa::enter);
     stiskni(klavesa::mezera);
     ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
-    hra.zadna_zmena = 1;
+    tok.zadna_zmena = 1;
     tisk_aktualni_stav();
     EXPECT_EQ(usek(51, 21, 28), "Jméno:Jednadvacet znaku!!!! ");
     EXPECT_EQ(usek(51, 11, 28), std::string(9, ' ') + "Devatenactznakmesto");

@@ -171,17 +171,17 @@ void plavba(int r) {
     nahoda();
     hra.pocet_plaveb = omez(std::int64_t{hra.pocet_plaveb} + 1);
     nove_hodnoty();
-    hra.vracim_se = 0;
+    tok.vracim_se = 0;
     hra.aktualni_mesto = r;
     hra.nakup_prodej = popular();
-    hra.popik = 0;
+    tok.popik = 0;
 }
 
 } // namespace
 
 Obrazovka odjezd() {
     std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
-    hra.zadna_zmena = 0;
+    tok.zadna_zmena = 0;
     if (!lze_vybrat_cile()) {
         oznam("Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!"_k);
         return zpet_do_mesta();

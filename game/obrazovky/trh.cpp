@@ -53,8 +53,8 @@ void postav_ceny(const Trh &t) {
 }
 
 void nastav_pricteni() {
-    hra.pricist_x = hra.cislo_sloupce == 1 ? 21 : 0;
-    hra.pricist_y = hra.cislo_sloupce == 1 ? 5 : 0;
+    tok.pricist_x = tok.cislo_sloupce == 1 ? 21 : 0;
+    tok.pricist_y = tok.cislo_sloupce == 1 ? 5 : 0;
 }
 
 // Draws item row r (0..4) of the current column, or the leaving row for r = 5.
@@ -69,11 +69,11 @@ void kresli_radek(int r, bool vybrany) {
         }
         return;
     }
-    const DynamickyRadek &d = hra.ceny[r + hra.pricist_y];
+    const DynamickyRadek &d = hra.ceny[r + tok.pricist_y];
     if (vybrany)
-        barva_radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::vyber);
+        barva_radka(3 + tok.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::vyber);
     else
-        radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::okno);
+        radka(3 + tok.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::okno);
 }
 
 void kresli_trh(const Trh &t) {
@@ -89,8 +89,8 @@ void kresli_trh(const Trh &t) {
         radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, barvy::okno);
     centr_radka(sirka_okna, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, barvy::okno);
     textxy(1, 10, "_____________________________________________");
-    hra.cislo_radku = 0;
-    hra.cislo_sloupce = 0;
+    tok.cislo_radku = 0;
+    tok.cislo_sloupce = 0;
     nastav_pricteni();
     kresli_radek(0, true);
     hra.akt_zbozi = 0;
@@ -101,26 +101,26 @@ void kresli_trh(const Trh &t) {
 void posun(int radek, int sloupec) {
     init_hlavni_okno();
     nastav_pricteni();
-    kresli_radek(hra.cislo_radku, false);
-    hra.cislo_radku = radek;
-    hra.cislo_sloupce = sloupec;
+    kresli_radek(tok.cislo_radku, false);
+    tok.cislo_radku = radek;
+    tok.cislo_sloupce = sloupec;
     nastav_pricteni();
     kresli_radek(radek, true);
     if (radek == 5) {
         for (int y = 11; y <= 13; ++y)
             textxy(1, y, prazdny_radek);
     } else {
-        hra.akt_zbozi = radek + hra.pricist_y;
+        hra.akt_zbozi = radek + tok.pricist_y;
         info_nakup();
     }
-    hra.sipka = 0;
+    tok.sipka = 0;
 }
 
 // Acts on an arrow code; other codes do nothing. The second codes equal letters (Up 'H',
 // Down 'P', Left 'K', Right 'M'), and the flag stays set after an extended key that did not
 // move, so a plain letter then moves the highlight too.
 void sipkou(int k) {
-    int r = hra.cislo_radku, s = hra.cislo_sloupce;
+    int r = tok.cislo_radku, s = tok.cislo_sloupce;
     switch (k) {
     case klavesa::nahoru:
         posun(r == 5 ? 4 : r == 0 ? 5 : r - 1, s);
@@ -143,17 +143,16 @@ Obrazovka trh(const Trh &t) {
         int k = getch();
         if (k == klavesa::rozsirena) {
             k = getch();
-            hra.sipka = 1;
+            tok.sipka = 1;
         }
         nastav_pricteni();
         if (k == klavesa::enter)
-            k = hra.cislo_radku == 5 ? 'Z' : '0' + hra.cislo_radku + hra.pricist_y;
+            k = tok.cislo_radku == 5 ? 'Z' : '0' + tok.cislo_radku + tok.pricist_y;
         k = velke(k);
-        hra.stisk = k;
         if (k >= '0' && k <= '9') {
             int cislice = k - '0';
             init_hlavni_okno();
-            hra.leva = cislice >= 5 ? 1 : 0;
+            tok.leva = cislice >= 5 ? 1 : 0;
             presunuti(cislice % 5);
             hra.akt_zbozi = cislice;
             info_nakup();
@@ -162,7 +161,7 @@ Obrazovka trh(const Trh &t) {
         }
         if (k == 'Z')
             return zpet_do_mesta();
-        if (hra.sipka == 1)
+        if (tok.sipka == 1)
             sipkou(k);
     }
 }
@@ -249,10 +248,10 @@ Obrazovka prodej_zbozi() {
 
 void presunuti(int number) {
     nastav_pricteni();
-    kresli_radek(hra.cislo_radku, false);
-    hra.cislo_sloupce = hra.leva == 1 ? 1 : 0;
+    kresli_radek(tok.cislo_radku, false);
+    tok.cislo_sloupce = tok.leva == 1 ? 1 : 0;
     nastav_pricteni();
-    hra.cislo_radku = number;
+    tok.cislo_radku = number;
     kresli_radek(number, true);
 }
 

@@ -143,7 +143,7 @@ int vyber_pozici(const char *titul, const char *vyzva) {
 
 
 Obrazovka save_game() {
-    if (hra.poprve == 1) {
+    if (tok.poprve == 1) {
         oznam("Není co ukládat. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
         return Obrazovka::hlavni_menu;
     }
@@ -177,9 +177,9 @@ Obrazovka load_game() {
         return Obrazovka::hlavni_menu;
     }
     oznam("Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k);
-    hra.load = 1;
+    tok.load = 1;
     nastav_koeficienty(hra.obtiznost);
-    hra.popik = 1;
+    tok.popik = 1;
     std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
     return Obrazovka::game;
 }
@@ -251,12 +251,12 @@ void cist_tabulka() {
         }
     }
     barva_textxy(1, 3, "Jméno a pořadí         Obtížnost   Majetek"_k, barvy::okno);
-    static const char *const slova[4] = {"", "Mala", "Stredni", "Velka"};
     for (int r = 1; r <= 5; ++r) {
         std::snprintf(hra.tisk, sizeof hra.tisk, "%d) %-21s", r, hra.jmeno1[r - 1]);
         barva_textxy(1, 4 + r, hra.tisk, barvy::okno);
         i32 o = hra.obtiznost1[r - 1];
-        std::snprintf(hra.tisk, sizeof hra.tisk, "%-7s     %-10ld", slova[o >= 1 && o <= 3 ? o : 0],
+        const Obtiznost *radek = radek_obtiznosti(o);
+        std::snprintf(hra.tisk, sizeof hra.tisk, "%-7s     %-10ld", radek ? radek->slovo : "",
                       static_cast<long>(hra.majetek1[r - 1]));
         barva_textxy(24, 4 + r, hra.tisk, barvy::okno);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "barvy.h"
+#include "obrazovka.h"
 #include "mesta.h"
 #include "stav.h"
 
@@ -53,18 +54,23 @@ void aktualni_stav() {
         textxy(p.x, p.y, p.text);
 }
 
-void tisk_aktualni_stav() {
+void usad_mesto() {
+    if (tok.poprve == 1 && tok.load == 0)
+        std::strcpy(hra.mesto, "Honkong");
+    else if (tok.zadna_zmena == 1)
+        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
+    tok.poprve = 0;
+}
+
+void kresli_hodnoty() {
     init_okno_panelu();
     gotoxy(1, 16);
     tiskni("Obtížnost:"_k);
-    if (hra.poprve == 1 && hra.load == 0)
-        std::strcpy(hra.mesto, "Honkong");
-    else if (hra.zadna_zmena == 1)
-        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
-    hra.poprve = 0;
     gotoxy(12, 16);
-    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost))
+    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost)) {
         tiskni(o->slovo);
+        tiskni(" ");
+    }
     char s[48];
     std::snprintf(s, sizeof s, "Pop: %-4d", hra.popularita);
     gotoxy(20, 16);
@@ -80,14 +86,19 @@ void tisk_aktualni_stav() {
     gotoxy(8, 5);
     tiskni(s);
     napis(14, 6, "%15ld", omez(std::int64_t{hra.pocet_plaveb} - 1));
-    vypocti_mesic();
     std::snprintf(s, sizeof s, "  %8s %4d", hra.mesic, hra.rok);
     gotoxy(14, 7);
     tiskni(s);
     for (int r = 0; r < 5; ++r) {
-        napis(11, 9 + r, "%4ld", hra.zbozi(r));
+        napis(11, 9 + r, "%4ld", hra.zbozi(konzervy + r));
         napis(25, 9 + r, "%4ld", hra.zbozi(zbrane + r));
     }
+}
+
+void tisk_aktualni_stav() {
+    usad_mesto();
+    vypocti_mesic();
+    kresli_hodnoty();
 }
 
 void oznam(const char *zprava) {

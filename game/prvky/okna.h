@@ -13,8 +13,16 @@ void init_okno_souhlasu();
 void init_okno_panelu();
 // Clears the status panel and writes its labels.
 void aktualni_stav();
-// Redraws the values of the status panel.
+// The status panel after a change: the one call the screens make, in three steps. Besides
+// drawing it changes the state: the town name is settled (mesto), tok.poprve is cleared, and
+// rok and mesic are computed from pocet_plaveb.
 void tisk_aktualni_stav();
+// Step 1, settling the town: "Honkong" on a new game's first panel (tok.poprve, not loaded),
+// else mesto1 when the town stays (tok.zadna_zmena); then tok.poprve is 0.
+void usad_mesto();
+// Step 2 is the calendar's vypocti_mesic(). Step 3, drawing the values: plain output into the
+// panel, rows 15 and 16 with their labels, without clearing it first.
+void kresli_hodnoty();
 // A message on the message line, white on green, until a key; then the line is erased. The
 // key stays unread for whatever comes next.
 void oznam(const char *zprava);

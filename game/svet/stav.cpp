@@ -15,9 +15,9 @@ void init_pocty_vseho() {
 
 namespace {
 const Obtiznost obtiznosti[3] = {
-    {100, 10, 1.3, 1, "Mala "},
-    {250, 20, 1.4, 3, "Stredni "},
-    {500, 30, 1.5, 5, "Velka "},
+    {100, 10, 1.3, 1, "Mala"},
+    {250, 20, 1.4, 3, "Stredni"},
+    {500, 30, 1.5, 5, "Velka"},
 };
 
 class Generator : public ZdrojNahody {

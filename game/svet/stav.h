@@ -109,12 +109,6 @@ struct Hra {
     i32 bod_popularita = 0;
     i32 oprava = 0;
 
-    // Flow flags
-    int nova_hra = 0, poprve = 0, load = 0, vracim_se = 0, zadna_zmena = 0, popik = 0;
-    // Menu state shared by every menu
-    int stisk = 0, cislo_radku = 0, sipka = 0, cislo_sloupce = 0, prevod = 0;
-    int pricist_x = 0, pricist_y = 0, leva = 0;
-
     // Files and their buffers
     char jmena_save[5][26]{};
     char time_save[5][26]{};
@@ -156,7 +150,7 @@ struct Obtiznost {
     int koef_naklady_za_lod, koef_naklady_za_bedny;
     double koef_mestska_dan;
     int koef_popularita;
-    const char *slovo; // as the status panel shows it
+    const char *slovo; // as the status panel (followed by a blank) and the hall of fame show it
 };
 // Row for obtiznost 1..3, or nullptr for any other value.
 const Obtiznost *radek_obtiznosti(int obtiznost);
