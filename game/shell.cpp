@@ -14,6 +14,7 @@
 #include "stav.h"
 #include "trh.h"
 #include "ukladani.h"
+#include "vstup.h"
 #include "vyber.h"
 
 namespace {
@@ -113,12 +114,13 @@ void input_jmeno() {
     barva_centr_text(sirka_okna, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
     textxy(11, 7, "[");
     textxy(33, 7, "]");
-    vloz_text(21, "", 14, 13);
-    std::memcpy(hra.jmeno, my.string, sizeof hra.jmeno - 1);
-    hra.jmeno[sizeof hra.jmeno - 1] = 0;
+    vloz_text_do(21, 14, 13, hra.jmeno);
 }
 
+// The town screen's entry, in the order of its steps, then its menu.
 Obrazovka game() {
+    // 1. Unless a loaded game is in play: a new game when asked for (the name, the reset), and
+    //    the town from the town list after a voyage, else the kept one.
     if (tok.load == 0) {
         if (tok.vracim_se == 1) {
             input_jmeno();
@@ -132,11 +134,16 @@ Obrazovka game() {
         else
             std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
     }
+    // 2. In a loaded game the town comes from the town list, except on the one entry right
+    //    after the load or the popularity screen, and while the cash is the starting cash.
     if (tok.load == 1 && tok.popik == 0 && hra.hotovost() != pocatecni_hotovost)
         mesto_ze_seznamu();
+    // 3. That one entry is over.
     tok.popik = 0;
+    // 4. The panel's values (the town settled once more, the date).
     tisk_aktualni_stav();
 
+    // 5. The menu; every key first refreshes the town screen's copy of the town.
     VolbyMenu v;
     v.varianta = Varianta::mala;
     v.po_klavese = zapamatuj_mesto;

@@ -7,6 +7,7 @@
 #include "barvy.h"
 #include "ceny.h"
 #include "okna.h"
+#include "vstup.h"
 #include "vyber.h"
 
 namespace {
@@ -179,8 +180,7 @@ i32 cele(double d) {
 
 void zprava(bool &chyba) {
     chyba = true;
-    hlaska(hra.tisk, barvy::hlaska);
-    zvonek();
+    odmitni(hra.tisk);
 }
 
 // The checks of an amount; each failure shows its message and rings. True when all pass.
@@ -297,13 +297,7 @@ void vlastni_nakup() {
                  hra.prodej == 0 ? "Kolik chceš koupit beden? [    ]"_k
                                  : "Kolik chceš prodat beden? [    ]"_k,
                  barvy::okno);
-    i32 n;
-    do {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        smaz_znak(1, 24, my.smaz_text);
-        smaz_znak(30, 20, 4);
-        n = vloz_long(4, "", 30, 20);
-    } while (!over_mnozstvi(n));
+    const i32 n = vloz_castku(4, 30, 20, over_mnozstvi);
 
     const char *slovo = test(n);
     const std::int64_t cena = std::int64_t{n} * P;

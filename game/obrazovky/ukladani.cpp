@@ -12,6 +12,7 @@
 #include "formaty.h"
 #include "hlaseni.h"
 #include "soubory.h"
+#include "vstup.h"
 
 namespace {
 
@@ -126,16 +127,10 @@ int vyber_pozici(const char *titul, const char *vyzva) {
     }
     // 48 characters in a 45-column window: "[ ]" wraps to the start of row 12.
     barva_textxy(1, 11, vyzva, barvy::okno);
-    for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        smaz_znak(1, 24, my.smaz_text);
-        smaz_znak(4, 18, 1);
-        const i32 pozice = vloz_long(1, "", 4, 18);
-        if (pozice >= 1 && pozice <= 5)
-            return pozice;
-        hlaska("Zadej prosím číslo pozice v intervalu <1,5>!"_k, barvy::hlaska);
-        zvonek();
-    }
+    return vloz_castku(1, 4, 18, [](i32 pozice) {
+        return (pozice >= 1 && pozice <= 5) ||
+               odmitni("Zadej prosím číslo pozice v intervalu <1,5>!"_k);
+    });
 }
 
 } // namespace
@@ -154,8 +149,7 @@ Obrazovka save_game() {
     barva_textxy(1, 13, "Napiš, jak se bude jmenovat uložená hra:"_k, barvy::okno);
     barva_textxy(1, 14, "[", barvy::okno);
     barva_textxy(27, 14, "]", barvy::okno);
-    vloz_text(25, "", 4, 20);
-    kopiruj(hra.jmenox, text(my.string));
+    vloz_text_do(25, 4, 20, hra.jmenox);
 
     char soubor[16];
     soubor_pozice(soubor, pozice);
