@@ -97,7 +97,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     if (delka_pole > kapacita)
         delka_pole = kapacita;
     cela_obrazovka();
-    int lenght = delka(text);
+    int delka_vyzvy = delka(text);
     textxy(x, y, text);
     // The whole buffer: a full decimal field holds its point as one character more.
     std::memset(digit, 0, static_cast<std::size_t>(kapacita) + 2);
@@ -131,7 +131,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
             continue;
         }
         gotoxy(x + pocet, y);
-        if (k == klavesa::backspace && pocet > lenght) {
+        if (k == klavesa::backspace && pocet > delka_vyzvy) {
             smaz_znak(x + pocet - 1, y, 1);
             digit[pocet - 1] = 0;
             --pocet;

@@ -18,5 +18,5 @@ void info_nakup();
 void vlastni_nakup();
 // Books a checked and confirmed trade of `cislo` units and refreshes the status panel.
 void koupeni(i32 cislo);
-// The crate word for p: "bedna", "bedny" (2..4) or "beden".
+// Not a test, despite its name: the crate word for p, "bedna", "bedny" (2..4) or "beden".
 const char *test(i32 p);
