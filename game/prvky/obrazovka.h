@@ -22,38 +22,39 @@ enum class Obrazovka {
 };
 
 // The flow between the screens and the state every menu shares: how the town screen and the
-// main menu were reached, and where each menu's highlight stands. The shell owns it; the
-// screens and widgets below it set what each line says. Nothing of it is saved.
+// main menu were reached, and where each menu's highlight stands. It belongs to the shell and
+// stands here, beside the screens' names, because the screens and widgets below the shell set
+// and read it as each line says. Nothing of it is saved.
 struct Tok {
-    // Flow flags (0 or 1), by who sets them and who reads them.
-    int nova_hra = 0;    // 1: the main menu clears the status panel on entry. Set by the start,
-                         // cleared by the town menu's item z; read by the main menu.
-    int poprve = 0;      // 1: no game in play yet, or a new game's first panel is still due. Set
-                         // by the start and a new game; cleared by the panel's first drawing
-                         // and by a town entry that continues a game; read by the main menu's
-                         // item V, the save screen and the panel (the town is Honkong).
-    int load = 0;        // 1: the game in play was loaded. Set by the load screen, cleared by
-                         // the main menu's new game; read by the town entry and the panel.
-    int vracim_se = 0;   // 1: the next town entry starts a new game (name, reset). Set by the
-                         // main menu's new game; cleared by zpet_do_mesta and a voyage; read by
-                         // the town entry.
-    int zadna_zmena = 0; // 1: the town entry keeps the town (mesto from mesto1). Set by
-                         // zpet_do_mesta; cleared by the departure screen; read by the town
-                         // entry and the panel.
-    int popik = 0;       // 1 for one town entry: a loaded game keeps the saved town name. Set by
-                         // the load and popularity screens; cleared by every town entry and a
-                         // voyage; read by the town entry.
+    // Flow flags, 0 or 1. Each comment: what 1 means; who sets (+) and clears (-) it; who reads.
 
-    // Menu state.
-    int cislo_radku = 0;   // highlighted row of the vertical menu or the market, from 0. Set
-                           // and read by vyber_z_menu and the market screens.
-    int sipka = 0;         // 1 after an extended key, until the highlight moves: a plain H, P,
-                           // K or M then moves it too. Set and read by every menu.
-    int cislo_sloupce = 0; // Ano (0) or Ne (1) in vyber_ano_ne; the market's column (0 left,
-                           // 1 right). Set and read by those two.
-    int pricist_x = 0;     // the market's column offset in the window: 0 or 21. Market only.
-    int pricist_y = 0;     // the market's row offset in its price table: 0 or 5. Market only.
-    int leva = 0;          // the column a typed digit chose on the market: 1 right. Market only.
+    // Clear the panel on entering the main menu. + start; - town item z. Read: main menu.
+    int nova_hra = 0;
+    // No game yet, or its first panel due. + start, new game; - panel, town. Read: V, save, panel.
+    int poprve = 0;
+    // The game in play was loaded. + load screen; - main menu's new game. Read: town, panel.
+    int load = 0;
+    // Next town entry starts a new game. + main menu Z; - zpet_do_mesta, voyage. Read: town.
+    int vracim_se = 0;
+    // Town entry keeps the town (mesto1). + zpet_do_mesta; - departure. Read: town, panel.
+    int zadna_zmena = 0;
+    // One entry keeps a loaded game's town. + load, popularity; - town, voyage. Read: town.
+    int popik = 0;
+
+    // Menu state. Each comment: what it holds; who sets and reads it.
+
+    // Highlighted row, from 0. Set and read by vyber_z_menu and the market screens.
+    int cislo_radku = 0;
+    // An extended key came, the bar has not moved since. Set, cleared and read by every menu.
+    int sipka = 0;
+    // Ano 0 / Ne 1 of vyber_ano_ne; the market's column, 0 left. Set and read by those two.
+    int cislo_sloupce = 0;
+    // The market's column offset in the window, 0 or 21. Set and read by the market only.
+    int pricist_x = 0;
+    // The market's row offset in its price table, 0 or 5. Set and read by the market only.
+    int pricist_y = 0;
+    // The column a typed digit chose on the market, 1 right. Set and read by the market only.
+    int leva = 0;
 };
 inline Tok tok;
 
