@@ -56,8 +56,8 @@ std::string herni_stav(const Hra &h) {
         s << v << ' ';
     for (auto &b : h.bedny_mesto)
         s << b[0] << '/' << b[1] << ' ';
-    s << '|' << tok.load << tok.popik << ' ' << h.koef_naklady_za_lod << ' ' << h.koef_naklady_za_bedny
-      << ' ' << h.koef_mestska_dan << ' ' << h.koef_popularita;
+    s << '|' << tok.load << tok.popik << ' ' << h.koef_naklady_za_lod << ' '
+      << h.koef_naklady_za_bedny << ' ' << h.koef_mestska_dan << ' ' << h.koef_popularita;
     return s.str();
 }
 

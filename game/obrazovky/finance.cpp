@@ -66,7 +66,7 @@ struct DialogCastky {
     int x;               // the field's screen column
     const char *shrnuti; // its format, of the amount
     Radek (*odmitnuti)(i32);
-    int slot;            // slot_konto or slot_dluh
+    int slot;                // slot_konto or slot_dluh
     int k_uctu, k_hotovosti; // +1 the amount is added, -1 taken away
 };
 
@@ -79,8 +79,8 @@ const DialogCastky dialogy_banky[2] = {
 const DialogCastky dialogy_lichvare[2] = {
     {"Kolik si chceš půjčit peněz na rok? [       ]"_k, 40,
      "Chystáš si půjčit %ld$ 'na 60%%' úrok."_k, odmitnuti_lichvare, slot_dluh, +1, +1},
-    {"Kolik chceš vrátit peněz? [       ]"_k, 30, "Chystáš se vrátit %ld$."_k,
-     odmitnuti_lichvare, slot_dluh, -1, -1},
+    {"Kolik chceš vrátit peněz? [       ]"_k, 30, "Chystáš se vrátit %ld$."_k, odmitnuti_lichvare,
+     slot_dluh, -1, -1},
 };
 
 void dialog_castky(const DialogCastky &d) {
@@ -112,10 +112,14 @@ const char *jen_jedna_pujcka(int radek) {
     return nullptr;
 }
 
-const PenezniUstav ustav_banka{menu_3, "CO MUZES PODNIKNOUT V BANCE:", nullptr, dialogy_banky,
-                               Obrazovka::banka, nullptr};
-const PenezniUstav ustav_lichvar{menu_4, "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k, smaz_hlasku,
-                                 dialogy_lichvare, Obrazovka::lichvar, jen_jedna_pujcka};
+const PenezniUstav ustav_banka{
+    menu_3, "CO MUZES PODNIKNOUT V BANCE:", nullptr, dialogy_banky, Obrazovka::banka, nullptr};
+const PenezniUstav ustav_lichvar{menu_4,
+                                 "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k,
+                                 smaz_hlasku,
+                                 dialogy_lichvare,
+                                 Obrazovka::lichvar,
+                                 jen_jedna_pujcka};
 
 Obrazovka penezni_ustav(const PenezniUstav &u) {
     tisk_aktualni_stav();

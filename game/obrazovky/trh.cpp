@@ -218,7 +218,8 @@ bool over_mnozstvi(i32 n) {
                 std::snprintf(
                     hra.tisk, sizeof hra.tisk,
                     "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
-                    static_cast<long>(lodi), static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
+                    static_cast<long>(lodi),
+                    static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
                 zprava(chyba);
             }
         }

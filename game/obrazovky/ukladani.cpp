@@ -8,9 +8,9 @@
 
 #include "barvy.h"
 #include "ceny.h"
-#include "okna.h"
 #include "formaty.h"
 #include "hlaseni.h"
+#include "okna.h"
 #include "soubory.h"
 #include "vstup.h"
 
@@ -134,7 +134,6 @@ int vyber_pozici(const char *titul, const char *vyzva) {
 }
 
 } // namespace
-
 
 
 Obrazovka save_game() {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "barvy.h"
-#include "obrazovka.h"
 #include "mesta.h"
+#include "obrazovka.h"
 #include "stav.h"
 
 namespace {

@@ -131,8 +131,8 @@ bool dosazitelna(const Hra &h, std::string_view jmeno, std::string_view mesto,
     constexpr i32 max = std::numeric_limits<i32>::max();
     const i32 pocet_plaveb = cisla[u::pocet_plaveb], rok = cisla[u::rok];
     const i32 obtiznost = cisla[u::obtiznost], pop = cisla[u::popularita];
-    if (pocet_plaveb < 1 || rok < prvni_rok || rok > prvni_rok + (max - 1) / 12 ||
-        obtiznost < 1 || obtiznost > 3 || pop > nejvic_popularity)
+    if (pocet_plaveb < 1 || rok < prvni_rok || rok > prvni_rok + (max - 1) / 12 || obtiznost < 1 ||
+        obtiznost > 3 || pop > nejvic_popularity)
         return false;
     const i32 *stav = cisla + u::stav;
     if (stav[slot_konto] < 0 || stav[slot_dluh] < 0)

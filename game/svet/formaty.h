@@ -33,8 +33,8 @@ std::string zapis_seznamu(const char (*texty)[26]);
 // by a blank, and the last line has no line end.
 namespace ulozena_hra {
 inline constexpr int pocet_plaveb = 0, rok = 1, obtiznost = 2, popularita = 3;
-inline constexpr int stav = 4;                     // stav[s] is number stav + s
-inline constexpr int ceny = stav + 13;             // the price of good k is number ceny + k
+inline constexpr int stav = 4;                         // stav[s] is number stav + s
+inline constexpr int ceny = stav + 13;                 // the price of good k is number ceny + k
 inline constexpr int pocet_cisel = ceny + pocet_zbozi; // the numbers after the town
 } // namespace ulozena_hra
 // All or nothing; false (and h untouched) unless every field reads and holds a value a game

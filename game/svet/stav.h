@@ -63,10 +63,10 @@ struct Tabulka {
 struct Hra {
     // Player
     std::array<i32, pocet_slotu> stav{}; // by the slots above; reached by the names below
-    char jmeno[25]{};           // player's name
-    int obtiznost = 0;          // 1 small, 2 medium, 3 great; 0 before any game
-    int popularita = 100;       // points, at most 100: chance in % that a town buys from us
-    int nakup_prodej = 1;       // 1: this town's merchants buy from the player
+    char jmeno[25]{};     // player's name
+    int obtiznost = 0;    // 1 small, 2 medium, 3 great; 0 before any game
+    int popularita = 100; // points, at most 100: chance in % that a town buys from us
+    int nakup_prodej = 1; // 1: this town's merchants buy from the player
 
     // Calendar and towns
     int pocet_plaveb = 1; // voyages made + 1; one voyage is one month

@@ -4,5 +4,9 @@ namespace {
 Platforma *aktivni = nullptr;
 } // namespace
 
-void nastav_platformu(Platforma *p) { aktivni = p; }
-Platforma &platforma() { return *aktivni; }
+void nastav_platformu(Platforma *p) {
+    aktivni = p;
+}
+Platforma &platforma() {
+    return *aktivni;
+}
