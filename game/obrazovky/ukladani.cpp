@@ -135,7 +135,6 @@ int vyber_pozici(const char *titul, const char *vyzva) {
 
 } // namespace
 
-
 Obrazovka save_game() {
     if (tok.poprve == 1) {
         oznam("Není co ukládat. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
