@@ -6,44 +6,55 @@
 #include "barvy.h"
 #include "ceny.h"
 #include "finance.h"
+#include "hlaseni.h"
 #include "mesta.h"
 #include "napoveda.h"
 #include "okna.h"
 #include "plavba.h"
+#include "preklad.h"
 #include "stav.h"
 #include "trh.h"
 #include "ukladani.h"
+#include "vstup.h"
 #include "vyber.h"
 
 namespace {
 
 const MenuRadek menu[9] = {
-    {"Začít novou hru ............"_k, "Z"}, {"Vrátit se k aktuální hře ..."_k, "V"},
-    {"Nahrát již uloženou hru ...."_k, "N"}, {"Uložit aktuální hru ........"_k, "U"},
-    {"Informace o hře ............"_k, "I"}, {"Jak hrát hru ..............."_k, "J"},
-    {"Legenda ...................."_k, "L"}, {"Tabulka nejlepších hráčů ..."_k, "T"},
-    {"Konec ......................"_k, "K"},
+    {k_prekladu("menu hlavni:45", "Začít novou hru ............"_k), "Z"},
+    {k_prekladu("menu hlavni:45", "Vrátit se k aktuální hře ..."_k), "V"},
+    {k_prekladu("menu hlavni:45", "Nahrát již uloženou hru ...."_k), "N"},
+    {k_prekladu("menu hlavni:45", "Uložit aktuální hru ........"_k), "U"},
+    {k_prekladu("menu hlavni:45", "Informace o hře ............"_k), "I"},
+    {k_prekladu("menu hlavni:45", "Jak hrát hru ..............."_k), "J"},
+    {k_prekladu("menu hlavni:45", "Legenda ...................."_k), "L"},
+    {k_prekladu("menu hlavni:45", "Tabulka nejlepších hráčů ..."_k), "T"},
+    {k_prekladu("menu hlavni:45", "Konec ......................"_k), "K"},
 };
 
 const MenuRadek menu_1[4] = {
-    {"Malá obtížnost hry ........"_k, "M"},
-    {"Střední obtižnost hry ....."_k, "S"},
-    {"Velká obtížnost hry ......."_k, "V"},
-    {"Zpátky do hlavního menu ..."_k, "Z"},
+    {k_prekladu("menu obtiznost:45", "Malá obtížnost hry ........"_k), "M"},
+    {k_prekladu("menu obtiznost:45", "Střední obtižnost hry ....."_k), "S"},
+    {k_prekladu("menu obtiznost:45", "Velká obtížnost hry ......."_k), "V"},
+    {k_prekladu("menu obtiznost:45", "Zpátky do hlavního menu ..."_k), "Z"},
 };
 
 const MenuRadek menu_2[7] = {
-    {"Nákup zboží ..............."_k, "N"}, {"Prodej zboží .............."_k, "P"},
-    {"Odjezd do jiného města ...."_k, "O"}, {"Lichvář ..................."_k, "L"},
-    {"Banka ....................."_k, "B"}, {"Jak zvýšit popularitu ....."_k, "J"},
-    {"Zpátky do hlavního menu ..."_k, "Z"},
+    {k_prekladu("menu mesto:45", "Nákup zboží ..............."_k), "N"},
+    {k_prekladu("menu mesto:45", "Prodej zboží .............."_k), "P"},
+    {k_prekladu("menu mesto:45", "Odjezd do jiného města ...."_k), "O"},
+    {k_prekladu("menu mesto:45", "Lichvář ..................."_k), "L"},
+    {k_prekladu("menu mesto:45", "Banka ....................."_k), "B"},
+    {k_prekladu("menu mesto:45", "Jak zvýšit popularitu ....."_k), "J"},
+    {k_prekladu("menu mesto:45", "Zpátky do hlavního menu ..."_k), "Z"},
 };
 
 // Item V before any game: the message stands across the whole message line until a key.
 bool vratit_se_pred_hrou(int radek) {
-    if (radek != 1 || hra.poprve != 1)
+    if (radek != 1 || tok.poprve != 1)
         return false;
-    oznam("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
+    oznam(preloz("hlaska:80", "Jěště jsi nezačal. Radím začít novou hru. Pro pokračování "
+                              "stiskni klávesu SPACE!"_k));
     return true;
 }
 
@@ -57,15 +68,16 @@ void mesto_ze_seznamu() {
 } // namespace
 
 Obrazovka hlavni_menu() {
-    if (hra.nova_hra == 1)
+    if (tok.nova_hra == 1)
         aktualni_stav();
     VolbyMenu v;
     v.v_miste = vratit_se_pred_hrou;
-    switch (vyber_z_menu(menu, 9, "HLAVNI MENU:", v)) {
+    v.kontext = "menu hlavni:45";
+    switch (vyber_z_menu(menu, 9, preloz("okno:45", "HLAVNI MENU:"), v)) {
     case 0:
-        hra.vracim_se = 1;
+        tok.vracim_se = 1;
         aktualni_stav();
-        hra.load = 0;
+        tok.load = 0;
         return Obrazovka::nova_hra;
     case 1:
         return zpet_do_mesta();
@@ -90,7 +102,7 @@ Obrazovka konec_hry() {
     if (zapis_do_tabulky())
         cist_tabulka();
     // The key left by the hall of fame's wait is taken only once this message is up.
-    hlaska("Pro ukončení programu stiskni klávesu SPACE!"_k, barvy::hlaska);
+    hlaska(preloz("hlaska:80", "Pro ukončení programu stiskni klávesu SPACE!"_k), barvy::hlaska);
     getch();
     cekej_na_klavesu(my.b_poz, my.b_tex);
     smaz_znak(1, 24, my.smaz_text);
@@ -98,7 +110,9 @@ Obrazovka konec_hry() {
 }
 
 Obrazovka menu_nova_hra() {
-    int r = vyber_z_menu(menu_1, 4, "OBTIZNOST HRY:", VolbyMenu{});
+    VolbyMenu v;
+    v.kontext = "menu obtiznost:45";
+    int r = vyber_z_menu(menu_1, 4, preloz("okno:45", "OBTIZNOST HRY:"), v);
     if (r == 3)
         return Obrazovka::hlavni_menu;
     hra.obtiznost = r + 1;
@@ -109,43 +123,51 @@ Obrazovka menu_nova_hra() {
 void input_jmeno() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
+    barva_centr_text(sirka_okna, 5, preloz("okno:45", "PROSIM ZADEJTE VASE JMENO:"), barvy::okno);
     textxy(11, 7, "[");
     textxy(33, 7, "]");
-    vloz_text(21, "", 14, 13);
-    std::memcpy(hra.jmeno, my.string, sizeof hra.jmeno - 1);
-    hra.jmeno[sizeof hra.jmeno - 1] = 0;
+    vloz_text_do(21, 14, 13, hra.jmeno);
 }
 
+// The town screen's entry, in the order of its steps, then its menu.
 Obrazovka game() {
-    if (hra.load == 0) {
-        if (hra.vracim_se == 1) {
+    // 1. Unless a loaded game is in play: a new game when asked for (the name, the reset), and
+    //    the town from the town list after a voyage, else the kept one.
+    if (tok.load == 0) {
+        if (tok.vracim_se == 1) {
             input_jmeno();
             init_pocty_vseho();
-            hra.poprve = 1;
+            tok.poprve = 1;
         } else {
-            hra.poprve = 0;
+            tok.poprve = 0;
         }
-        if (hra.zadna_zmena == 0)
+        if (tok.zadna_zmena == 0)
             mesto_ze_seznamu();
         else
             std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
     }
-    if (hra.load == 1 && hra.popik == 0 && hra.stav[0] != 5000)
+    // 2. In a loaded game the town comes from the town list, except on the one entry right
+    //    after the load or the popularity screen, and while the cash is the starting cash.
+    if (tok.load == 1 && tok.popik == 0 && hra.hotovost() != pocatecni_hotovost)
         mesto_ze_seznamu();
-    hra.popik = 0;
+    // 3. That one entry is over.
+    tok.popik = 0;
+    // 4. The panel's values (the town settled once more, the date).
     tisk_aktualni_stav();
 
+    // 5. The menu; every key first refreshes the town screen's copy of the town.
     VolbyMenu v;
     v.varianta = Varianta::mala;
     v.po_klavese = zapamatuj_mesto;
-    switch (vyber_z_menu(menu_2, 7, "CO MUZES PODNIKNOUT:", v)) {
+    v.kontext = "menu mesto:45";
+    switch (vyber_z_menu(menu_2, 7, preloz("okno:45", "CO MUZES PODNIKNOUT:"), v)) {
     case 0:
         return Obrazovka::nakup;
     case 1:
         if (hra.nakup_prodej == 1)
             return Obrazovka::prodej_zbozi;
-        oznam("Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe nechce nic koupit."_k);
+        oznam(preloz("hlaska:80", "Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe "
+                                  "nechce nic koupit."_k));
         return zpet_do_mesta();
     case 2:
         return Obrazovka::odjezd;
@@ -156,19 +178,19 @@ Obrazovka game() {
     case 5:
         return Obrazovka::zvyseni_popularity;
     default:
-        hra.nova_hra = 0;
+        tok.nova_hra = 0;
         return Obrazovka::hlavni_menu;
     }
 }
 
 void start_programu() {
     logo(barva::zelena, barva::cerna);
-    ramecek(78, 3, 2, 1, "TEXTOVÁ HRA VORAK"_k, my.b_poz, barva::modra, 1);
-    ramecek(30, 19, 50, 5, "Aktualni stav:", my.b_poz, my.b_tex, 0);
-    ramecek(47, 19, 2, 5, "Hlavni okno:", my.b_poz, my.b_tex, 0);
+    ramecek(78, 3, 2, 1, preloz("ramecek:76", "TEXTOVÁ HRA VORAK"_k), my.b_poz, barva::modra, 1);
+    ramecek(30, 19, 50, 5, preloz("ramecek:28", "Aktualni stav:"), my.b_poz, my.b_tex, 0);
+    ramecek(47, 19, 2, 5, preloz("ramecek:45", "Hlavni okno:"), my.b_poz, my.b_tex, 0);
     init_menu();
-    hra.nova_hra = 1;
-    hra.poprve = 1;
+    tok.nova_hra = 1;
+    tok.poprve = 1;
     hra.aktualni_mesto = 0;
     nove_hodnoty();
 }

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "MY.h"
 #include "mesta.h"
+#include "preklad.h"
 #include "shell.h"
 #include "stav.h"
 #ifdef __EMSCRIPTEN__
@@ -62,24 +64,76 @@ std::string adresar_dat() {
     return program;
 }
 
-const char napoveda[] = "Použití: vorak [VOLBA]...\n"
-                        "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
-                        "\n"
-                        "  --seed N     rozdá trhy, cíle plaveb a události podle semínka N\n"
-                        "               (0..4294967295); bez něj podle hodin\n"
-                        "  -h, --help   vypíše tuto nápovědu a skončí\n"
-                        "  --version    vypíše verzi a skončí\n"
-                        "\n"
-                        "Hry a síň slávy se ukládají do adresáře, ve kterém byla hra spuštěna.\n"
-                        "Více v manuálové stránce vorak(6).\n";
+// The program's own output is UTF-8 whatever the terminal shows: its texts are in the
+// catalogue's "vystup" fields, which stay UTF-8.
+const char *napoveda() {
+    return preloz("vystup:80",
+                  "Použití: vorak [VOLBA]...\n"
+                  "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+                  "\n"
+                  "  --seed N     rozdá trhy, cíle plaveb a události podle semínka N\n"
+                  "               (0..4294967295); bez něj podle hodin\n"
+                  "  --jazyk J    jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
+                  "               podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+                  "  -h, --help   vypíše tuto nápovědu a skončí\n"
+                  "  --version    vypíše verzi a skončí\n"
+                  "\n"
+                  "Hry a síň slávy se ukládají do adresáře, ve kterém byla hra spuštěna.\n"
+                  "Více v manuálové stránce vorak(6).\n");
+}
 
 struct Volby {
     std::optional<std::uint32_t> seminko; // without it, the clock seeds the game
 };
 
 int chybna_volba(const char *zprava, const char *co) {
-    std::fprintf(stderr, "vorak: %s „%s“ (vorak --help vypíše volby)\n", zprava, co);
+    std::fprintf(stderr, preloz("vystup chyba:160", "vorak: %s „%s“ (vorak --help vypíše volby)\n"),
+                 zprava, co);
     return 2;
+}
+
+// The value of an option that takes one, as "--volba HODNOTA" or "--volba=HODNOTA"; nullptr
+// when argv[a] is not the option. *chybi is set when the value is missing.
+const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool &chybi) {
+    const char *v = argv[a];
+    const std::size_t n = std::strlen(jmeno);
+    chybi = false;
+    if (!std::strcmp(v, jmeno)) {
+        if (a + 1 >= argc) {
+            chybi = true;
+            return v;
+        }
+        return argv[++a];
+    }
+    if (!std::strncmp(v, jmeno, n) && v[n] == '=')
+        return v + n + 1;
+    return nullptr;
+}
+
+// The language: from the environment, then from --jazyk or --language wherever they stand
+// before an option that ends the program, so that every other message is in it already.
+// Returns the exit code of a wrong language option, or -1.
+int zvol_jazyk(int argc, char **argv) {
+    nastav_jazyk(jazyk_z_prostredi([](const char *j) -> const char * { return std::getenv(j); }));
+    for (int a = 1; a < argc; ++a) {
+        const char *v = argv[a];
+        if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
+            break;
+        if (!std::strcmp(v, "--seed")) {
+            ++a; // its value is no option
+            continue;
+        }
+        bool chybi = false;
+        const char *jazyk = nullptr;
+        for (const char *jmeno : {"--jazyk", "--language"})
+            if (!jazyk)
+                jazyk = hodnota_volby(jmeno, argc, argv, a, chybi);
+        if (chybi)
+            return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+        if (jazyk && !nastav_jazyk(jazyk))
+            return chybna_volba(preloz("vystup chyba:160", "jazyk musí být cs nebo en, ne"), jazyk);
+    }
+    return -1;
 }
 
 std::optional<std::uint32_t> cislo_seminka(const char *text) {
@@ -96,31 +150,33 @@ std::optional<std::uint32_t> cislo_seminka(const char *text) {
 // Reads the command line into volby. Returns the exit code when the program is to end at
 // once (0 after --help or --version, 2 after a wrong option), or -1 to start the game.
 int zpracuj_volby(int argc, char **argv, Volby &volby) {
+    if (int kod = zvol_jazyk(argc, argv); kod >= 0)
+        return kod;
     for (int a = 1; a < argc; ++a) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h")) {
-            std::fputs(napoveda, stdout);
+            std::fputs(napoveda(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (!std::strcmp(v, "--version")) {
             std::fputs("vorak " VORAK_VERZE "\n", stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
-        const char *hodnota = nullptr;
-        if (!std::strcmp(v, "--seed")) {
-            if (a + 1 >= argc)
-                return chybna_volba("volba potřebuje hodnotu:", v);
-            hodnota = argv[++a];
-        } else if (!std::strncmp(v, "--seed=", 7)) {
-            hodnota = v + 7;
-        } else if (v[0] == '-') {
-            return chybna_volba("neznámá volba", v);
-        } else {
-            return chybna_volba("nečekaný argument", v);
-        }
+        bool chybi = false;
+        if (hodnota_volby("--jazyk", argc, argv, a, chybi) ||
+            hodnota_volby("--language", argc, argv, a, chybi))
+            continue; // read before
+        const char *hodnota = hodnota_volby("--seed", argc, argv, a, chybi);
+        if (chybi)
+            return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+        if (!hodnota)
+            return chybna_volba(v[0] == '-' ? preloz("vystup chyba:160", "neznámá volba")
+                                            : preloz("vystup chyba:160", "nečekaný argument"),
+                                v);
         volby.seminko = cislo_seminka(hodnota);
         if (!volby.seminko)
-            return chybna_volba("semínko musí být číslo 0..4294967295, ne", hodnota);
+            return chybna_volba(
+                preloz("vystup chyba:160", "semínko musí být číslo 0..4294967295, ne"), hodnota);
     }
     return -1;
 }
@@ -139,8 +195,8 @@ int main(int argc, char **argv) {
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
         return kod;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("vorak: hra potřebuje terminál (standardní vstup i výstup musí být "
-                   "terminál).\n",
+        std::fputs(preloz("vystup chyba:160", "vorak: hra potřebuje terminál (standardní vstup i "
+                                              "výstup musí být terminál).\n"),
                    stderr);
         return 1;
     }

@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "preklad.h"
+
 namespace {
 
-Platforma *aktivni = nullptr;
+// The message line, row 24, and the whole screen as the output window.
+void okno_hlasky() { window(1, 24, 80, 24); }
+void cela_obrazovka() { window(1, 1, 80, 25); }
 
 int delka(const char *text) {
     return static_cast<int>(std::strlen(text));
@@ -19,13 +23,16 @@ int sloupec_stredu(int delka_okna, const char *text) {
     return delka_okna / 2 - (len + 1) / 2;
 }
 
-const char *const otazka_konce = "Chces ukoncit program (y/n)? ";
+// The quit prompt; its keys are y and n in every language.
+const char *otazka_konce() {
+    return preloz("hlaska:80", "Chces ukoncit program (y/n)? ");
+}
 
 // The quit prompt's own key loop: returns 'Y', 'N' or Esc and leaves the message line cleared.
 int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     int k;
     for (;;) {
@@ -35,34 +42,35 @@ int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
             break;
         zvonek();
     }
-    window(1, 24, 80, 24);
+    okno_hlasky();
     clrscr();
     return k;
 }
 
 void vymaz_radek_hlaseni() {
-    window(1, 24, 80, 24);
+    okno_hlasky();
     clrscr();
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 // After "y" in the quit prompt: "Press any key to continue...", then the credits. Esc in that
 // wait asks again; whatever the answer the program ends, and a further "y" only asks once more,
 // so this is a loop rather than the prompt calling itself.
 [[noreturn]] void ukonceni() {
-    const char *text = "\aPress any key to continue...";
+    char text[82];
+    std::snprintf(text, sizeof text, "\a%s", preloz("hlaska:80", "Press any key to continue..."));
     for (;;) {
         init(my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         if (getch() != klavesa::esc)
             break;
-        if (odpoved_na_konec(otazka_konce, my.n_poz, my.n_tex) == 'Y')
+        if (odpoved_na_konec(otazka_konce(), my.n_poz, my.n_tex) == 'Y')
             continue;
         init(my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
         my.zmacknuto = 1;
         break;
@@ -94,8 +102,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     // Callers keep delka within the buffer; a larger one is held there rather than overrun.
     if (delka_pole > kapacita)
         delka_pole = kapacita;
-    window(1, 1, 80, 25);
-    int lenght = delka(text);
+    cela_obrazovka();
+    int delka_vyzvy = delka(text);
     textxy(x, y, text);
     // The whole buffer: a full decimal field holds its point as one character more.
     std::memset(digit, 0, static_cast<std::size_t>(kapacita) + 2);
@@ -106,7 +114,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         int k = getch();
         if (k == klavesa::esc) {
-            konec(otazka_konce, my.n_poz, my.n_tex);
+            konec(otazka_konce(), my.n_poz, my.n_tex);
             gotoxy(x + pocet, y);
             my.zmacknuto = 1;
             continue;
@@ -129,7 +137,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
             continue;
         }
         gotoxy(x + pocet, y);
-        if (k == klavesa::backspace && pocet > lenght) {
+        if (k == klavesa::backspace && pocet > delka_vyzvy) {
             smaz_znak(x + pocet - 1, y, 1);
             digit[pocet - 1] = 0;
             --pocet;
@@ -144,10 +152,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
 
 } // namespace
 
-void nastav_platformu(Platforma *p) { aktivni = p; }
-Platforma &platforma() { return *aktivni; }
-int getch() { return aktivni->getch(); }
-bool kbhit() { return aktivni->kbhit(); }
+int getch() { return platforma().getch(); }
+bool kbhit() { return platforma().kbhit(); }
 
 void init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
@@ -221,7 +227,7 @@ void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text) {
 }
 
 void smaz_znak(int x, int y, int i) {
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     gotoxy(x, y);
     for (int k = 0; k < i; ++k)
         tiskni_znak(' ');
@@ -271,51 +277,52 @@ std::int32_t fakt(std::int32_t i) {
 void cekej_na_klavesu(int barva_pozadi, int barva_text) {
     while (!kbhit()) {
         cas(barva_pozadi, barva_text);
-        aktivni->spi();
+        platforma().spi();
     }
 }
 
 void cas(int barva_pozadi, int barva_text) {
     my.n_poz_time = barva_pozadi, my.n_tex_time = barva_text;
     init(barva_pozadi, barva_text);
-    CasDne t = aktivni->cas_dne();
+    CasDne t = platforma().cas_dne();
     window(54, 25, 69, 25);
     char text[32];
-    std::snprintf(text, sizeof text, "TIME: %2d:%02d:%02d", t.hodina, t.minuta, t.sekunda);
+    std::snprintf(text, sizeof text, preloz("hodiny:16", "TIME: %2d:%02d:%02d"), t.hodina, t.minuta,
+                  t.sekunda);
     cputs(text);
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void logo(int barva_pozadi, int barva_text) {
     init_screen(barva_pozadi, barva_text);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     clrscr();
     window(1, 25, 21, 25);
     cputs("(c) 2026 Vorak");
     window(69, 25, 80, 25);
-    cputs("[ESC] Konec");
-    window(1, 1, 80, 25);
+    cputs(preloz("logo:12", "[ESC] Konec"));
+    cela_obrazovka();
     setcursortype(1);
 }
 
 void end() {
     getch();
     init(0, 15);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     clrscr();
-    textxy(1, 1, "Copyright (c) 2026 the Vorak project");
-    textxy(1, 3, "Testers of this game in alphabet order:");
+    textxy(1, 1, preloz("kredity:80", "Copyright (c) 2026 the Vorak project"));
+    textxy(1, 3, preloz("kredity:80", "Testers of this game in alphabet order:"));
     const char *testeri[] = {"Tester A", "Tester B", "Tester C",
                              "Tester D", "Tester E", "Tester F"};
     for (int r = 0; r < 6; ++r)
         textxy(1, 5 + r, testeri[r]);
-    textxy(1, 12, "Many thanks to:");
-    textxy(1, 14, "Everyone who keeps old games alive.");
-    textxy(1, 16, "Press any key to continue...");
+    textxy(1, 12, preloz("kredity:80", "Many thanks to:"));
+    textxy(1, 14, preloz("kredity:80", "Everyone who keeps old games alive."));
+    textxy(1, 16, preloz("kredity:80", "Press any key to continue..."));
     gotoxy(1, 7);
     while (!kbhit())
-        aktivni->spi();
+        platforma().spi();
     setcursortype(2);
     throw KonecProgramu{0};
 }
@@ -323,29 +330,29 @@ void end() {
 void hlaska(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_hlaska = barva_pozadi, my.n_tex_hlaska = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     my.smaz_text = delka(text);
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void konec(const char *text, int barva_pozadi, int barva_text) {
     if (odpoved_na_konec(text, barva_pozadi, barva_text) == 'Y')
         ukonceni();
     init(my.n_poz, my.n_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void pokracuj(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz = barva_pozadi, my.n_tex = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
     if (getch() == klavesa::esc) {
-        konec(otazka_konce, my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        konec(otazka_konce(), my.n_poz, my.n_tex);
+        okno_hlasky();
         cputs(text);
         my.zmacknuto = 1;
     }
@@ -355,15 +362,15 @@ void pokracuj(const char *text, int barva_pozadi, int barva_text) {
 int znovu(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_znovu = barva_pozadi, my.n_tex_znovu = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     int k;
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         k = getch();
         if (k == klavesa::esc) {
-            konec(otazka_konce, my.n_poz, my.n_tex);
-            window(1, 24, 80, 24);
+            konec(otazka_konce(), my.n_poz, my.n_tex);
+            okno_hlasky();
             cputs(text);
             my.zmacknuto = 1;
         }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cp852.h"
+#include "preklad.h"
 
 namespace {
 
@@ -109,16 +110,29 @@ std::array<std::string, 256> znaky_sady(std::string_view sada) {
     return t;
 }
 
+namespace {
+// A message naming the terminal: its one "%s" is TERM, however long.
+std::string s_terminalem(const char *zprava, const char *term) {
+    std::string_view z = zprava;
+    const std::size_t i = z.find("%s");
+    if (i == std::string_view::npos)
+        return std::string(z);
+    return std::string(z.substr(0, i)) + term + std::string(z.substr(i + 2));
+}
+} // namespace
+
 std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view sada,
                                               std::string &chyba) {
     if (term == nullptr || *term == '\0') {
-        chyba = "vorak: proměnná TERM není nastavená, hra neví, jaký má terminál.\n";
+        chyba = preloz("vystup chyba:160",
+                       "vorak: proměnná TERM není nastavená, hra neví, jaký má terminál.\n");
         return std::nullopt;
     }
     int stav = 0;
     if (setupterm(term, STDOUT_FILENO, &stav) != 0) {
-        chyba = std::string("vorak: terminál TERM=") + term +
-                " není v databázi terminfo; hra ho neumí ovládat.\n";
+        chyba = s_terminalem(preloz("vystup chyba:160", "vorak: terminál TERM=%s není v databázi "
+                                                        "terminfo; hra ho neumí ovládat.\n"),
+                             term);
         return std::nullopt;
     }
     // The renderer moves the cursor by the ANSI sequences, which an addressable terminal of
@@ -144,14 +158,17 @@ std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view
     del_curterm(cur_term);
 
     if (cup.empty()) {
-        chyba = std::string("vorak: terminál TERM=") + term +
-                " neumí přesunout kurzor; hra potřebuje celoobrazovkový terminál "
-                "(například xterm nebo linux).\n";
+        chyba = s_terminalem(preloz("vystup chyba:160",
+                                    "vorak: terminál TERM=%s neumí přesunout kurzor; hra potřebuje "
+                                    "celoobrazovkový terminál (například xterm nebo linux).\n"),
+                             term);
         return std::nullopt;
     }
     if (cup != "\x1b[5;10H") {
-        chyba = std::string("vorak: terminál TERM=") + term +
-                " nepřesouvá kurzor posloupnostmi ANSI, kterým hra rozumí.\n";
+        chyba = s_terminalem(preloz("vystup chyba:160", "vorak: terminál TERM=%s nepřesouvá "
+                                                        "kurzor posloupnostmi ANSI, kterým hra "
+                                                        "rozumí.\n"),
+                             term);
         return std::nullopt;
     }
 

@@ -1,6 +1,7 @@
 #include "vykreslovac.h"
 
 #include "cp852.h"
+#include "preklad.h"
 
 #include <utility>
 
@@ -138,8 +139,10 @@ std::string Vykreslovac::upozorneni_male_okno() {
     popredi_ = pozadi_ = -1;
     tx_ = ty_ = 0;
     std::string ven = vymaz;
-    for (char c : cp852::z_utf8("Okno terminálu je příliš malé.\r\n"
-                                "Vorak potřebuje alespoň 80 × 25 znaků."))
+    const std::string zprava = std::string(preloz("vystup:80", "Okno terminálu je příliš malé.")) +
+                               "\r\n" +
+                               preloz("vystup:80", "Vorak potřebuje alespoň 80 × 25 znaků.");
+    for (char c : cp852::z_utf8(zprava))
         ven += c == '\r' || c == '\n' ? std::string(1, c) : s_.znaky[static_cast<unsigned char>(c)];
     return ven;
 }

@@ -134,13 +134,26 @@ def je_format(z, text):
     return "no-c-format" not in z.priznaky and KONVERZE.search(text) is not None
 
 
+# The columns a conversion without a width is taken to fill: a number such as an amount
+# typed into a four-digit field or a sum of thousands, and a word such as the crate word.
+CISLO, SLOVO = 4, 5
+
+
+def sirka_konverze(m):
+    if m.group(0) == "%%":
+        return 1
+    if m.group(1):
+        return int(m.group(1))
+    return SLOVO if m.group(0).endswith("s") else CISLO
+
+
 def sirka(z, text):
-    """Columns of the widest line of a text, with each conversion at its least width."""
+    """Columns of the widest line of a text, each conversion at its width or the usual size of
+    what it shows."""
     nejvic = 0
     for radek in text.replace("\a", "").split("\n"):
         if je_format(z, text):
-            radek = KONVERZE.sub(lambda m: "%" if m.group(0) == "%%" else "x" * int(m.group(1) or 1),
-                                 radek)
+            radek = KONVERZE.sub(lambda m: "x" * sirka_konverze(m), radek)
         nejvic = max(nejvic, len(radek))
     return nejvic
 

@@ -3,6 +3,7 @@
 
 #include "barvy.h"
 #include "okna.h"
+#include "preklad.h"
 
 namespace {
 
@@ -13,68 +14,68 @@ struct Stranka {
 };
 
 const char *const tipy1[] = {
-    "Na začátku máš 5000$,je to docela málo peněz,"_k,
-    "protože za plavbu jsou dost velké náklady."_k,
-    "Platí se za každou bednu i za prázdnou, tzn.,"_k,
-    "že je nevýhodné vozit s sebou prázdné bedny,"_k,
-    "raději je prodejte. Dále se platí za každou"_k,
-    "loď, je to stálá platba, pokud možno,"_k,
-    "nenechávejte si  zbytečně lodě, pokud je"_k,
-    "nepotřebujete. Na každou loď se vejde 100"_k,
-    "prázdných beden. Popularita je dost důležitá,"_k,
-    "pokud ji máte nízkou, tak je vyšší"_k,
-    "pravděpodobnost, že nebudete moci prodat"_k,
-    "zboží. Do banky si peníze ukládejte, jsou z"_k,
-    "toho úroky pro Vás, naopak od lichváře si"_k,
-    "raději moc nepůjčujte, má velké úroky."_k,
+    k_prekladu("napoveda:45", "Na začátku máš 5000$,je to docela málo peněz,"_k),
+    k_prekladu("napoveda:45", "protože za plavbu jsou dost velké náklady."_k),
+    k_prekladu("napoveda:45", "Platí se za každou bednu i za prázdnou, tzn.,"_k),
+    k_prekladu("napoveda:45", "že je nevýhodné vozit s sebou prázdné bedny,"_k),
+    k_prekladu("napoveda:45", "raději je prodejte. Dále se platí za každou"_k),
+    k_prekladu("napoveda:45", "loď, je to stálá platba, pokud možno,"_k),
+    k_prekladu("napoveda:45", "nenechávejte si  zbytečně lodě, pokud je"_k),
+    k_prekladu("napoveda:45", "nepotřebujete. Na každou loď se vejde 100"_k),
+    k_prekladu("napoveda:45", "prázdných beden. Popularita je dost důležitá,"_k),
+    k_prekladu("napoveda:45", "pokud ji máte nízkou, tak je vyšší"_k),
+    k_prekladu("napoveda:45", "pravděpodobnost, že nebudete moci prodat"_k),
+    k_prekladu("napoveda:45", "zboží. Do banky si peníze ukládejte, jsou z"_k),
+    k_prekladu("napoveda:45", "toho úroky pro Vás, naopak od lichváře si"_k),
+    k_prekladu("napoveda:45", "raději moc nepůjčujte, má velké úroky."_k),
 };
 
 const char *const tipy2[] = {
-    "Ty se odečítají a dluh roste. Z každého"_k,
-    "prodaného zboží musíš odvádět daň z přidané"_k,
-    "hodnoty, jsi totiž plátce DPH. Také městská"_k,
-    "daň z aktiv není malá, takže autor"_k,
-    "Vám přeje hodně štestí."_k,
+    k_prekladu("napoveda:45", "Ty se odečítají a dluh roste. Z každého"_k),
+    k_prekladu("napoveda:45", "prodaného zboží musíš odvádět daň z přidané"_k),
+    k_prekladu("napoveda:45", "hodnoty, jsi totiž plátce DPH. Také městská"_k),
+    k_prekladu("napoveda:45", "daň z aktiv není malá, takže autor"_k),
+    k_prekladu("napoveda:45", "Vám přeje hodně štestí."_k),
 };
 
 const char *const legenda1[] = {
-    "Jsi čínský obchodník a pracuješ pro"_k,
-    "evropského boháče. Evropský obchodník Ti"_k,
-    "zajistil cestu do Asie a dal ti 5000 $. Tvůj"_k,
-    "úkol je prostý. Musíš vydělávat  peníze, aby"_k,
-    "ses mohl vykoupit ze služeb evropského"_k,
-    "boháče. Můžeš cestovat svou lodí a ve městech"_k,
-    "můžeš buď nakupovat nebo prodávat ZBOŽÍ"_k,
-    "V každém městě můžeš navštívit lichváře a od"_k,
-    "něj si můžeě půjčovat peníze nebo mu je"_k,
-    "vracet.Také mužeš uložit své úspory do banky"_k,
-    "na konto, z kterého Ti pak plynou úroky. Při"_k,
-    "plavbě z jednoho města do druhého Tě můžou"_k,
-    "přepadnout PIRÁTI nebo BOUŘKA. Ve městech"_k,
-    "můžeš nakoupit za různé ceny toto zboží:"_k,
+    k_prekladu("napoveda:45", "Jsi čínský obchodník a pracuješ pro"_k),
+    k_prekladu("napoveda:45", "evropského boháče. Evropský obchodník Ti"_k),
+    k_prekladu("napoveda:45", "zajistil cestu do Asie a dal ti 5000 $. Tvůj"_k),
+    k_prekladu("napoveda:45", "úkol je prostý. Musíš vydělávat  peníze, aby"_k),
+    k_prekladu("napoveda:45", "ses mohl vykoupit ze služeb evropského"_k),
+    k_prekladu("napoveda:45", "boháče. Můžeš cestovat svou lodí a ve městech"_k),
+    k_prekladu("napoveda:45", "můžeš buď nakupovat nebo prodávat ZBOŽÍ"_k),
+    k_prekladu("napoveda:45", "V každém městě můžeš navštívit lichváře a od"_k),
+    k_prekladu("napoveda:45", "něj si můžeě půjčovat peníze nebo mu je"_k),
+    k_prekladu("napoveda:45", "vracet.Také mužeš uložit své úspory do banky"_k),
+    k_prekladu("napoveda:45", "na konto, z kterého Ti pak plynou úroky. Při"_k),
+    k_prekladu("napoveda:45", "plavbě z jednoho města do druhého Tě můžou"_k),
+    k_prekladu("napoveda:45", "přepadnout PIRÁTI nebo BOUŘKA. Ve městech"_k),
+    k_prekladu("napoveda:45", "můžeš nakoupit za různé ceny toto zboží:"_k),
 };
 
 const char *const legenda2[] = {
-    "Konzervy, Zbraně, Porcelán, Vodka, Hedvábí,"_k,
-    "Kaviár, Opium a Kokain.: Mužeš si také koupit"_k,
-    "prázdné bedny, které Ti zvýší kapacitu. Nebo"_k,
-    "si mužeš koupit  Loď, na každou loď se vejde"_k,
-    "100 prázdných beden. Když Tě přepadnou"_k,
-    "piráti a máš dost zbraní, ubráníš se"_k,
-    "a okradeš piráty. Bouře Ti buď zničí loď"_k,
-    "nebo musíš vyhodit polovinu nákladu."_k,
-    "Při plavbě můžeš najít buď ztroskotanou loď"_k,
-    "nebo můžeš objevit trosečníka, mají poklady."_k,
-    "Autor programu Ti přeje HODNĚ ŠTĚSTÍ!"_k,
+    k_prekladu("napoveda:45", "Konzervy, Zbraně, Porcelán, Vodka, Hedvábí,"_k),
+    k_prekladu("napoveda:45", "Kaviár, Opium a Kokain.: Mužeš si také koupit"_k),
+    k_prekladu("napoveda:45", "prázdné bedny, které Ti zvýší kapacitu. Nebo"_k),
+    k_prekladu("napoveda:45", "si mužeš koupit  Loď, na každou loď se vejde"_k),
+    k_prekladu("napoveda:45", "100 prázdných beden. Když Tě přepadnou"_k),
+    k_prekladu("napoveda:45", "piráti a máš dost zbraní, ubráníš se"_k),
+    k_prekladu("napoveda:45", "a okradeš piráty. Bouře Ti buď zničí loď"_k),
+    k_prekladu("napoveda:45", "nebo musíš vyhodit polovinu nákladu."_k),
+    k_prekladu("napoveda:45", "Při plavbě můžeš najít buď ztroskotanou loď"_k),
+    k_prekladu("napoveda:45", "nebo můžeš objevit trosečníka, mají poklady."_k),
+    k_prekladu("napoveda:45", "Autor programu Ti přeje HODNĚ ŠTĚSTÍ!"_k),
 };
 
 const char *const info[] = {
-    "Program: Textova hra VORAK",
-    "Verze: 1.0",
-    "Zkompilováno: Pentium II pro systém Windows"_k,
-    "Autor: projekt Vorak"_k,
-    "Kontakt: viz README projektu Vorak"_k,
-    "Copyright (c) 2026 projekt Vorak"_k,
+    k_prekladu("napoveda:45", "Program: Textova hra VORAK"),
+    k_prekladu("napoveda:45", "Verze: 1.0"),
+    k_prekladu("napoveda:45", "Zkompilováno: Pentium II pro systém Windows"_k),
+    k_prekladu("napoveda:45", "Autor: projekt Vorak"_k),
+    k_prekladu("napoveda:45", "Kontakt: viz README projektu Vorak"_k),
+    k_prekladu("napoveda:45", "Copyright (c) 2026 projekt Vorak"_k),
 };
 
 template <int N> constexpr Stranka stranka(const char *titul, const char *const (&radky)[N]) {
@@ -84,9 +85,9 @@ template <int N> constexpr Stranka stranka(const char *titul, const char *const 
 void kresli(const Stranka &s) {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 1, s.titul, barvy::okno);
+    barva_centr_text(sirka_okna, 1, preloz("okno:45", s.titul), barvy::okno);
     for (int r = 0; r < s.pocet; ++r)
-        barva_textxy(1, 3 + r, s.radky[r], barvy::okno);
+        barva_textxy(1, 3 + r, preloz("napoveda:45", s.radky[r]), barvy::okno);
 }
 
 // Two pages: the key that turns the first page is read and dropped, the key that leaves the
@@ -105,21 +106,23 @@ Obrazovka dve_stranky(const Stranka &prvni, const char *vyzva1, const Stranka &d
 } // namespace
 
 Obrazovka jak_hrat_hru() {
-    return dve_stranky(stranka("TIPY A TRIKY:", tipy1),
-                       "Jakmile si přečteš první část infa, zmáčkni klávesu SPACE! "_k,
-                       stranka("TIPY A TRIKY:", tipy2),
-                       "Jakmile si prečteš druhou část infa, zmáčkni klávesu SPACE! "_k);
+    return dve_stranky(
+        stranka(k_prekladu("okno:45", "TIPY A TRIKY:"), tipy1),
+        preloz("hlaska:80", "Jakmile si přečteš první část infa, zmáčkni klávesu SPACE! "_k),
+        stranka(k_prekladu("okno:45", "TIPY A TRIKY:"), tipy2),
+        preloz("hlaska:80", "Jakmile si prečteš druhou část infa, zmáčkni klávesu SPACE! "_k));
 }
 
 Obrazovka legenda() {
-    return dve_stranky(stranka("LEGENDA:", legenda1),
-                       "Jakmile si přečteš první část legendy, zmáčkni klávesu SPACE! "_k,
-                       stranka("LEGENDA:", legenda2),
-                       "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! "_k);
+    return dve_stranky(
+        stranka(k_prekladu("okno:45", "LEGENDA:"), legenda1),
+        preloz("hlaska:80", "Jakmile si přečteš první část legendy, zmáčkni klávesu SPACE! "_k),
+        stranka(k_prekladu("okno:45", "LEGENDA:"), legenda2),
+        preloz("hlaska:80", "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! "_k));
 }
 
 Obrazovka info_o_hre() {
-    kresli(stranka("INFORMACE O HRE:", info));
-    oznam("Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k);
+    kresli(stranka(k_prekladu("okno:45", "INFORMACE O HRE:"), info));
+    oznam(preloz("hlaska:80", "Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k));
     return Obrazovka::hlavni_menu;
 }

@@ -14,6 +14,10 @@ enum class Umisteni { na_stred, sloupec_15 };
 enum class Varianta { velka, mala };
 
 struct VolbyMenu {
+    // The catalogue's context of a MenuRadek table's rows ("menu hlavni:45"): they are shown
+    // in the player's language, each with its own hotkey. The rows of a DynamickyRadek table
+    // are built in it already.
+    const char *kontext = nullptr;
     Umisteni umisteni = Umisteni::na_stred;
     Varianta varianta = Varianta::velka;
     void (*po_cekani)() = nullptr;  // after each wait, before the key is read
@@ -27,5 +31,5 @@ struct VolbyMenu {
 int vyber_z_menu(const MenuRadek *tabulka, int radku, const char *titul, const VolbyMenu &volby);
 int vyber_z_menu(const DynamickyRadek *tabulka, int radku, const char *titul,
                  const VolbyMenu &volby);
-// The Ano/Ne choice under a summary on rows 15 and 16; true for "Ano".
+// The Ano/Ne choice under a summary on rows 15 and 16; true for "Ano" (its translation).
 bool vyber_ano_ne();

@@ -80,7 +80,7 @@ cti_panel() {
         ZBOZI[i]=$(orez "${P[$((9 + i))]:10:4}")
         ZBOZI[i + 5]=$(orez "${P[$((9 + i))]:24:4}")
     done
-    JMENO_P=$(oriznout "${P[15]#Name:}")
+    JMENO_P=$(orez "${P[15]#Name:}")
     OBT=$(orez "${P[16]:11:8}")
     POP=$(orez "${P[16]#*Pop:}")
 }
@@ -99,7 +99,7 @@ bez_cestiny() { # popis
     if [ -z "$nalez" ]; then ok "$1: no Czech letter on the screen"; else chyba "$1: Czech on the screen: $nalez"; fi
 }
 # Czech words that come without diacritics, from the texts of the Czech game.
-CESKA_SLOVA='HLAVNI|MENU:|OBTIZNOST|PODNIKNOUT|MUZES|Zatim|Hotovost|Konto|Dluh|Mesto|Datum|Mala|Stredni|Velka|NAHODA|Vydej|Urok|Mestska|Konec|Ano|Jmeno|Chces|stiskni|klavesu'
+CESKA_SLOVA='HLAVNI|OBTIZNOST|PODNIKNOUT|MUZES|Zatim|Hotovost|Konto|Dluh|Mesto|Datum|Mala|Stredni|Velka|NAHODA|Vydej|Urok|Mestska|Konec|Ano|Jmeno|Chces|stiskni|klavesu'
 bez_ceskych_slov() { # popis
     local nalez
     nalez=$(bez_mest | grep -owE "$CESKA_SLOVA" | sort -u | tr '\n' ' ')
@@ -111,14 +111,21 @@ anglicky() { bez_cestiny "$1"; bez_ceskych_slov "$1"; }
 # 1. English from LANGUAGE (the locale stays C.UTF-8, so the picture stays UTF-8).
 spust_s "$S" LANGUAGE=de:en "'$VORAK'"
 krok "MAIN MENU:"
-over "title frame" "$(orez "$(radek "$S" 2)" | tr -d '║')" "VORAK, A TEXT GAME"
-over "main menu row 1" "$(orez "$(okno 6)")" "New game ...................."
+over "title frame" "$(orez "$(radek "$S" 2 | tr -d '║')")" "VORAK, A TEXT GAME"
+over "main menu row 1" "$(orez "$(okno 6)")" "New game ..................."
 over "the bottom line" "$(radek "$S" 25 | grep -oF '[ESC] Quit')" "[ESC] Quit"
 anglicky "main menu"
 # Up and Down move the bar; Delete (whose second code is S) and PgUp (I) are no hotkeys.
+# The 1-based column of the first $2 on screen row $1.
+sloupec() {
+    local l pred
+    l=$(radek "$S" "$1")
+    pred=${l%%"$2"*}
+    echo $((${#pred} + 1))
+}
 klavesy Down
 cekej_az true
-over "Down moves the bar" "$(barva "$S" 13 "$(($(radek "$S" 13 | grep -bo Return | cut -d: -f1) + 1))")" "31 46"
+over "Down moves the bar" "$(barva "$S" 13 "$(sloupec 13 Return)")" "31 46"
 klavesy DC
 klavesy PPage
 sleep 0.3
@@ -155,8 +162,8 @@ napis_enter 9999
 krok "The town has only"
 over "more than the town holds" "$(radek24)" "The town has only $SKLAD0 $(slovo "$SKLAD0"), you cannot buy more!"
 napis_enter 2
-krok "You are about to buy"
-over "purchase: confirmation" "$(okno 15)" "You are about to buy 2 crates for $((2 * P0))\$"
+krok "You will buy"
+over "purchase: confirmation" "$(okno 15)" "You will buy 2 crates for $((2 * P0))\$"
 over "purchase: question and Yes/No" "$(okno 16)" "Do you want to make the deal?          Yes No"
 anglicky "purchase"
 klavesy Y
@@ -171,9 +178,9 @@ anglicky "sell screen"
 klavesy 0
 krok "How many crates will you sell? [    ]"
 napis_enter 1
-krok "after the tax"
+krok "after tax"
 DAN=$(((P0 + 3) / 4))
-over "sale: confirmation" "$(okno 15)" "1 crate for $P0\$, after the tax $((P0 - DAN))\$"
+over "sale: confirmation" "$(okno 15)" "1 crate for $P0\$, after tax $((P0 - DAN))\$"
 klavesy Y
 HOT=$((5000 - 2 * P0 + P0 - DAN))
 cekej_az panel_hotovost_je "$HOT"
@@ -220,8 +227,8 @@ anglicky "bank"
 klavesy D
 krok "How much will you deposit? ["
 napis_enter "$VKLAD"
-krok "You are about to deposit"
-over "deposit: confirmation" "$(okno 15)" "You are about to deposit $VKLAD\$ at '1%' interest."
+krok "You will deposit"
+over "deposit: confirmation" "$(okno 15)" "You will deposit $VKLAD\$ at '1%' interest."
 klavesy Y
 cekej_az panel_konto_je "$VKLAD"
 klavesy N
