@@ -27,19 +27,19 @@ TEST(JazykProstredi, ZProstrediJakoGettext) {
         const char *language, *lc_all, *lc_messages, *lang, *ceka;
     };
     const Pripad pripady[] = {
-        {nullptr, nullptr, nullptr, nullptr, "cs"},      // nothing set: the source
+        {nullptr, nullptr, nullptr, nullptr, "cs"}, // nothing set: the source
         {nullptr, nullptr, nullptr, "en_US.UTF-8", "en"},
         {nullptr, nullptr, nullptr, "cs_CZ.UTF-8", "cs"},
         {nullptr, nullptr, nullptr, "de_DE.UTF-8", "cs"}, // no catalogue: Czech
         {nullptr, nullptr, nullptr, "C.UTF-8", "cs"},
-        {nullptr, nullptr, "en_GB", "cs_CZ.UTF-8", "en"}, // LC_MESSAGES before LANG
-        {nullptr, "cs_CZ.ISO-8859-2", "en_GB", "en_US", "cs"}, // LC_ALL before both
-        {nullptr, "", "en_GB", nullptr, "en"},                 // an empty one counts as unset
-        {"en", nullptr, nullptr, "cs_CZ.UTF-8", "en"},         // LANGUAGE first
+        {nullptr, nullptr, "en_GB", "cs_CZ.UTF-8", "en"},       // LC_MESSAGES before LANG
+        {nullptr, "cs_CZ.ISO-8859-2", "en_GB", "en_US", "cs"},  // LC_ALL before both
+        {nullptr, "", "en_GB", nullptr, "en"},                  // an empty one counts as unset
+        {"en", nullptr, nullptr, "cs_CZ.UTF-8", "en"},          // LANGUAGE first
         {"de:en_GB:cs", nullptr, nullptr, "cs_CZ.UTF-8", "en"}, // its first entry the game has
         {"cs:en", nullptr, nullptr, "en_US.UTF-8", "cs"},
         {"de:fr", nullptr, nullptr, "en_US.UTF-8", "cs"}, // LANGUAGE decides even with none
-        {"en", "C", nullptr, nullptr, "cs"},             // ... but not in the C locale
+        {"en", "C", nullptr, nullptr, "cs"},              // ... but not in the C locale
         {"en", nullptr, nullptr, "POSIX", "cs"},
         {"en", "C.UTF-8", nullptr, nullptr, "en"},
         {"", nullptr, nullptr, "en_US.UTF-8", "en"},

@@ -9,8 +9,8 @@ struct ZaznamKatalogu {
     const char *text;         // the Czech text, the msgid
     const char *const *tvary; // the translation; one form per plural form of the language
     int pocet_tvaru;
-    const char *klavesa;      // a menu row's hotkey, marked with '&' in the catalogue
-    int x_pismeno;            // the hotkey's column in the row, from 1
+    const char *klavesa; // a menu row's hotkey, marked with '&' in the catalogue
+    int x_pismeno;       // the hotkey's column in the row, from 1
 };
 
 struct KatalogJazyka {
