@@ -20,7 +20,8 @@ set -- "$KOREN/usr/games/vorak"
 trap 'uklid; rm -rf "$KOREN"' EXIT
 
 # --- What the package holds and needs. ---
-for f in usr/games/vorak usr/share/games/vorak/mesta.dat usr/share/man/man6/vorak.6; do
+for f in usr/games/vorak usr/share/games/vorak/mesta.dat usr/share/man/man6/vorak.6 \
+    usr/share/man/cs/man6/vorak.6; do
     if [ -f "$KOREN/$f" ]; then ok "the package installs /$f"; else chyba "no /$f in the package"; fi
 done
 if cmp -s "$DATA" "$KOREN/usr/share/games/vorak/mesta.dat"; then ok "the installed town list is data/mesta.dat"; else chyba "the installed town list differs"; fi
@@ -46,6 +47,20 @@ elif ! command -v man >/dev/null; then
     ok "the manual page: man is not installed, not shown"
 else
     chyba "the manual page does not render"
+fi
+
+# man finds the page of the reader's language in the installed tree: English as man's
+# default, Czech for Czech.
+if command -v man >/dev/null; then
+    for jazyk in "en|--language|KEYS" "cs|--jazyk|OVLÁDÁNÍ"; do
+        IFS='|' read -r l volba oddil <<<"$jazyk"
+        stranka=$(MANPATH="$KOREN/usr/share/man" man -L "$l" 6 vorak 2>/dev/null)
+        if grep -qF -- "$volba" <<<"$stranka" && grep -qF "$oddil" <<<"$stranka"; then
+            ok "man -L $l 6 vorak: the page in its language"
+        else
+            chyba "man -L $l 6 vorak: not the $l page"
+        fi
+    done
 fi
 
 # --- The installed program starts with its town list. ---
