@@ -10,6 +10,8 @@ set -u
 
 # shellcheck source=spolecne.sh
 . "$(dirname "$0")/spolecne.sh" # takes this script's arguments
+# shellcheck source=hra_pomocne.sh
+. "$(dirname "$0")/hra_pomocne.sh"
 
 JMENO="Wang Li"
 NAZEV_POZICE="First voyage"
@@ -22,41 +24,6 @@ spust_s() { # session, env assignments and arguments...
     shift
     tm new-session -d -x 80 -y 25 -s "$s" -c "$PRACE" \
         "env $* ; echo \"EXIT=\$?\" > '$PRACE/$s.exit'; exec sleep 600"
-}
-krok() {
-    if cekej_na "$S" "$1" "${2:-10}"; then
-        ustalena "$S"
-        return 0
-    fi
-    chyba "$S: '$1' did not appear"
-    obrazovka "$S"
-    exit 1
-}
-cekej_az() {
-    cekej_na_podminku 5 "$@"
-    ustalena "$S"
-}
-klavesy() { tm send-keys -t "$S" "$@"; }
-napis() { tm send-keys -t "$S" -l "$1"; }
-napis_enter() { napis "$1" && klavesy Enter; }
-oriznout() {
-    local x=$1
-    echo "${x%"${x##*[! ]}"}"
-}
-orez() {
-    local x=$1
-    x=${x#"${x%%[! ]*}"}
-    echo "${x%"${x##*[! ]}"}"
-}
-okno() {
-    local l
-    l=$(radek "$S" $((6 + $1)))
-    oriznout "${l:2:45}"
-}
-radek24() { oriznout "$(radek "$S" 24)"; }
-castka() {
-    local zbytek=${1#"$2"}
-    [ "$zbytek" != "$1" ] && [[ $zbytek =~ ^[0-9]+\$$ ]] && echo "${zbytek%\$}"
 }
 slovo() { if [ "$1" -eq 1 ]; then echo crate; else echo crates; fi; }
 
@@ -108,6 +75,24 @@ bez_ceskych_slov() { # popis
 anglicky() { bez_cestiny "$1"; bez_ceskych_slov "$1"; }
 
 # ---------------------------------------------------------------------------------------
+# 0. The command line in English, without a terminal.
+vystup() { VEN=$(env "$@" </dev/null 2>"$PRACE/chyba"); KOD=$?; CHYBA=$(cat "$PRACE/chyba"); }
+vystup LANGUAGE=en "$VORAK" --help
+over "--help in English: usage line and exit code" "$(head -n 1 <<<"$VEN") $KOD" "Usage: vorak [OPTION]... 0"
+vystup LC_ALL= LANG=en_US.UTF-8 "$VORAK" --bogus
+over "an English locale: the error in English" "$CHYBA $KOD" "vorak: unknown option “--bogus” (vorak --help lists the options) 2"
+vystup LC_ALL= LANG=en_US.UTF-8 "$VORAK" --jazyk cs --bogus
+over "--jazyk cs over an English locale" "$CHYBA" "vorak: neznámá volba „--bogus“ (vorak --help vypíše volby)"
+vystup "$VORAK" --bogus --language=en
+over "--language counts wherever it stands" "$CHYBA" "vorak: unknown option “--bogus” (vorak --help lists the options)"
+vystup "$VORAK" --language de
+over "an unknown language: the error and exit code 2" "$CHYBA $KOD" "vorak: jazyk musí být cs nebo en, ne „de“ (vorak --help vypíše volby) 2"
+vystup "$VORAK" --language
+over "--language without a value" "$CHYBA $KOD" "vorak: volba potřebuje hodnotu: „--language“ (vorak --help vypíše volby) 2"
+vystup LANGUAGE=en "$VORAK" --language=en --version
+over "--version in any language" "$VEN $KOD" "vorak $("$VORAK" --version | cut -d' ' -f2) 0"
+
+# ---------------------------------------------------------------------------------------
 # 1. English from LANGUAGE (the locale stays C.UTF-8, so the picture stays UTF-8).
 spust_s "$S" LANGUAGE=de:en "'$VORAK'"
 krok "MAIN MENU:"
@@ -116,13 +101,6 @@ over "main menu row 1" "$(orez "$(okno 6)")" "New game ..................."
 over "the bottom line" "$(radek "$S" 25 | grep -oF '[ESC] Quit')" "[ESC] Quit"
 anglicky "main menu"
 # Up and Down move the bar; Delete (whose second code is S) and PgUp (I) are no hotkeys.
-# The 1-based column of the first $2 on screen row $1.
-sloupec() {
-    local l pred
-    l=$(radek "$S" "$1")
-    pred=${l%%"$2"*}
-    echo $((${#pred} + 1))
-}
 klavesy Down
 cekej_az true
 over "Down moves the bar" "$(barva "$S" 13 "$(sloupec 13 Return)")" "31 46"

@@ -1,0 +1,53 @@
+# shellcheck shell=bash
+# Helpers of the whole-game suites (hra.sh, hra_en.sh), after spolecne.sh: keys to the session
+# $S, waits for its next screen, and its rows read as text.
+
+# Waits for a text of the next screen; without it the game cannot go on, so the suite stops.
+krok() { # text [timeout]
+    if cekej_na "$S" "$1" "${2:-10}"; then
+        ustalena "$S"
+        return 0
+    fi
+    chyba "$S: '$1' did not appear"
+    obrazovka "$S"
+    exit 1
+}
+# Waits (at most 5 s) for a condition on the screen, then for the frame to settle.
+cekej_az() {
+    cekej_na_podminku 5 "$@"
+    ustalena "$S"
+}
+klavesy() { tm send-keys -t "$S" "$@"; }
+napis() { tm send-keys -t "$S" -l "$1"; } # literal text
+napis_enter() { napis "$1" && klavesy Enter; }
+
+oriznout() { # drops the trailing blanks
+    local x=$1
+    echo "${x%"${x##*[! ]}"}"
+}
+orez() { # drops the leading and trailing blanks
+    local x=$1
+    x=${x#"${x%%[! ]*}"}
+    echo "${x%"${x##*[! ]}"}"
+}
+# Row $1 (1..16) of the main window, screen columns 3..47, without its trailing blanks.
+okno() {
+    local l
+    l=$(radek "$S" $((6 + $1)))
+    oriznout "${l:2:45}"
+}
+radek24() { oriznout "$(radek "$S" 24)"; }
+# The 1-based column of the first $2 on screen row $1.
+sloupec() {
+    local l pred
+    l=$(radek "$S" "$1")
+    pred=${l%%"$2"*}
+    [ "$pred" = "$l" ] && { echo 0; return; }
+    echo $((${#pred} + 1))
+}
+# The amount a statement row ends in, when the row is the given text then "<digits>$";
+# nothing otherwise.
+castka() { # row, text before the amount
+    local zbytek=${1#"$2"}
+    [ "$zbytek" != "$1" ] && [[ $zbytek =~ ^[0-9]+\$$ ]] && echo "${zbytek%\$}"
+}
