@@ -16,6 +16,7 @@ VORAK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 PRACE=$(mktemp -d)
 
 export LC_ALL=C.UTF-8 # ${line:i:n} counts characters, not bytes
+unset LANGUAGE         # the game's language is the default one unless a suite picks another
 SOKET="vorak-e2e-$$"
 tm() { tmux -L "$SOKET" -f /dev/null "$@"; }
 uklid() {
