@@ -27,6 +27,61 @@
 #define VORAK_VERZE "0"
 #endif
 
+// The language options, read by the terminal and the browser alike (the page passes its
+// choice as --jazyk).
+namespace {
+int chybna_volba(const char *zprava, const char *co) {
+    std::fprintf(stderr, preloz("vystup chyba:160", "vorak: %s „%s“ (vorak --help vypíše volby)\n"),
+                 zprava, co);
+    return 2;
+}
+
+// The value of an option that takes one, as "--volba HODNOTA" or "--volba=HODNOTA"; nullptr
+// when argv[a] is not the option. *chybi is set when the value is missing.
+const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool &chybi) {
+    const char *v = argv[a];
+    const std::size_t n = std::strlen(jmeno);
+    chybi = false;
+    if (!std::strcmp(v, jmeno)) {
+        if (a + 1 >= argc) {
+            chybi = true;
+            return v;
+        }
+        return argv[++a];
+    }
+    if (!std::strncmp(v, jmeno, n) && v[n] == '=')
+        return v + n + 1;
+    return nullptr;
+}
+
+// The language: from the environment, then from --jazyk or --language wherever they stand
+// before an option that ends the program, so that every other message is in it already.
+// Returns the exit code of a wrong language option, or -1.
+int zvol_jazyk(int argc, char **argv) {
+    nastav_jazyk(jazyk_z_prostredi([](const char *j) -> const char * { return std::getenv(j); }));
+    for (int a = 1; a < argc; ++a) {
+        const char *v = argv[a];
+        if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
+            break;
+        if (!std::strcmp(v, "--seed")) {
+            ++a; // its value is no option
+            continue;
+        }
+        bool chybi = false;
+        const char *jazyk = nullptr;
+        for (const char *jmeno : {"--jazyk", "--language"})
+            if (!jazyk)
+                jazyk = hodnota_volby(jmeno, argc, argv, a, chybi);
+        if (chybi)
+            return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+        if (jazyk && !nastav_jazyk(jazyk))
+            return chybna_volba(preloz("vystup chyba:160", "jazyk musí být cs nebo en, ne"), jazyk);
+    }
+    return -1;
+}
+
+} // namespace
+
 #ifndef __EMSCRIPTEN__
 namespace {
 std::string adresar_spustitelneho() {
@@ -86,56 +141,6 @@ struct Volby {
     std::optional<std::uint32_t> seminko; // without it, the clock seeds the game
 };
 
-int chybna_volba(const char *zprava, const char *co) {
-    std::fprintf(stderr, preloz("vystup chyba:160", "vorak: %s „%s“ (vorak --help vypíše volby)\n"),
-                 zprava, co);
-    return 2;
-}
-
-// The value of an option that takes one, as "--volba HODNOTA" or "--volba=HODNOTA"; nullptr
-// when argv[a] is not the option. *chybi is set when the value is missing.
-const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool &chybi) {
-    const char *v = argv[a];
-    const std::size_t n = std::strlen(jmeno);
-    chybi = false;
-    if (!std::strcmp(v, jmeno)) {
-        if (a + 1 >= argc) {
-            chybi = true;
-            return v;
-        }
-        return argv[++a];
-    }
-    if (!std::strncmp(v, jmeno, n) && v[n] == '=')
-        return v + n + 1;
-    return nullptr;
-}
-
-// The language: from the environment, then from --jazyk or --language wherever they stand
-// before an option that ends the program, so that every other message is in it already.
-// Returns the exit code of a wrong language option, or -1.
-int zvol_jazyk(int argc, char **argv) {
-    nastav_jazyk(jazyk_z_prostredi([](const char *j) -> const char * { return std::getenv(j); }));
-    for (int a = 1; a < argc; ++a) {
-        const char *v = argv[a];
-        if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
-            break;
-        if (!std::strcmp(v, "--seed")) {
-            ++a; // its value is no option
-            continue;
-        }
-        bool chybi = false;
-        const char *jazyk = nullptr;
-        for (const char *jmeno : {"--jazyk", "--language"})
-            if (!jazyk)
-                jazyk = hodnota_volby(jmeno, argc, argv, a, chybi);
-        if (chybi)
-            return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
-        if (jazyk && !nastav_jazyk(jazyk))
-            return chybna_volba(preloz("vystup chyba:160", "jazyk musí být cs nebo en, ne"), jazyk);
-    }
-    return -1;
-}
-
 std::optional<std::uint32_t> cislo_seminka(const char *text) {
     if (*text < '0' || *text > '9') // strtoul would take a sign or spaces
         return std::nullopt;
@@ -185,7 +190,8 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
 
 int main(int argc, char **argv) {
 #ifdef __EMSCRIPTEN__
-    (void)argc, (void)argv;
+    if (int kod = zvol_jazyk(argc, argv); kod >= 0)
+        return kod;
     adresar_programu = Prohlizec::adresar_programu;
     zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
     Prohlizec prohlizec(kon);
