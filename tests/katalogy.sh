@@ -24,13 +24,11 @@ tools/sablona.sh "$prace/vorak.pot" 2>"$prace/xgettext.log" || { cat "$prace/xge
 mapfile -t zdroje < <(find toolkit game -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 xgettext --from-code=UTF-8 --language=C++ --extract-all \
   -o "$prace/literaly.pot" "${zdroje[@]}" 2>"$prace/xgettext.log" || { cat "$prace/xgettext.log"; exit 1; }
-# Compared without the source references, which move with every edit above a text.
-bez_odkazu() { grep -v -e '^#:' -e '^"POT-Creation-Date:' "$1"; }
-if diff <(bez_odkazu po/vorak.pot) <(bez_odkazu "$prace/vorak.pot") >"$prace/rozdil"; then
+# Compared as sets of messages: their order and source references move with every edit.
+if python3 tools/katalog.py stejne po/vorak.pot "$prace/vorak.pot"; then
     echo "ok - po/vorak.pot holds the texts of the sources"
 else
-    echo "not ok - po/vorak.pot is stale (run tools/sablona.sh, then msgmerge each catalogue):"
-    cat "$prace/rozdil"
+    echo "not ok - po/vorak.pot is stale (run tools/sablona.sh, then msgmerge each catalogue)"
     vysledek=1
 fi
 if python3 tools/katalog.py kontroluj --pot "$prace/vorak.pot" --literaly "$prace/literaly.pot" po/*.po; then

@@ -4,6 +4,7 @@ msgid the Czech text) turned into a C++ table compiled into the program, and the
 catalogue must pass.
 
   katalog.py generuj VYSTUP.cpp po/en.po ...   writes the table of every catalogue
+  katalog.py stejne A.pot B.pot                fails when two templates hold other messages
   katalog.py kontroluj [--pot SABLONA] [--literaly VSECHNY] po/en.po ...
                                                fails, naming the message, when a text is
                                                wider than its field, a menu row lacks its
@@ -321,7 +322,21 @@ def generuj(vystup, soubory):
     return 0
 
 
+def stejne(a, b):
+    """Whether two templates hold the same messages, whatever their order and references."""
+    def zpravy(soubor):
+        return {(z.kontext, z.msgid, z.plural, tuple(sorted(z.priznaky))) for z in cti_po(soubor)[0]}
+    ma, mb = zpravy(a), zpravy(b)
+    for z in sorted(ma - mb, key=str):
+        print(f"only in {a}: [{z[0]}] {z[1]!r}", file=sys.stderr)
+    for z in sorted(mb - ma, key=str):
+        print(f"only in {b}: [{z[0]}] {z[1]!r}", file=sys.stderr)
+    return 0 if ma == mb else 1
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "stejne":
+        return stejne(argv[2], argv[3])
     if len(argv) >= 3 and argv[1] == "generuj":
         return generuj(argv[2], argv[3:])
     if len(argv) >= 2 and argv[1] == "kontroluj":
