@@ -37,4 +37,21 @@ else
     echo "not ok - tools/katalog.py found faults (above)"
     vysledek=1
 fi
+# The checker itself names each fault of a catalogue made of faults, one a message.
+python3 tools/katalog.py kontroluj tests/data/katalog_chybny.po 2>"$prace/chyby" && {
+    echo "not ok - tools/katalog.py passed a catalogue of faults"
+    vysledek=1
+}
+for chyba in "is 63 columns wide, the field 45" "must mark one letter or digit with '&'" \
+    "hotkey 'L' is also that of 'Nahrát již uloženou hru ....' in menu hlavni" \
+    "the translation is empty" "'€' is not in code page 852" \
+    "has other conversions than the Czech text" "the context is not 'field:width'" \
+    "katalog.py: 7 fault(s)"; do
+    if grep -qF -- "$chyba" "$prace/chyby"; then
+        echo "ok - the checker says: $chyba"
+    else
+        echo "not ok - the checker does not say: $chyba"
+        vysledek=1
+    fi
+done
 exit $vysledek
