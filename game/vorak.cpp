@@ -56,9 +56,12 @@ const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool
 
 // The language: from the environment, then from --jazyk or --language wherever they stand
 // before an option that ends the program, so that every other message is in it already.
-// Returns the exit code of a wrong language option, or -1.
+// The page chooses for the browser's program (its environment is Emscripten's own), so that
+// one reads only the option. Returns the exit code of a wrong language option, or -1.
 int zvol_jazyk(int argc, char **argv) {
+#ifndef __EMSCRIPTEN__
     nastav_jazyk(jazyk_z_prostredi([](const char *j) -> const char * { return std::getenv(j); }));
+#endif
     for (int a = 1; a < argc; ++a) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
