@@ -24,6 +24,9 @@ tools/sablona.sh "$prace/vorak.pot" 2>"$prace/xgettext.log" || { cat "$prace/xge
 mapfile -t zdroje < <(find toolkit game -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 xgettext --from-code=UTF-8 --language=C++ --extract-all \
   -o "$prace/literaly.pot" "${zdroje[@]}" 2>"$prace/xgettext.log" || { cat "$prace/xgettext.log"; exit 1; }
+mapfile -t stranka < <(find web -maxdepth 1 -name '*.js' | LC_ALL=C sort)
+xgettext --from-code=UTF-8 --language=JavaScript --extract-all --join-existing \
+  -o "$prace/literaly.pot" "${stranka[@]}" 2>"$prace/xgettext.log" || { cat "$prace/xgettext.log"; exit 1; }
 # Compared as sets of messages: their order and source references move with every edit.
 if python3 tools/katalog.py stejne po/vorak.pot "$prace/vorak.pot"; then
     echo "ok - po/vorak.pot holds the texts of the sources"
