@@ -17,6 +17,7 @@ xgettext --from-code=UTF-8 --language=C++ --keyword= \
 mapfile -t stranka < <(find web -maxdepth 1 -name '*.js' | LC_ALL=C sort)
 if [ ${#stranka[@]} -gt 0 ]; then
   xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=preloz:1c,2 \
+    --keyword=sPrekladem:1c,2 \
     --sort-by-file --join-existing -o "$vystup" "${stranka[@]}"
 fi
 if [ -f web/index.html ]; then
