@@ -49,7 +49,7 @@ for chyba in "is 63 columns wide, the field 45" "must mark one letter or digit w
     "hotkey 'L' is also that of 'Nahrát již uloženou hru ....' in menu hlavni" \
     "the translation is empty" "'€' is not in code page 852" \
     "has other conversions than the Czech text" "the context is not 'field:width'" \
-    "katalog.py: 7 fault(s)"; do
+    "wraps inside a word at column 45 of the window" "katalog.py: 8 fault(s)"; do
     if grep -qF -- "$chyba" "$prace/chyby"; then
         echo "ok - the checker says: $chyba"
     else

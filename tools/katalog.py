@@ -162,6 +162,24 @@ def sirka(z, text):
     return nejvic
 
 
+# The columns of a row of the main window; a longer text there wraps onto the next row.
+RADEK_OKNA = 45
+
+
+def rozdelene_slovo(z, pole, room, text):
+    """The column where a text of the main window's rows (a field of more than one row)
+    wraps inside a word, or None: it must break at a blank (before its first conversion,
+    where it is known)."""
+    if pole != "okno" or room <= RADEK_OKNA or len(text) <= RADEK_OKNA:
+        return None
+    m = KONVERZE.search(text) if je_format(z, text) else None
+    znamo = m.start() if m else len(text)
+    for i in range(RADEK_OKNA, znamo, RADEK_OKNA):
+        if text[i - 1] != " " and text[i] != " ":
+            return i
+    return None
+
+
 def konverze(z, text):
     """The kinds of a format's conversions in order; flags and widths are the translation's."""
     if not je_format(z, text):
@@ -237,6 +255,8 @@ def kontroluj(soubory, pot, literaly=None):
                 continue
             zdroj = [z.msgid] + ([z.plural] if z.plural is not None else [])
             for t in zdroj:
+                if rozdelene_slovo(z, pole, room, t) is not None:
+                    chyby.append(f"{jmeno}: the Czech text wraps inside a word")
                 if sirka(z, t) > room:
                     chyby.append(f"{jmeno}: the Czech text is {sirka(z, t)} columns wide, the field {room}")
             for t in tvary:
@@ -252,6 +272,10 @@ def kontroluj(soubory, pot, literaly=None):
                         chyby.append(f"{jmeno}: hotkey {k[1]!r} is also that of "
                                      f"{klice[pole][pismeno]!r} in {pole}")
                     klice[pole][pismeno] = z.msgid
+                rozdeleno = rozdelene_slovo(z, pole, room, zobrazeny)
+                if rozdeleno is not None:
+                    chyby.append(f"{jmeno}: {zobrazeny!r} wraps inside a word at column "
+                                 f"{rozdeleno} of the window")
                 w = sirka(z, zobrazeny)
                 if w > room:
                     chyby.append(f"{jmeno}: {zobrazeny!r} is {w} columns wide, the field {room}")
