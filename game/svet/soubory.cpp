@@ -467,8 +467,8 @@ bool obnov_soubory(std::initializer_list<const char *> jmena) {
 
 namespace {
 
-Zamek::Stav zamkni(int fd, const std::function<void()> &pri_cekani) {
-    const std::int64_t zacatek = ted_ms(), konec = zacatek + cekani_na_zamek_ms;
+Zamek::Stav zamkni(int fd, const std::function<void()> &pri_cekani, int cekani_ms) {
+    const std::int64_t zacatek = ted_ms(), konec = zacatek + cekani_ms;
     bool ukazano = false;
     for (;;) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -523,11 +523,11 @@ int otevri_zamek() {
 
 } // namespace
 
-Zamek::Zamek(const std::function<void()> &pri_cekani) {
+Zamek::Zamek(const std::function<void()> &pri_cekani, int cekani_ms) {
     int fd = otevri_zamek();
     if (fd < 0)
         return;
-    stav_ = zamkni(fd, pri_cekani);
+    stav_ = zamkni(fd, pri_cekani, cekani_ms);
     if (stav_ == ziskan)
         fd_ = fd;
     else
@@ -535,7 +535,7 @@ Zamek::Zamek(const std::function<void()> &pri_cekani) {
 }
 
 Zamek::Zamek(int fd, const std::function<void()> &pri_cekani) : vlastni_(false) {
-    stav_ = fd < 0 ? neotevren : zamkni(fd, pri_cekani);
+    stav_ = fd < 0 ? neotevren : zamkni(fd, pri_cekani, cekani_na_zamek_ms);
     if (stav_ == ziskan)
         fd_ = fd;
 }

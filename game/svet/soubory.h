@@ -90,12 +90,22 @@ class Davka {
 
 // The journal of an interrupted Davka, in the directory of its files.
 inline constexpr const char *zurnal = ".vorak.zurnal";
+// The files the game writes: their temporary and kept copies are what a recovery removes.
+inline const std::initializer_list<const char *> soubory_hry = {
+    "save1.dat", "save2.dat", "save3.dat", "save4.dat", "save5.dat",
+    "saves.dat", "time.dat",  "tabulka.dat"};
 
 // Under the lock: completes the save a journal names (or undoes it when it was being undone),
 // then removes the temporary files and kept old files that any crash left (.NAME.XXXXXX beside
 // each file of `jmena`, and the journal's own). False when a journal is there and could not be
 // carried out: no file it names may be read then.
 bool obnov_soubory(std::initializer_list<const char *> jmena);
+
+// As long as a save of a slow disk can take (every step synced): a lock never had is a
+// reported failure, never a hang.
+inline int cekani_na_zamek_ms = 60000;
+// How long the lock is waited for before `pri_cekani` is called.
+inline int ukaz_cekani_po_ms = 250;
 
 // The advisory lock of the game's files in the current directory: flock on the lock file,
 // which stays. The file is opened without following a link and without waiting for a device,
@@ -105,7 +115,8 @@ bool obnov_soubory(std::initializer_list<const char *> jmena);
 class Zamek {
   public:
     enum Stav { ziskan, neotevren, obsazen };
-    explicit Zamek(const std::function<void()> &pri_cekani = {});
+    explicit Zamek(const std::function<void()> &pri_cekani = {},
+                   int cekani_ms = cekani_na_zamek_ms);
     // The lock of a file opened elsewhere (the shared hall of fame's); the descriptor stays
     // the caller's.
     Zamek(int fd, const std::function<void()> &pri_cekani);
@@ -123,12 +134,6 @@ class Zamek {
     bool vlastni_ = true; // the descriptor is closed on release
     Stav stav_ = neotevren;
 };
-// As long as a save of a slow disk can take (every step synced): a lock never had is a
-// reported failure, never a hang.
-inline int cekani_na_zamek_ms = 60000;
-// How long the lock is waited for before `pri_cekani` is called.
-inline int ukaz_cekani_po_ms = 250;
-
 // The shared hall of fame: the table file and its lock file, both opened by the game's
 // helper, which alone may open them (its group may write their folder). The lock file also
 // holds the table's next content while it is written in place, so a crash at any step leaves
