@@ -124,6 +124,7 @@ struct Selhani {
     const char *soubor;
     int chyba = EIO;
     int od = 1;
+    int kolikrat = 0; // how many times in a row; 0: for good
 };
 
 void nastav_selhani(std::vector<Selhani> selhani) {
@@ -131,7 +132,8 @@ void nastav_selhani(std::vector<Selhani> selhani) {
     zkouska_kroku = [selhani, pocty](Krok k, std::string_view jmeno) {
         int n = ++(*pocty)[{k, std::string(jmeno)}];
         for (const Selhani &s : selhani)
-            if (s.krok == k && jmeno == s.soubor && n >= s.od)
+            if (s.krok == k && jmeno == s.soubor && n >= s.od &&
+                (s.kolikrat == 0 || n < s.od + s.kolikrat))
                 return s.chyba;
         return 0;
     };
@@ -245,6 +247,9 @@ struct RadekUlozeni {
     int signal = 0;                  // sent when the seam's first step on signal_soubor runs
     Krok signal_krok = Krok::vytvoreni;
     const char *signal_soubor = "";
+    // The undo failed too: the journal stays, and `po` holds once the next game recovered.
+    bool zurnal_zustane = false;
+    bool hracovy = false; // the files belong to the unprivileged player, as in a home
 };
 
 void PrintTo(const RadekUlozeni &r, std::ostream *o) {
@@ -258,6 +263,10 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
     vytvor("save1.dat", predloha("save_znama_crlf.dat"));
     vytvor("saves.dat", stara_jmena);
     vytvor("time.dat", stare_casy);
+    if (r.hracovy) {
+        for (const char *f : {"save1.dat", "saves.dat", "time.dat", "."})
+            ASSERT_EQ(chown(f, 65534, 65534), 0);
+    }
     if (r.necitelny)
         fs::permissions(r.necitelny, fs::perms::none);
     hra_v_behu();
@@ -282,15 +291,18 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
             bez_privilegii();
         save_game();
     });
-    if (r.necitelny)
+    if (r.necitelny) {
+        // A slot's file keeps its bits whatever happened: undo never replaced it by a copy.
+        EXPECT_EQ(fs::status(r.necitelny).permissions(), fs::perms::none);
         fs::permissions(r.necitelny, fs::perms::owner_read | fs::perms::owner_write);
+    }
 
     if (r.signal) {
         // The save ran to its end; the signal acted right after it.
         EXPECT_TRUE(WIFSIGNALED(b.stav) && WTERMSIG(b.stav) == r.signal) << b.stav;
     } else {
         ASSERT_TRUE(b.skoncil_sam()) << "status " << b.stav;
-        const bool ulozeno = std::string(r.po) == "NNN";
+        const bool ulozeno = std::string(r.po) == "NNN" && !r.zurnal_zustane;
         EXPECT_EQ(
             b.radek24,
             hlaseni(ulozeno ? "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"
@@ -303,6 +315,10 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
                                                                : std::optional<std::string>();
     if (hra_po)
         ocekavane_soubory.insert("save1.dat");
+    EXPECT_EQ(fs::exists(zurnal), r.zurnal_zustane);
+    if (r.zurnal_zustane) { // the next game, before it reads a list
+        EXPECT_TRUE(obnov_soubory(soubory_hry));
+    }
     EXPECT_EQ(soubor("save1.dat"), hra_po);
     EXPECT_EQ(soubor("saves.dat"), r.po[1] == 'N' ? nova_jmena : stara_jmena);
     EXPECT_EQ(soubor("time.dat"), r.po[2] == 'N' ? nove_casy : stare_casy);
@@ -337,13 +353,14 @@ INSTANTIATE_TEST_SUITE_P(
         RadekUlozeni{
             "JmenaNeprejmenovana", {{Krok::prejmenovani, "saves.dat"}}, "SSS", {jmena_nezapsana}},
         RadekUlozeni{"JmenaNadLimit", {}, "SSS", {jmena_nezapsana}, 125},
-        RadekUlozeni{"JmenaNeulozenaPlatformou", {}, "SSS", {jmena_nezapsana}, 0, nullptr, 2},
+        // The platform keeps a save in one go, after the last rename: its second use is the
+        // next save's.
+        RadekUlozeni{"PlatformaJednouZaUlozeni", {}, "NNN", {}, 0, nullptr, 2},
         RadekUlozeni{"CasyNevytvoreny", {{Krok::vytvoreni, "time.dat"}}, "SSS", {casy_neotevrene}},
         RadekUlozeni{"CasyNezapsane", {{Krok::zapis, "time.dat"}}, "SSS", {casy_nezapsane}},
         RadekUlozeni{"CasyNesynchronizovane", {{Krok::fsync, "time.dat"}}, "SSS", {casy_nezapsane}},
         RadekUlozeni{
             "CasyNeprejmenovane", {{Krok::prejmenovani, "time.dat"}}, "SSS", {casy_nezapsane}},
-        RadekUlozeni{"CasyNeulozenePlatformou", {}, "SSS", {casy_nezapsane}, 0, nullptr, 3},
         // The lists are there but cannot be read: nothing is written, no slot is wiped.
         RadekUlozeni{"JmenaNecitelna", {}, "SSS", {jmena_neotevrena}, 0, "saves.dat"},
         RadekUlozeni{"CasyNecitelne", {}, "SSS", {casy_neotevrene}, 0, "time.dat"},
@@ -351,17 +368,82 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Krok::cteni, "saves.dat", EIO, 2}},
                      "SSS",
                      {"Soubor saves.dat nešel přečíst!"}},
-        // The game file was renamed, saves.dat not, and the old game cannot be put back: the
-        // game file goes, so the old name never loads the new game.
-        RadekUlozeni{"HraNejdeVratit",
+        // The game file was renamed, saves.dat not: the old game comes back from its hard
+        // link, so nothing has to be written again (making a file fails here).
+        RadekUlozeni{"HraVracenaZOdkazu",
                      {{Krok::prejmenovani, "saves.dat"}, {Krok::vytvoreni, "save1.dat", EIO, 2}},
-                     "-SS",
+                     "SSS",
                      {jmena_nezapsana}},
-        // saves.dat cannot be put back after time.dat failed: name and game stay the new ones.
-        RadekUlozeni{"JmenaNejdeVratit",
+        RadekUlozeni{"JmenaVracenaZOdkazu",
                      {{Krok::prejmenovani, "time.dat"}, {Krok::vytvoreni, "saves.dat", EIO, 2}},
-                     "NNS",
+                     "SSS",
                      {casy_nezapsane}},
+        // Double failures: the undo's own rename fails as well. The journal stays, and the
+        // next game undoes the rest before it reads a list.
+        RadekUlozeni{"VraceniHrySelze",
+                     {{Krok::prejmenovani, "saves.dat"}, {Krok::prejmenovani, "save1.dat", EIO, 2}},
+                     "SSS",
+                     {jmena_nezapsana},
+                     0,
+                     nullptr,
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     true},
+        RadekUlozeni{"VraceniJmenSelze",
+                     {{Krok::prejmenovani, "time.dat"}, {Krok::prejmenovani, "saves.dat", EIO, 2}},
+                     "SSS",
+                     {casy_nezapsane},
+                     0,
+                     nullptr,
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     true},
+        // Not even the journal of the undo can be written: the journal of the save stands,
+        // and the next game completes the save instead. Never a mixed slot.
+        RadekUlozeni{"ZurnalVraceniNejdeZapsat",
+                     {{Krok::prejmenovani, "saves.dat"}, {Krok::vytvoreni, ".vorak.zurnal", EIO, 2}},
+                     "NNN",
+                     {jmena_nezapsana},
+                     0,
+                     nullptr,
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     true},
+        // The player's own slot of mode 000 and a list that cannot be replaced (immutable):
+        // the old game is kept by a hard link without reading it, and comes back whole.
+        RadekUlozeni{"NecitelnaHraAJmenaNejdeNahradit",
+                     {{Krok::prejmenovani, "saves.dat", EPERM}},
+                     "SSS",
+                     {jmena_nezapsana},
+                     0,
+                     "save1.dat",
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     false,
+                     true},
+        // Neither a link nor a copy of the unreadable old game can be made: nothing changes.
+        RadekUlozeni{"NecitelnaHraBezOdkazu",
+                     {{Krok::odkaz, "save1.dat", EPERM}, {Krok::prejmenovani, "saves.dat", EPERM}},
+                     "SSS",
+                     {hra_neotevrena},
+                     0,
+                     "save1.dat",
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     false,
+                     true},
+        // fsync interrupted by a signal is taken again, not a failed save.
+        RadekUlozeni{"FsyncPrerusenySignalem", {{Krok::fsync, "saves.dat", EINTR, 1, 3}}, "NNN", {}},
         // A signal that ends the game waits for the save to finish.
         RadekUlozeni{"SigtermPriVytvareniHry",
                      {},
@@ -572,7 +654,7 @@ TEST_F(Soubory, ZamekJineHrySeHlasi) {
     hlasi_prave(kon.vypis(), {"Soubory hry právě používá jiná hra!"});
     EXPECT_EQ(soubor("saves.dat"), stara_jmena);
     EXPECT_EQ(soubor("time.dat"), stare_casy);
-    EXPECT_EQ(adresar(), (std::set<std::string>{Zamek::soubor, "saves.dat", "time.dat"}));
+    EXPECT_EQ(adresar(), (std::set<std::string>{"saves.dat", "time.dat"}));
 
     // The hall of fame: an entry is refused, while a player who does not enter is told so.
     vytvor("tabulka.dat", pet_zaznamu);

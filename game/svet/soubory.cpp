@@ -408,7 +408,9 @@ Zapis Davka::proved() {
                 return selhalo(r.cil, Zapis::neotevren);
             continue;
         }
-        if (S_ISDIR(st.st_mode) || (r.stary = uschovej(r.cil)).empty())
+        if (S_ISDIR(st.st_mode)) // no rename replaces it
+            return selhalo(r.cil, Zapis::nezapsan);
+        if ((r.stary = uschovej(r.cil)).empty())
             return selhalo(r.cil, Zapis::neotevren);
     }
     if (!zapis_zurnal(text_zurnalu(false, z)))
@@ -417,18 +419,24 @@ Zapis Davka::proved() {
     for (auto &n : nove)
         n->opust(); // from here the journal knows them
 
-    // What was renamed so far goes back when a rename fails or the platform cannot keep it.
-    auto zpet = [&](const std::string &jmeno, Zapis v) {
-        if (zapis_zurnal(text_zurnalu(true, z)) && proved_zurnal(true, z))
-            uzavri_zurnal(z), platforma().uloz_soubory();
+    // What was renamed so far goes back when a rename fails or the platform cannot keep it;
+    // the journal says so first, so that a crash in between still ends in the old files.
+    auto zpet = [&](std::size_t prejmenovano, const std::string &jmeno, Zapis v) {
+        std::vector<Zaznam> vracene(z.begin(), z.begin() + static_cast<long>(prejmenovano));
+        if (prejmenovano == 0 ||
+            (zapis_zurnal(text_zurnalu(true, z)) && proved_zurnal(true, vracene))) {
+            uzavri_zurnal(z);
+            if (prejmenovano > 0)
+                platforma().uloz_soubory();
+        }
         return selhalo(jmeno, v);
     };
-    for (const Zaznam &r : z)
-        if (!prejmenuj(r.novy, r.cil))
-            return zpet(r.cil, Zapis::nezapsan);
+    for (std::size_t k = 0; k < z.size(); ++k)
+        if (!prejmenuj(z[k].novy, z[k].cil))
+            return zpet(k, z[k].cil, Zapis::nezapsan);
     synchronizuj_adresar(zurnal);
     if (!platforma().uloz_soubory())
-        return zpet(z.front().cil, Zapis::neulozen);
+        return zpet(z.size(), z.front().cil, Zapis::neulozen);
     uzavri_zurnal(z);
     return Zapis::ok;
 }
