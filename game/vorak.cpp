@@ -185,7 +185,7 @@ std::string pomocnik(const std::string &program) {
 // Where the files go. From a build tree (the town list beside the program) or with
 // --adresar, every file is in one directory, the current one or DIR; an installed game keeps
 // the player's saves in the data directory and the hall of fame, through its helper, in the
-// one shared by every player. Then whatever a crash left behind there is set right.
+// one shared by every player.
 int najdi_adresare(const Volby &volby) {
     std::string cil;
     if (volby.adresar) {
@@ -203,10 +203,15 @@ int najdi_adresare(const Volby &volby) {
                      std::strerror(errno));
         return 1;
     }
-    Zamek zamek({}, 1000); // a game saving now sets things right itself
+    return -1;
+}
+
+// Whatever a crash left behind is set right before the first screen; a game saving right now
+// does that itself.
+void obnov_po_padu() {
+    Zamek zamek({}, 1000);
     if (zamek.stav() == Zamek::ziskan)
         obnov_soubory(soubory_hry);
-    return -1;
 }
 } // namespace
 #endif
@@ -235,6 +240,8 @@ int main(int argc, char **argv) {
         return kod;
     zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
     Terminal terminal(kon);
+    nastav_platformu(&terminal); // a recovery tells the platform what it changed
+    obnov_po_padu();
     return hraj(terminal);
 #endif
 }
