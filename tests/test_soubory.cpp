@@ -5,12 +5,14 @@
 // parent then checks every file byte for byte and what the child's screen showed.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -682,8 +684,7 @@ TEST_F(Soubory, ZamekUvolnenyVcasSePocka) {
         if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(hotovo[1], "z", 1) != 1)
             _exit(1);
         usleep(300 * 1000);
-        unlink(Zamek::soubor); // released as the game releases it
-        close(fd);
+        close(fd); // released as the game releases it: the file stays
     });
     char c;
     ASSERT_EQ(read(hotovo[0], &c, 1), 1);
@@ -729,6 +730,217 @@ TEST_F(Soubory, ZamekPoJinemUzivateli) {
     ASSERT_TRUE(b.skoncil_sam());
     EXPECT_EQ(b.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
     EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+}
+
+// Only a regular file is taken as the lock: never through a link, never waiting on a FIFO or a
+// device, and nothing in the lock's place is ever removed. A lock file that another user made
+// private is reported until its owner plays again, whose game opens it to everybody.
+TEST_F(Soubory, ZamekJenObycejnySoubor) {
+    struct Pripad {
+        const char *popis;
+        std::function<void()> priprav;
+        std::function<void()> zustalo; // checks that what was there stays as it was
+        bool bez_roota = false;
+    };
+    const Pripad pripady[] = {
+        {"FIFO", [] { ASSERT_EQ(mkfifo(Zamek::soubor, 0666), 0); },
+         [] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Zamek::soubor))); }},
+        {"device", [] { ASSERT_EQ(mknod(Zamek::soubor, S_IFCHR | 0666, makedev(1, 3)), 0); },
+         [] { EXPECT_TRUE(fs::is_character_file(fs::symlink_status(Zamek::soubor))); }},
+        {"symlink",
+         [] { fs::create_symlink("cil_odkazu", Zamek::soubor); },
+         [] {
+             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Zamek::soubor)));
+             EXPECT_FALSE(fs::exists("cil_odkazu")); // not made through the link
+         }},
+        {"0600 of another user",
+         [] {
+             vytvor(Zamek::soubor, "");
+             fs::permissions(Zamek::soubor, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         [] {
+             EXPECT_EQ(fs::status(Zamek::soubor).permissions(),
+                       fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true},
+    };
+    for (const Pripad &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        vycisti_adresar();
+        vytvor("saves.dat", stara_jmena);
+        vytvor("time.dat", stare_casy);
+        pr.priprav();
+        hra_v_behu();
+        kon = Konzole{};
+        q.klavesy.clear();
+        klavesy_ulozeni('1', "Nova");
+        const auto zacatek = std::chrono::steady_clock::now();
+        Beh b = v_potomkovi([&] {
+            if (pr.bez_roota)
+                bez_privilegii();
+            save_game();
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(2));
+        ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+        EXPECT_EQ(b.radek24,
+                  hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+        hlasi_prave(b.obrazovka, {"Soubor .vorak.lock nešel otevřít!"});
+        EXPECT_EQ(soubor("saves.dat"), stara_jmena);
+        pr.zustalo();
+    }
+
+    // The owner's next save opens the lock file to everybody; then the other user saves.
+    kon = Konzole{};
+    q.klavesy.clear();
+    klavesy_ulozeni('1', "Vlastnik");
+    dobehni(save_game);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(fs::status(Zamek::soubor).permissions(), static_cast<fs::perms>(0666));
+    kon = Konzole{};
+    q.klavesy.clear();
+    klavesy_ulozeni('2', "Jiny");
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        save_game();
+    });
+    EXPECT_EQ(b.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(soubor("save2.dat"), predloha("save_znama.dat"));
+}
+
+// A lock file the game makes is a regular file open to every user whatever the umask, and it
+// stays after the save; a huge one is taken as it is, neither read nor shortened.
+TEST_F(Soubory, ZamekZustavaAJeProVsechny) {
+    const mode_t maska = umask(077);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    dobehni(save_game);
+    umask(maska);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Zamek::soubor)));
+    EXPECT_EQ(fs::status(Zamek::soubor).permissions(), static_cast<fs::perms>(0666));
+
+    fs::resize_file(Zamek::soubor, 10ull << 30); // sparse
+    kon = Konzole{};
+    q.klavesy.clear();
+    klavesy_ulozeni('2', "Dalsi");
+    dobehni(save_game);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(fs::file_size(Zamek::soubor), 10ull << 30);
+}
+
+// --- The shared hall of fame: the table written in place through its lock file ---
+
+void otevri_tabulku(SdilenaTabulka &t) {
+    t.tabulka = open("tabulka.dat", O_RDWR | O_CLOEXEC);
+    t.zamek = open(Zamek::soubor, O_RDWR | O_CLOEXEC);
+}
+
+// Killed before each step of an entry, the table is the old one or the new one once the next
+// game has carried out what the lock file holds; the last row is a write that finished.
+TEST_F(Soubory, SdilenaTabulkaPoPaduStaraNeboNova) {
+    const std::string stara = pet_zaznamu;
+    const std::string nova = tabulka_souboru({{"Hrac B", 200}, {"A", 50}, {"B", 40}, {"C", 30}, {"D", 20}});
+    std::set<std::string> vysledky;
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        vycisti_adresar();
+        vytvor("tabulka.dat", stara);
+        vytvor(Zamek::soubor, "");
+        pid_t pid = fork();
+        if (pid == 0) {
+            int pocet = 0;
+            zkouska_kroku = [&pocet, n](Krok k, std::string_view) {
+                if (k != Krok::otevreni && k != Krok::cteni && ++pocet == n)
+                    raise(SIGKILL);
+                return 0;
+            };
+            SdilenaTabulka t;
+            otevri_tabulku(t);
+            Zamek z(t.zamek, {});
+            _exit(z.stav() == Zamek::ziskan && dokonci_tabulku(t) &&
+                          zapis_tabulku(t, nova) == Zapis::ok
+                      ? 0
+                      : 1);
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+        const bool zabit = WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL;
+        EXPECT_TRUE(zabit || (WIFEXITED(st) && WEXITSTATUS(st) == 0)) << st;
+        if (n == 9) {
+            EXPECT_FALSE(zabit) << "an entry has more steps than this table";
+        }
+        SdilenaTabulka t;
+        otevri_tabulku(t);
+        ASSERT_TRUE(dokonci_tabulku(t));
+        std::string obsah;
+        ASSERT_EQ(precti_tabulku(t, obsah), Precteno::ok);
+        EXPECT_TRUE(obsah == stara || obsah == nova) << obsah;
+        EXPECT_EQ(fs::file_size(Zamek::soubor), 0u);
+        vysledky.insert(obsah == stara ? "stara" : "nova");
+        EXPECT_EQ(adresar(), (std::set<std::string>{"tabulka.dat"}));
+    }
+    EXPECT_EQ(vysledky, (std::set<std::string>{"stara", "nova"}));
+}
+
+// A record cut short (the game died while writing it) never touched the table; a whole one
+// is written into it, even over a table cut short.
+TEST_F(Soubory, SdilenaTabulkaZaznamVZamku) {
+    const std::string nova = tabulka_souboru({{"N", 1}});
+    char hlavicka[64];
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : nova)
+        h = (h ^ c) * 1099511628211ull;
+    std::snprintf(hlavicka, sizeof hlavicka, "vorak-tabulka %zu %llx\n", nova.size(),
+                  static_cast<unsigned long long>(h));
+    const std::string zaznam = hlavicka + nova;
+    struct Pripad {
+        const char *popis;
+        std::string v_zamku, tabulka, po;
+    } pripady[] = {
+        {"cut short", zaznam.substr(0, zaznam.size() - 3), pet_zaznamu, pet_zaznamu},
+        {"whole, table untouched", zaznam, pet_zaznamu, nova},
+        {"whole, table half written", zaznam, nova.substr(0, 5) + pet_zaznamu, nova},
+        {"another byte", zaznam.substr(0, zaznam.size() - 1) + "X", pet_zaznamu, pet_zaznamu},
+    };
+    for (const Pripad &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        vytvor("tabulka.dat", pr.tabulka);
+        vytvor(Zamek::soubor, pr.v_zamku);
+        SdilenaTabulka t;
+        otevri_tabulku(t);
+        ASSERT_TRUE(dokonci_tabulku(t));
+        EXPECT_EQ(soubor("tabulka.dat"), pr.po);
+        EXPECT_EQ(soubor(Zamek::soubor), "");
+    }
+}
+
+// The helper (built for a folder of the build tree) opens the two files, never through a
+// link nor anything but a regular file, and hands them over.
+TEST_F(Soubory, PomocnikPredaObaSoubory) {
+    const fs::path slava = VORAK_SIN_SLAVY_ZKOUSKA;
+    fs::remove_all(slava);
+    fs::create_directories(slava);
+    {
+        std::ofstream(slava / "tabulka.dat") << pet_zaznamu;
+        SdilenaTabulka t;
+        ASSERT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::ok);
+        std::string obsah;
+        ASSERT_EQ(precti_tabulku(t, obsah), Precteno::ok);
+        EXPECT_EQ(obsah, pet_zaznamu);
+        EXPECT_EQ(zapis_tabulku(t, "X\n1 1 \n"), Zapis::ok);
+        EXPECT_EQ(soubor(slava / "tabulka.dat"), "X\n1 1 \n");
+        EXPECT_TRUE(fs::is_regular_file(slava / ".vorak.lock"));
+    }
+    fs::remove(slava / "tabulka.dat");
+    ASSERT_EQ(mkfifo((slava / "tabulka.dat").c_str(), 0666), 0);
+    SdilenaTabulka t;
+    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
+    fs::remove(slava / "tabulka.dat");
+    fs::create_symlink("jinam", slava / "tabulka.dat");
+    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
+    EXPECT_FALSE(fs::exists(slava / "jinam"));
+    EXPECT_EQ(otevri_sdilenou_tabulku("/neni/takovy/pomocnik", t), Otevreno::bez_pomocnika);
+    fs::remove_all(slava);
 }
 
 // --- The hall of fame when its file fails ---
