@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "MY.h"
 #include "mesta.h"
 #include "shell.h"
 #include "soubory.h"
