@@ -2,8 +2,8 @@
 # Builds the game and runs every test: the normal build, then the sanitizer build
 # (AddressSanitizer + UndefinedBehaviorSanitizer), each with its ctest (the end-to-end suites
 # that drive the real program in tmux and in a pseudo-terminal included); the Debian package,
-# unpacked and started; a short run of each fuzz target; and the browser edition played in
-# headless Chromium. Warnings are errors here. The folders build-test, build-asan, build-fuzz,
+# unpacked and started, then installed for twenty players over sshd; a short run of each fuzz
+# target; and the browser edition played in headless Chromium. Warnings are errors here. The folders build-test, build-asan, build-fuzz,
 # build-emscripten and build-web are its own: the README's run command builds in build/.
 # The fuzz and browser stages run beside the two builds, their output kept in build-logy/
 # and shown when they are done.
@@ -77,10 +77,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# The Debian package, unpacked into a temporary root, its program started there in tmux.
+# The Debian package, unpacked into a temporary root, its program started there in tmux, and
+# lintian's word on it; then installed by dpkg into an overlay root where twenty players log in
+# over a real sshd at once (tests/e2e/hostitel.sh, bounded to two minutes).
 rm -f build-test/vorak_*.deb
 (cd build-test && cpack -G DEB >/dev/null)
 bash tests/e2e/balicek.sh build-test/vorak_*.deb
+timeout 120 bash tests/e2e/hostitel.sh build-test/vorak_*.deb 20
 
 vysledek=0
 wait "$fuzz_pid" || vysledek=1

@@ -118,7 +118,7 @@ Match User hrac*
     ForceCommand /usr/games/vorak
 EOF
 v_koreni /usr/sbin/sshd -f /etc/ssh/sshd_config_vorak -E /tmp/sshd.log || { chyba "sshd did not start"; exit 1; }
-for _ in $(seq 50); do ss -ltn 2>/dev/null | grep -q "127.0.0.1:$PORT " && break; sleep 0.1; done
+for _ in $(seq 50); do (: </dev/tcp/127.0.0.1/"$PORT") 2>/dev/null && break; sleep 0.1; done
 
 # --- The players, each over ssh in a pane of 80 x 25. ---
 export LC_ALL=C.UTF-8

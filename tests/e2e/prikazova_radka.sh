@@ -59,6 +59,8 @@ hra|hra
 --seed=|
 --seed=12x|12x
 --seed 7 navic|navic
+--adresar|--adresar
+--adresar=|--adresar=
 EOF
 
 # A valid seed still needs a terminal: the not-a-terminal exit, not an option error.
@@ -117,5 +119,17 @@ if [ "$(cat "$PRACE/jina.trh" "$PRACE/jina.odjezd")" != "$(cat "$PRACE/prvni.trh
 else
     chyba "seeds 1738 and 1739 deal the same game: the seed does not reach the dice"
 fi
+
+# --- --adresar DIR: every file of the game in DIR, made when missing. ---
+tm new-session -d -x 80 -y 25 -s adresar -c "$PRACE" "'$VORAK' --adresar '$PRACE/jinde/hry'; sleep 600"
+krok adresar "HLAVNI MENU:"
+tm send-keys -t adresar T
+krok adresar "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!"
+if [ -d "$PRACE/jinde/hry" ] && [ -f "$PRACE/jinde/hry/.vorak.lock" ]; then
+    ok "--adresar makes DIR and keeps the lock there"
+else
+    chyba "--adresar: $(ls -A "$PRACE/jinde/hry" 2>&1)"
+fi
+over "--adresar: nothing in the directory it was started from" "$(ls -A "$PRACE" | grep -c '^\.vorak\|\.dat$')" 0
 
 konec_sady
