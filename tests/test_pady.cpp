@@ -62,12 +62,19 @@ class Slozka {
     }
 };
 
-Beh spust(const Slozka &s, const char *program, std::vector<std::pair<std::string, std::string>> env = {}) {
+Beh spust(const Slozka &s, const char *program,
+         std::vector<std::pair<std::string, std::string>> env = {}) {
     Beh::Volby v;
     v.program = program;
     v.adresar = s.cesta;
     v.prostredi = std::move(env);
     return Beh(v);
+}
+
+// The game with the seam, to die before its n-th step; each step goes to the log.
+Beh spust_se_svem(const Slozka &s, int n) {
+    return spust(s, VORAK_PADY,
+                 {{"VORAK_PAD_KROK", std::to_string(n)}, {"VORAK_PAD_ZAPIS", s.zaznam.string()}});
 }
 
 // Sends keys and waits for a text that comes after them.
@@ -117,6 +124,13 @@ bool je_cas(const std::string &c) {
 
 const std::string stara_jmena = "Stara\n\nDruha\n\n\n\n\n\n\n\n";
 const std::string stare_casy = " 8:00:00\n\n 9:00:00\n\n\n\n\n\n\n\n";
+
+// Slot 2 to be loaded and its lists; slot 1 or a table as a test needs.
+void priprav(const Slozka &s) {
+    s.vytvor("save2.dat", predloha("save_znama.dat"));
+    s.vytvor("saves.dat", stara_jmena);
+    s.vytvor("time.dat", stare_casy);
+}
 // Only the game's own files and the lock stay: nothing temporary, no journal.
 const std::set<std::string> hotove = {".vorak.lock", "save1.dat", "save2.dat", "saves.dat",
                                       "time.dat"};
@@ -147,14 +161,11 @@ class PadUlozeni : public ::testing::TestWithParam<int> {};
 TEST_P(PadUlozeni, SlotZustaneCelyADalsiUlozeniProjde) {
     const int n = GetParam();
     Slozka s;
+    priprav(s);
     s.vytvor("save1.dat", predloha("save_znama_crlf.dat"));
-    s.vytvor("save2.dat", predloha("save_znama.dat"));
-    s.vytvor("saves.dat", stara_jmena);
-    s.vytvor("time.dat", stare_casy);
     bool ulozeno;
     {
-        Beh b = spust(s, VORAK_PADY,
-                      {{"VORAK_PAD_KROK", std::to_string(n)}, {"VORAK_PAD_ZAPIS", s.zaznam.string()}});
+        Beh b = spust_se_svem(s, n);
         ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
         ulozeno = uloz(b, '1', "Nova");
         if (!ulozeno) {
@@ -207,14 +218,11 @@ class PadTabulky : public ::testing::TestWithParam<int> {};
 TEST_P(PadTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
     const int n = GetParam();
     Slozka s;
-    s.vytvor("save2.dat", predloha("save_znama.dat"));
-    s.vytvor("saves.dat", stara_jmena);
-    s.vytvor("time.dat", stare_casy);
+    priprav(s);
     s.vytvor("tabulka.dat", stara_tabulka);
     bool zapsano;
     {
-        Beh b = spust(s, VORAK_PADY,
-                      {{"VORAK_PAD_KROK", std::to_string(n)}, {"VORAK_PAD_ZAPIS", s.zaznam.string()}});
+        Beh b = spust_se_svem(s, n);
         ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
         zapsano = do_tabulky(b);
         if (!zapsano) {
@@ -248,9 +256,7 @@ INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadTabulky, ::testing::Range(1, kroku_tabulk
 // used to wait. A game quitting meanwhile says that another game is saving, waits, and enters.
 TEST(PomalyDisk, KonciciHraPockaNaUlozeniAZapiseSe) {
     Slozka s;
-    s.vytvor("save2.dat", predloha("save_znama.dat"));
-    s.vytvor("saves.dat", stara_jmena);
-    s.vytvor("time.dat", stare_casy);
+    priprav(s);
     s.vytvor("tabulka.dat", stara_tabulka);
     Beh uklada = spust(s, VORAK_PADY, {{"VORAK_POMALE_FSYNC_MS", "700"}});
     Beh konci = spust(s, VORAK_PROGRAM);

@@ -103,6 +103,7 @@ class BezSigxfsz {
     struct sigaction puvodni_ {};
 };
 
+// Writes the whole content from the file's start.
 bool zapis_vse(int fd, const std::string &obsah, std::string_view jmeno) {
     BezSigxfsz bez;
     for (std::size_t hotovo = 0; hotovo < obsah.size();) {
@@ -110,7 +111,8 @@ bool zapis_vse(int fd, const std::string &obsah, std::string_view jmeno) {
         if (int e = krok(Krok::zapis, jmeno))
             errno = e, n = -1;
         else
-            n = write(fd, obsah.data() + hotovo, obsah.size() - hotovo);
+            n = pwrite(fd, obsah.data() + hotovo, obsah.size() - hotovo,
+                       static_cast<off_t>(hotovo));
         if (n > 0)
             hotovo += static_cast<std::size_t>(n);
         else if (n == 0 || errno != EINTR)
@@ -567,22 +569,6 @@ std::uint64_t otisk(std::string_view s) {
     return h;
 }
 
-bool zapis_na(int fd, const std::string &obsah, std::string_view jmeno) {
-    BezSigxfsz bez;
-    for (std::size_t hotovo = 0; hotovo < obsah.size();) {
-        ssize_t n;
-        if (int e = krok(Krok::zapis, jmeno))
-            errno = e, n = -1;
-        else
-            n = pwrite(fd, obsah.data() + hotovo, obsah.size() - hotovo,
-                       static_cast<off_t>(hotovo));
-        if (n > 0)
-            hotovo += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            return false;
-    }
-    return true;
-}
 
 bool zkrat(int fd, std::size_t delka, std::string_view jmeno) {
     if (int e = krok(Krok::zkraceni, jmeno))
@@ -630,7 +616,7 @@ std::optional<std::string> obsah_zaznamu(const std::string &z) {
 }
 
 bool prepis(int fd, const std::string &obsah, std::string_view jmeno) {
-    return zapis_na(fd, obsah, jmeno) && zkrat(fd, obsah.size(), jmeno) &&
+    return zapis_vse(fd, obsah, jmeno) && zkrat(fd, obsah.size(), jmeno) &&
            synchronizuj(fd, jmeno);
 }
 

@@ -50,13 +50,8 @@ uklid() {
 }
 trap uklid EXIT
 
-CHYBY=0
-ok() { echo "ok   - $1"; }
-chyba() {
-    echo "FAIL - $1"
-    CHYBY=$((CHYBY + 1))
-}
-over() { if [ "$2" = "$3" ]; then ok "$1"; else chyba "$1: got '$2', expected '$3'"; fi; }
+# shellcheck source=hlaseni.sh
+. "$(dirname "${BASH_SOURCE[0]}")/hlaseni.sh"
 v_koreni() { chroot "$KOREN" "$@"; }
 
 # --- The temporary root with the package installed. ---
@@ -208,9 +203,5 @@ over "the table is still root's and the group's" "$(stat -c '%a %U:%G' "$KOREN/v
 over "nothing else in the shared folder" "$(ls -A "$KOREN/var/games/vorak" | tr '\n' ' ')" ".vorak.lock tabulka.dat "
 over "the lock holds no record" "$(stat -c %s "$KOREN/var/games/vorak/.vorak.lock")" 0
 
-if [ "$CHYBY" -gt 0 ]; then
-    echo "$CHYBY check(s) failed"
-    tail -n 20 "$KOREN/tmp/sshd.log"
-    exit 1
-fi
-echo "all checks passed"
+[ "$CHYBY" -eq 0 ] || tail -n 20 "$KOREN/tmp/sshd.log"
+konec_sady
