@@ -1123,6 +1123,34 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
 
 // --- Permission bits ---
 
+// The player's own slot of mode 000 is saved over, and the new file is the owner's to read
+// and write: it loads again.
+TEST_F(Soubory, UlozeniPresVlastniPoziciSModem000) {
+    vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    vytvor("saves.dat", stara_jmena);
+    vytvor("time.dat", stare_casy);
+    for (const char *f : {"save1.dat", "saves.dat", "time.dat", "."})
+        ASSERT_EQ(chown(f, 65534, 65534), 0);
+    fs::permissions("save1.dat", fs::perms::none);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    q.klavesy.push_back(klavesa::mezera);
+    q.klavesy.push_back('1');
+    q.klavesy.push_back(klavesa::enter);
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        save_game();
+        kon = Konzole{};
+        load_game();
+    });
+    ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+    EXPECT_EQ(b.radek24,
+              hlaseni("Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"));
+    EXPECT_EQ(fs::status("save1.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+}
+
 TEST_F(Soubory, NahradaZachovaPravaSouboru) {
     const mode_t maska = umask(022);
     vytvor("save1.dat", predloha("save_znama_crlf.dat"));
