@@ -4,6 +4,7 @@
 //                           that changes a file (reads are not counted)
 //   VORAK_PAD_ZAPIS=FILE    every such step is first appended to FILE as "N step file"
 //   VORAK_POMALE_FSYNC_MS=M every fsync takes M ms longer, as on a slow disk
+//   VORAK_PAD_POMOCNIK=PATH the hall of fame is the shared one that this helper opens
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -67,5 +68,7 @@ int main(int argc, char **argv) {
             raise(SIGKILL);
         return 0;
     };
+    if (const char *pomocnik = std::getenv("VORAK_PAD_POMOCNIK"))
+        pomocnik_tabulky = pomocnik;
     return hlavni_program(argc, argv);
 }

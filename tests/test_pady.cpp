@@ -1,6 +1,7 @@
 // The crash table: the real program (vorak_pady, the game with a seam) killed by SIGKILL just
 // before each step that changes a file, during a save into an occupied slot and during a
-// hall-of-fame entry. Afterwards the plain program starts in the same directory: every slot's
+// hall-of-fame entry, into tabulka.dat beside the saves and into the shared table that the
+// helper opens. Afterwards the plain program starts in the same directory: every slot's
 // name, time and game belong together, the table is the old one or the new one whole, no
 // temporary file or journal is left once it shows its menu, and its own save (or entry) works.
 // Then a save on a slow disk: a game quitting meanwhile waits for it, says so, and enters.
@@ -71,10 +72,14 @@ Beh spust(const Slozka &s, const char *program,
     return Beh(v);
 }
 
-// The game with the seam, to die before its n-th step; each step goes to the log.
-Beh spust_se_svem(const Slozka &s, int n) {
-    return spust(s, VORAK_PADY,
-                 {{"VORAK_PAD_KROK", std::to_string(n)}, {"VORAK_PAD_ZAPIS", s.zaznam.string()}});
+// The game with the seam, to die before its n-th step; each step goes to the log. With a
+// helper, its hall of fame is the shared one, which the helper opens in the directory.
+Beh spust_se_svem(const Slozka &s, int n, const char *pomocnik = nullptr) {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"VORAK_PAD_KROK", std::to_string(n)}, {"VORAK_PAD_ZAPIS", s.zaznam.string()}};
+    if (pomocnik)
+        env.emplace_back("VORAK_PAD_POMOCNIK", pomocnik);
+    return spust(s, VORAK_PADY, env);
 }
 
 // Sends keys and waits for a text that comes after them.
@@ -251,6 +256,49 @@ TEST_P(PadTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadTabulky, ::testing::Range(1, kroku_tabulky + 1));
+
+// The shared hall of fame, written in place through the helper's two files: killed before
+// each step, the next game (the same program without the seam) carries out what the lock
+// file holds, and the table is the old one or the new one.
+constexpr int kroku_sdilene = 9;
+
+class PadSdileneTabulky : public ::testing::TestWithParam<int> {};
+
+TEST_P(PadSdileneTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
+    const int n = GetParam();
+    Slozka s;
+    priprav(s);
+    s.vytvor("tabulka.dat", stara_tabulka);
+    s.vytvor(".vorak.lock", "");
+    bool zapsano;
+    {
+        Beh b = spust_se_svem(s, n, VORAK_POMOCNIK_ZKOUSKA);
+        ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
+        zapsano = do_tabulky(b);
+        if (!zapsano) {
+            EXPECT_TRUE(zabit(b)) << "neither entered nor killed";
+        }
+    }
+    if (n == kroku_sdilene) {
+        EXPECT_TRUE(zapsano) << "an entry has more steps than the table has rows";
+    }
+    const std::string krok = zapsano ? "-" : s.posledni_krok();
+    Beh dalsi = spust(s, VORAK_PADY, {{"VORAK_PAD_POMOCNIK", VORAK_POMOCNIK_ZKOUSKA}});
+    ASSERT_TRUE(dalsi.cekej_na(menu));
+    ASSERT_TRUE(klavesy(dalsi, "T", "Pro pokračování stiskni klávesu SPACE!")); // shows it
+    const std::optional<std::string> po = s.cti("tabulka.dat");
+    std::cout << "shared row " << n << ": killed before '" << krok << "', table "
+              << (po == stara_tabulka ? "old" : po == nova_tabulka ? "new" : "MIXED")
+              << " once the next game showed it\n";
+    EXPECT_TRUE(po == stara_tabulka || po == nova_tabulka) << po.value_or("(none)");
+    EXPECT_EQ(s.cti(".vorak.lock"), ""); // no record left in the lock file
+    ASSERT_TRUE(klavesy(dalsi, " ", menu));
+    ASSERT_TRUE(nahraj_druhou(dalsi));
+    ASSERT_TRUE(do_tabulky(dalsi)) << dalsi.vystup;
+    EXPECT_EQ(s.cti("tabulka.dat"), po == stara_tabulka ? nova_tabulka : dvakrat);
+}
+
+INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadSdileneTabulky, ::testing::Range(1, kroku_sdilene + 1));
 
 // A disk whose every fsync takes 700 ms: the save takes longer than the three seconds a game
 // used to wait. A game quitting meanwhile says that another game is saving, waits, and enters.
