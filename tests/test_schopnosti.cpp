@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cp852.h"
+#include "klavesy.h"
 #include "pomocne.h"
 #include "schopnosti.h"
 #include "shell.h"
@@ -155,6 +156,23 @@ TEST(Schopnosti, JednobajtovaSadaPrevadiPsaneZnakyDoKodove852) {
     }
     EXPECT_TRUE(popis("xterm", "UTF-8").utf8);
     EXPECT_TRUE(popis("xterm", "utf8").utf8);
+}
+
+// GB18030 writes Czech letters in four bytes, the second and fourth of them digits: typed,
+// they become the letters; shown, each cell stays one ASCII byte (no lead byte alone).
+TEST(Schopnosti, VicebajtovaSadaGb18030) {
+    PopisTerminalu d = popis("xterm", "GB18030");
+    ASSERT_TRUE(d.prevod_vstupu);
+    DekoderKlaves k;
+    k.vicebajtova_sada(d.prevod_vstupu);
+    k.bajty("W\x81\x30\x94\x30\xa8\xa6n", 0); // W ř é n
+    EXPECT_EQ(std::vector<int>(k.klavesy.begin(), k.klavesy.end()),
+              (std::vector<int>{'W', 253, 130, 'n'}));
+    for (int b = 0; b < 256; ++b) {
+        ASSERT_EQ(d.vykreslovani.znaky[b].size(), 1u) << b;
+        EXPECT_LT(static_cast<unsigned char>(d.vykreslovani.znaky[b][0]), 0x80) << b;
+    }
+    EXPECT_FALSE(popis("xterm", "ISO-8859-2").prevod_vstupu) << "a single-byte set has its table";
 }
 
 TEST(Schopnosti, TerminalBezAdresovaniKurzoruJeOdmitnut) {
