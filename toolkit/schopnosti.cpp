@@ -56,6 +56,27 @@ bool je_utf8(std::string_view sada) {
 
 const iconv_t zadny = reinterpret_cast<iconv_t>(-1);
 
+// One byte of a set read alone through iconv (set to UTF-8): 0 with the character in `utf8`,
+// else the error (EILSEQ: no character; EINVAL: the start of a longer one).
+int bajt_sady(iconv_t cd, int b, std::string &utf8) {
+    char z = static_cast<char>(b), ven[8];
+    char *vstup = &z, *kam = ven;
+    std::size_t zbyva = 1, misto = sizeof ven;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &vstup, &zbyva, &kam, &misto) == static_cast<std::size_t>(-1))
+        return errno;
+    utf8.assign(ven, kam);
+    return 0;
+}
+
+// The code page 852 code (128..255) of a UTF-8 character, or -1.
+int kod_852(std::string_view utf8) {
+    std::size_t i = 0;
+    char32_t u = utf8.empty() ? 0xFFFFFFFF : cp852::dekoduj_utf8(utf8, i);
+    int kod = u == 0xFFFFFFFF ? -1 : cp852::z_unicode(u);
+    return kod >= 128 ? kod : -1;
+}
+
 // Whether the set writes some characters in more than one byte (GB18030, the EUC sets):
 // a lone byte 128..255 is then the start of a character rather than one.
 bool vicebajtova(const std::string &sada) {
@@ -63,14 +84,9 @@ bool vicebajtova(const std::string &sada) {
     if (cd == zadny)
         return false;
     bool ano = false;
-    for (int b = 128; b < 256 && !ano; ++b) {
-        char z = static_cast<char>(b), ven[8];
-        char *vstup = &z, *kam = ven;
-        std::size_t zbyva = 1, misto = sizeof ven;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        ano = iconv(cd, &vstup, &zbyva, &kam, &misto) == static_cast<std::size_t>(-1) &&
-              errno == EINVAL;
-    }
+    std::string utf8;
+    for (int b = 128; b < 256 && !ano; ++b)
+        ano = bajt_sady(cd, b, utf8) == EINVAL;
     iconv_close(cd);
     return ano;
 }
@@ -227,10 +243,8 @@ std::function<int(std::string_view)> prevod_vstupu(const std::string &sada) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         if (iconv(cd, &z, &zbyva, &kam, &misto) == static_cast<std::size_t>(-1))
             return errno == EINVAL ? DekoderKlaves::neuplny : DekoderKlaves::chybny;
-        std::size_t i = 0;
-        char32_t u = cp852::dekoduj_utf8(std::string_view(ven, kam - ven), i);
-        int kod = u == 0xFFFFFFFF ? -1 : cp852::z_unicode(u);
-        return kod >= 128 ? kod : DekoderKlaves::mimo_sadu;
+        int kod = kod_852(std::string_view(ven, kam - ven));
+        return kod >= 0 ? kod : DekoderKlaves::mimo_sadu;
     };
 }
 
@@ -302,18 +316,10 @@ std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view
         p.prevod_vstupu = prevod_vstupu(sada);
     } else if (!p.utf8) {
         iconv_t cd = iconv_open("UTF-8", sada.c_str());
-        for (int b = 128; b < 256 && cd != zadny; ++b) {
-            char z = static_cast<char>(b), ven[8];
-            char *vstup = &z, *kam = ven;
-            std::size_t zbyva = 1, misto = sizeof ven;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &vstup, &zbyva, &kam, &misto) == static_cast<std::size_t>(-1))
-                continue;
-            std::size_t i = 0;
-            char32_t u = cp852::dekoduj_utf8(std::string_view(ven, kam - ven), i);
-            int kod = u == 0xFFFFFFFF ? -1 : cp852::z_unicode(u);
-            p.znaky_vstupu[b - 128] = kod >= 128 ? kod : -1;
-        }
+        std::string utf8;
+        for (int b = 128; b < 256 && cd != zadny; ++b)
+            if (bajt_sady(cd, b, utf8) == 0)
+                p.znaky_vstupu[b - 128] = kod_852(utf8);
         if (cd != zadny)
             iconv_close(cd);
     }
