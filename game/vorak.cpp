@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "MY.h"
 #include "mesta.h"
 #include "shell.h"
 #include "stav.h"

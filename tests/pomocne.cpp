@@ -7,6 +7,7 @@
 
 #include "cp852.h"
 #include "mesta.h"
+#include "obrazovka.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,7 @@ void Konzolovy::SetUp() {
     my = StavMY{};
     kon = Konzole{};
     hra = Hra{};
+    tok = Tok{};
     nastav_platformu(&p);
     nastav_nahodu(nullptr);
     zasej_nahodu(1);

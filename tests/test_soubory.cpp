@@ -24,6 +24,8 @@
 #include <utility>
 
 #include "cp852.h"
+#include "formaty.h"
+#include "hlaseni.h"
 #include "mesta.h"
 #include "pomocne.h"
 #include "soubory.h"
@@ -213,7 +215,7 @@ class Soubory : public Konzolovy {
         std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
         if (jmeno)
             std::strcpy(hra.jmeno, jmeno);
-        hra.poprve = 0;
+        tok.poprve = 0;
     }
 };
 
@@ -539,7 +541,7 @@ TEST_F(DveHry, KonciZarovenObaVTabulce) {
         auto konci = [&](const char *jmeno, i32 prachy) {
             return spust([=, &b] {
                 std::strcpy(hra.jmeno, jmeno);
-                hra.stav[0] = prachy;
+                hra.hotovost() = prachy;
                 hra.obtiznost = 3;
                 b.cekej();
                 zapis_do_tabulky();
@@ -580,7 +582,7 @@ TEST_F(Soubory, ZamekJineHrySeHlasi) {
         SCOPED_TRACE(prachy);
         kon = Konzole{};
         hra.stav = {};
-        hra.stav[0] = prachy;
+        hra.hotovost() = prachy;
         auto [zapsan, hlaska] = do_tabulky();
         EXPECT_EQ(hlaska,
                   hlaseni(prachy ? "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"
@@ -688,8 +690,9 @@ TEST_F(Soubory, TabulkaPriSelhaniZustane) {
         if (r.necitelna)
             fs::permissions("tabulka.dat", fs::perms::none);
         hra = Hra{};
+        tok = Tok{};
         std::strcpy(hra.jmeno, "N");
-        hra.stav[0] = r.prachy;
+        hra.hotovost() = r.prachy;
         q.ulozeni = 0;
         q.ulozeni_selze = r.ulozeni_selze;
         Beh b = v_potomkovi([&] {
@@ -767,7 +770,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
          "Pro pokračování stiskni klávesu SPACE!", "Soubor tabulka.dat nešel otevřít!"},
         {"tabulka FIFO pri zapisu", "tabulka.dat", fifo,
          [] {
-             hra.stav[0] = 1000;
+             hra.hotovost() = 1000;
              zapis_do_tabulky();
          },
          nezdar_tabulky, "Soubor tabulka.dat nešel otevřít!"},
@@ -776,6 +779,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
         SCOPED_TRACE(pr.popis);
         vycisti_adresar();
         hra = Hra{};
+        tok = Tok{};
         kon = Konzole{};
         q.klavesy.clear();
         // The lists in place, so that the slot screen reports only the file under test.

@@ -7,7 +7,9 @@
 
 namespace {
 
-Platforma *aktivni = nullptr;
+// The message line, row 24, and the whole screen as the output window.
+void okno_hlasky() { window(1, 24, 80, 24); }
+void cela_obrazovka() { window(1, 1, 80, 25); }
 
 int delka(const char *text) {
     return static_cast<int>(std::strlen(text));
@@ -31,7 +33,7 @@ void fokus_za_zpravou() {
 int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     fokus_za_zpravou();
     int k;
@@ -42,18 +44,18 @@ int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
             break;
         zvonek();
     }
-    window(1, 24, 80, 24);
+    okno_hlasky();
     clrscr();
     kon.fokus_zpravy = {};
     return k;
 }
 
 void vymaz_radek_hlaseni() {
-    window(1, 24, 80, 24);
+    okno_hlasky();
     clrscr();
     kon.fokus_zpravy = {};
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 // After "y" in the quit prompt: "Press any key to continue...", then the credits. Esc in that
@@ -63,7 +65,7 @@ void vymaz_radek_hlaseni() {
     const char *text = "\aPress any key to continue...";
     for (;;) {
         init(my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
         fokus_za_zpravou();
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
@@ -72,7 +74,7 @@ void vymaz_radek_hlaseni() {
         if (odpoved_na_konec(otazka_konce, my.n_poz, my.n_tex) == 'Y')
             continue;
         init(my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
         fokus_za_zpravou();
         my.zmacknuto = 1;
@@ -105,8 +107,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     // Callers keep delka within the buffer; a larger one is held there rather than overrun.
     if (delka_pole > kapacita)
         delka_pole = kapacita;
-    window(1, 1, 80, 25);
-    int lenght = delka(text);
+    cela_obrazovka();
+    int delka_vyzvy = delka(text);
     textxy(x, y, text);
     // The whole buffer: a full decimal field holds its point as one character more.
     std::memset(digit, 0, static_cast<std::size_t>(kapacita) + 2);
@@ -141,7 +143,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
             continue;
         }
         gotoxy(x + pocet, y);
-        if (k == klavesa::backspace && pocet > lenght) {
+        if (k == klavesa::backspace && pocet > delka_vyzvy) {
             smaz_znak(x + pocet - 1, y, 1);
             digit[pocet - 1] = 0;
             --pocet;
@@ -156,10 +158,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
 
 } // namespace
 
-void nastav_platformu(Platforma *p) { aktivni = p; }
-Platforma &platforma() { return *aktivni; }
-int getch() { return aktivni->getch(); }
-bool kbhit() { return aktivni->kbhit(); }
+int getch() { return platforma().getch(); }
+bool kbhit() { return platforma().kbhit(); }
 
 void init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
@@ -246,7 +246,7 @@ void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text) {
 }
 
 void smaz_znak(int x, int y, int i) {
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     gotoxy(x, y);
     if (x == 1 && y == 24 && i > 0)
         kon.fokus_zpravy = {}; // the message is being erased
@@ -299,38 +299,38 @@ std::int32_t fakt(std::int32_t i) {
 void cekej_na_klavesu(int barva_pozadi, int barva_text) {
     while (!kbhit()) {
         cas(barva_pozadi, barva_text);
-        aktivni->spi();
+        platforma().spi();
     }
 }
 
 void cas(int barva_pozadi, int barva_text) {
     my.n_poz_time = barva_pozadi, my.n_tex_time = barva_text;
     init(barva_pozadi, barva_text);
-    CasDne t = aktivni->cas_dne();
+    CasDne t = platforma().cas_dne();
     window(54, 25, 69, 25);
     char text[32];
     std::snprintf(text, sizeof text, "TIME: %2d:%02d:%02d", t.hodina, t.minuta, t.sekunda);
     cputs(text);
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void logo(int barva_pozadi, int barva_text) {
     init_screen(barva_pozadi, barva_text);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     clrscr();
     window(1, 25, 21, 25);
     cputs("(c) 2026 Vorak");
     window(69, 25, 80, 25);
     cputs("[ESC] Konec");
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     setcursortype(1);
 }
 
 void end() {
     getch();
     init(0, 15);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     clrscr();
     textxy(1, 1, "Copyright (c) 2026 the Vorak project");
     textxy(1, 3, "Testers of this game in alphabet order:");
@@ -345,7 +345,7 @@ void end() {
     kon.fokus = {kon.kx, kon.ky};
     gotoxy(1, 7);
     while (!kbhit())
-        aktivni->spi();
+        platforma().spi();
     setcursortype(2);
     throw KonecProgramu{0};
 }
@@ -353,31 +353,31 @@ void end() {
 void hlaska(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_hlaska = barva_pozadi, my.n_tex_hlaska = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     fokus_za_zpravou();
     my.smaz_text = delka(text);
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void konec(const char *text, int barva_pozadi, int barva_text) {
     if (odpoved_na_konec(text, barva_pozadi, barva_text) == 'Y')
         ukonceni();
     init(my.n_poz, my.n_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void pokracuj(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz = barva_pozadi, my.n_tex = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     fokus_za_zpravou();
     cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
     if (getch() == klavesa::esc) {
         konec(otazka_konce, my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
         fokus_za_zpravou();
         my.zmacknuto = 1;
@@ -388,7 +388,7 @@ void pokracuj(const char *text, int barva_pozadi, int barva_text) {
 int znovu(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_znovu = barva_pozadi, my.n_tex_znovu = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
     fokus_za_zpravou();
     int k;
@@ -397,7 +397,7 @@ int znovu(const char *text, int barva_pozadi, int barva_text) {
         k = getch();
         if (k == klavesa::esc) {
             konec(otazka_konce, my.n_poz, my.n_tex);
-            window(1, 24, 80, 24);
+            okno_hlasky();
             cputs(text);
             fokus_za_zpravou();
             my.zmacknuto = 1;

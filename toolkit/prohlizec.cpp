@@ -67,16 +67,6 @@ EM_ASYNC_JS(int, js_synchronizuj, (int nacti), {
 
 EM_JS(void, js_konec, (), { Module['konec'](); });
 
-namespace {
-
-std::int64_t ted_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-} // namespace
-
 // Emscripten starts with a umask of 0777, under which every file the game replaces would be
 // left unreadable; the page gets the usual one.
 Prohlizec::Prohlizec(Konzole &model) : model_(model) {

@@ -165,12 +165,6 @@ PopisTerminalu popis_nebo_xterm() {
     return p;
 }
 
-std::int64_t ted_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 } // namespace
 
 // --- Terminal ---

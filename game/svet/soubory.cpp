@@ -13,7 +13,8 @@
 #include <ctime>
 #include <utility>
 
-#include "MY.h"
+#include "hodiny.h"
+#include "platforma.h"
 
 namespace {
 
@@ -73,12 +74,6 @@ bool zapis_vse(int fd, const std::string &obsah, std::string_view jmeno) {
             return false;
     }
     return true;
-}
-
-std::int64_t ted_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 } // namespace

@@ -28,6 +28,10 @@ class Platforma {
     virtual bool uloz_soubory() { return true; }
 };
 
+// The platform the toolkit and the game's files use; the game sets it once.
+void nastav_platformu(Platforma *p);
+Platforma &platforma();
+
 // Thrown by the scripted platform when a test's keys have run out.
 struct KonecSkriptu : std::runtime_error {
     KonecSkriptu() : std::runtime_error("skript klaves dosel") {}
