@@ -44,14 +44,15 @@ void soubor_pozice(char (&jmeno)[16], int pozice) {
 
 const char *const seznamy[2] = {"saves.dat", "time.dat"};
 
-// Reads the slot list; false when a list is there but cannot be read. `stare`, when given,
-// gets both files as they were (nullopt for one that was not there).
-bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare = nullptr) {
+// Reads the slot list; false when a list is there but cannot be read. A list not there yet
+// (no game saved so far) is empty, without a message. `stare`, when given, gets both files as
+// they were (nullopt for one that was not there).
+bool cti_pozice(std::optional<std::string> *stare = nullptr) {
     char(*const texty[2])[26] = {hra.jmena_save, hra.time_save};
     bool ok = true;
     for (int k = 0; k < 2; ++k) {
         std::string obsah;
-        Precteno p = precti(seznamy[k], obsah, hlasit_chybejici);
+        Precteno p = precti(seznamy[k], obsah, false);
         // A damaged list gives no names, and like an unreadable one nothing is written from it.
         bool poskozen = precteno_cele(p) && !cti_seznam(obsah, texty[k]);
         if (poskozen)
@@ -71,7 +72,7 @@ bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare 
 // removed: a slot never loads a game under another save's name.
 bool zapis_pozici_zamcene(int s, const char *soubor) {
     std::optional<std::string> stare[3];
-    if (!cti_pozice(false, stare + 1))
+    if (!cti_pozice(stare + 1))
         return false;
     kopiruj(hra.jmena_save[s], text(hra.jmenox));
     CasDne t = platforma().cas_dne();
@@ -188,7 +189,7 @@ struct VysledekZapisu {
 VysledekZapisu zapis_do_tabulky_zamcene(const Zamek &zamek) {
     const VysledekZapisu nezdar{"Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k, false};
     std::string obsah;
-    Precteno p = precti("tabulka.dat", obsah);
+    Precteno p = precti("tabulka.dat", obsah, false); // none yet: an empty table
     if (necitelny(p))
         return nezdar;
     if (precteno_cele(p) && !cti_tabulku(obsah, hra.z)) {
@@ -227,7 +228,7 @@ void cist_tabulka() {
     // 45 characters centre at column 0, so the text stays at the cursor: column 1.
     barva_centr_text(sirka_okna, 1, "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!", barvy::okno);
     std::string obsah;
-    if (precteno_cele(precti("tabulka.dat", obsah))) {
+    if (precteno_cele(precti("tabulka.dat", obsah, false))) {
         std::array<Tabulka, 5> t;
         for (int r = 0; r < 5; ++r) {
             kopiruj(t[r].jmeno, text(hra.jmeno1[r]));
