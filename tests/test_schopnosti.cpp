@@ -252,7 +252,7 @@ bool ma(const std::vector<int> &v, int od, int po) {
 // The main menu as the game draws it, then the same after one Down arrow.
 class TerminalyHry : public Konzolovy {
   protected:
-    Konzole menu, po_sipce;
+    Konzole menu, po_sipce, zprava; // zprava: a message in white (a bright colour) after it
     void SetUp() override {
         Konzolovy::SetUp();
         dobehni([] {
@@ -267,6 +267,8 @@ class TerminalyHry : public Konzolovy {
             hlavni_menu();
         });
         po_sipce = kon;
+        hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
+        zprava = kon;
     }
 };
 } // namespace
@@ -279,21 +281,22 @@ TEST_F(TerminalyHry, HlavniMenuAPosunZvyrazneniNaKazdemTerminalu) {
         const char *term, *sada;
         bool bez_barev;
         bool barvy;        // colour codes are sent
+        int jasna_bila;    // the message's white: 97, or 1 for bold over 37, 0 without colours
         const char *ramy;  // how the top frame's corner and first edge pieces are sent
         std::size_t nejvys; // bytes of the highlight move at most (0: no limit checked)
     };
     const std::vector<Pripad> pripady = {
-        {"xterm-256color", "UTF-8", false, true, "╔═══", 115},
-        {"xterm-256color", "UTF-8", true, false, "╔═══", 0}, // NO_COLOR
-        {"xterm", "UTF-8", false, true, "╔═══", 0},          // eight colours
-        {"xterm-mono", "UTF-8", false, false, "╔═══", 0},
-        {"vt100", "UTF-8", false, false, "╔═══", 0},
-        {"xterm", "ISO-8859-2", false, true, "\x1b(0lqqq", 0},
-        {"xterm", "ANSI_X3.4-1968", false, true, "\x1b(0lqqq", 0},
-        {"linux", "ISO-8859-2", false, true, "\x0elqqq", 0},
-        {"vt100", "ANSI_X3.4-1968", false, false, "\x0elqqq", 0},
-        {"xterm-r5", "ANSI_X3.4-1968", false, false, "+===", 0}, // no line drawing in the entry
-        {"xterm", "IBM852", false, true, "\xc9\xcd\xcd\xcd", 0},
+        {"xterm-256color", "UTF-8", false, true, 97, "╔═══", 115},
+        {"xterm-256color", "UTF-8", true, false, 0, "╔═══", 0}, // NO_COLOR
+        {"xterm", "UTF-8", false, true, 1, "╔═══", 0},          // eight colours
+        {"xterm-mono", "UTF-8", false, false, 0, "╔═══", 0},
+        {"vt100", "UTF-8", false, false, 0, "╔═══", 0},
+        {"xterm", "ISO-8859-2", false, true, 1, "\x1b(0lqqq", 0},
+        {"xterm", "ANSI_X3.4-1968", false, true, 1, "\x1b(0lqqq", 0},
+        {"linux", "ISO-8859-2", false, true, 1, "\x0elqqq", 0},
+        {"vt100", "ANSI_X3.4-1968", false, false, 0, "\x0elqqq", 0},
+        {"xterm-r5", "ANSI_X3.4-1968", false, false, 0, "+===", 0}, // no line drawing there
+        {"xterm", "IBM852", false, true, 1, "\xc9\xcd\xcd\xcd", 0},
     };
     Konzole::Misto pred = menu.kde_fokus(), po = po_sipce.kde_fokus();
     ASSERT_EQ(po.y, pred.y + 1) << "the focus follows the highlight";
@@ -310,7 +313,14 @@ TEST_F(TerminalyHry, HlavniMenuAPosunZvyrazneniNaKazdemTerminalu) {
                          std::to_string(b.size()) + " B";
         auto pa = parametry_sgr(a), pb = parametry_sgr(b);
         EXPECT_EQ(ma(pa, 30, 49) || ma(pa, 90, 107), p.barvy) << co;
-        EXPECT_FALSE(ma(pa, 90, 97) && std::string(p.term) == "xterm") << co;
+        auto pc = parametry_sgr(v.snimek(zprava));
+        if (p.jasna_bila == 97) {
+            EXPECT_TRUE(ma(pc, 97, 97)) << co;
+        } else if (p.jasna_bila == 1) {
+            EXPECT_TRUE(ma(pc, 1, 1) && ma(pc, 37, 37) && !ma(pc, 90, 97)) << co;
+        } else {
+            EXPECT_TRUE(ma(pc, 1, 1) && !ma(pc, 30, 107)) << co << ": bold without colours";
+        }
         if (!p.barvy) {
             EXPECT_TRUE(ma(pa, 7, 7) && ma(pb, 7, 7)) << co << ": reverse video for the bar";
             EXPECT_TRUE(ma(pa, 1, 1)) << co << ": bold hotkeys";
