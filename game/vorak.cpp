@@ -92,8 +92,10 @@ struct Volby {
     const char *adresar = nullptr;        // every file in this one directory
 };
 
+// The texts in the locale's character set; the argument as it came, already in that set.
 int chybna_volba(const char *zprava, const char *co) {
-    std::fprintf(stderr, "vorak: %s „%s“ (vorak --help vypíše volby)\n", zprava, co);
+    std::fprintf(stderr, "%s%s%s", text_prostredi(std::string("vorak: ") + zprava + " „").c_str(),
+                 co, text_prostredi("“ (vorak --help vypíše volby)\n").c_str());
     return 2;
 }
 
@@ -114,7 +116,7 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
     for (int a = 1; a < argc; ++a) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h")) {
-            std::fputs(napoveda, stdout);
+            std::fputs(text_prostredi(napoveda).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (!std::strcmp(v, "--version")) {
@@ -229,8 +231,9 @@ int main(int argc, char **argv) {
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
         return kod;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("vorak: hra potřebuje terminál (standardní vstup i výstup musí být "
-                   "terminál).\n",
+        std::fputs(text_prostredi("vorak: hra potřebuje terminál (standardní vstup i výstup "
+                                  "musí být terminál).\n")
+                       .c_str(),
                    stderr);
         return 1;
     }

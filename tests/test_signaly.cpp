@@ -166,7 +166,7 @@ TEST(Signaly, PopisTerminaluALocaleRozhodujiOBajtech) {
         Beh b("xterm", "C");
         ASSERT_TRUE(b.cekej_na(menu));
         b.pockej(200ms);
-        EXPECT_NE(b.vystup.find("m+====="), std::string::npos);
+        EXPECT_NE(b.vystup.find("\x1b(0lqqqqq"), std::string::npos) << "xterm's line drawing";
         EXPECT_NE(b.vystup.find("TEXTOVA HRA VORAK"), std::string::npos);
         for (unsigned char c : b.vystup)
             ASSERT_LT(c, 0x80) << "a byte a plain ASCII terminal cannot show";

@@ -84,13 +84,14 @@ void soubor_pozice(char (&jmeno)[16], int pozice) {
 
 const char *const seznamy[2] = {"saves.dat", "time.dat"};
 
-// Reads the slot list; false when a list is there but cannot be read.
-bool cti_pozice(bool hlasit_chybejici = true) {
+// Reads the slot list; false when a list is there but cannot be read. A list not there yet
+// (no game saved so far) is empty, without a message.
+bool cti_pozice() {
     char(*const texty[2])[26] = {hra.jmena_save, hra.time_save};
     bool ok = true;
     for (int k = 0; k < 2; ++k) {
         std::string obsah;
-        Precteno p = precti(seznamy[k], obsah, hlasit_chybejici);
+        Precteno p = precti(seznamy[k], obsah, false);
         // A damaged list gives no names, and like an unreadable one nothing is written from it.
         bool poskozen = precteno_cele(p) && !cti_seznam(obsah, texty[k]);
         if (poskozen)
@@ -111,7 +112,7 @@ void cti_pozice_zamcene() {
 // another game may have saved since they were shown. All or nothing, whatever ends the
 // process: the game file and both lists are replaced as one step (Davka).
 bool zapis_pozici_zamcene(int s, const char *soubor) {
-    if (!cti_pozice(false))
+    if (!cti_pozice())
         return false;
     kopiruj(hra.jmena_save[s], text(hra.jmenox));
     CasDne t = platforma().cas_dne();
@@ -241,7 +242,7 @@ class MistoTabulky {
             return Precteno::neotevren;
         }
         if (!sdilena_)
-            return ::precti("tabulka.dat", obsah);
+            return ::precti("tabulka.dat", obsah, false); // none yet: an empty table
         Precteno p = precti_tabulku(soubory_, obsah);
         ohlas_cteni(p, "tabulka.dat");
         return p;
@@ -270,7 +271,7 @@ class MistoTabulky {
 VysledekZapisu zapis_do_tabulky_zamcene(MistoTabulky &misto) {
     const VysledekZapisu nezdar{"Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k, false};
     std::string obsah;
-    Precteno p = misto.precti(obsah);
+    Precteno p = misto.precti(obsah); // none yet: an empty table
     if (necitelny(p))
         return nezdar;
     if (precteno_cele(p) && !cti_tabulku(obsah, hra.z)) {

@@ -299,8 +299,7 @@ def ulozeni(s):
 
     s.klavesy("U")
     krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
-    for f in ("saves", "time"):
-        over(f"fresh browser: '{f}.dat' cannot be read, said", f"Soubor {f}.dat nešel otevřít!" in s.text(), True)
+    over("fresh browser: nothing said about the lists not there yet", "nešel otevřít" in s.text(), False)
     s.klavesy(str(POZICE), Keys.ENTER)
     krok(s, "Napiš, jak se bude jmenovat uložená hra:")
     s.klavesy(NAZEV_POZICE, Keys.ENTER)
