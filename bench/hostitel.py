@@ -70,6 +70,38 @@ class Hra:
         os.close(self.master)
 
 
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data")
+SEZNAMY = (("saves.dat", b"Stara\n\nDruha\n\n\n\n\n\n\n\n"),
+           ("time.dat", b" 8:00:00\n\n 9:00:00\n\n\n\n\n\n\n\n"))
+
+
+def predloha(jmeno):
+    with open(os.path.join(DATA, jmeno), "rb") as f:
+        return f.read()
+
+
+def priprav_pozice(d, prvni, druha):
+    """Slot 1 and slot 2 with their games, named "Stara" and "Druha"."""
+    for jmeno, obsah in (("save1.dat", prvni), ("save2.dat", druha)) + SEZNAMY:
+        with open(os.path.join(d, jmeno), "wb") as f:
+            f.write(obsah)
+
+
+def klavesy(h, sled):
+    """Each key sent, then its text waited for."""
+    for k, cekej in sled:
+        od = len(h.vystup)
+        h.posli(k)
+        h.cekej_na(cekej, od)
+
+
+# From the main menu: slot 2 loaded, back in the main menu with that game in play.
+NAHRAJ_DRUHOU = ((b"N", b"NAHRAT HRU"), (b"2\r", "nahrána".encode()),
+                 (b" ", b"CO MUZES PODNIKNOUT:"), (b"Z", MENU))
+# From the main menu: the save screen, slot 1, waiting for the slot's name.
+DO_JMENA = ((b"U", "ULOŽIT HRU".encode()), (b"1\r", "jmenovat".encode()))
+
+
 def na_cpu(pid):
     """Seconds on the CPU: /proc/PID/schedstat in nanoseconds (utime + stime count whole
     clock ticks, too coarse for an idle game)."""
@@ -119,30 +151,16 @@ def necinne(program, kolik, sekund):
 
 
 def ukladani(program, kolik):
-    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data")
     with tempfile.TemporaryDirectory() as d:
-        with open(os.path.join(data, "save_znama.dat"), "rb") as f:
-            hra = f.read()
-        for jmeno, obsah in (("save1.dat", hra), ("save2.dat", hra),
-                             ("saves.dat", b"Stara\n\nDruha\n\n\n\n\n\n\n\n"),
-                             ("time.dat", b" 8:00:00\n\n 9:00:00\n\n\n\n\n\n\n\n")):
-            with open(os.path.join(d, jmeno), "wb") as f:
-                f.write(obsah)
+        hra = predloha("save_znama.dat")
+        priprav_pozice(d, hra, hra)
         h = Hra(program, d)
         try:
             h.cekej_na(MENU)
-            for klavesy, cekej in ((b"N", b"NAHRAT HRU"), (b"2\r", "nahrána".encode()),
-                                   (b" ", b"CO MUZES PODNIKNOUT:"), (b"Z", MENU)):
-                od = len(h.vystup)
-                h.posli(klavesy)
-                h.cekej_na(cekej, od)
+            klavesy(h, NAHRAJ_DRUHOU)
             casy = []
             for k in range(kolik):
-                for klavesy, cekej in ((b"U", "ULOŽIT HRU".encode()),
-                                       (b"1\r", "jmenovat".encode())):
-                    od = len(h.vystup)
-                    h.posli(klavesy)
-                    h.cekej_na(cekej, od)
+                klavesy(h, DO_JMENA)
                 h.posli(b"Pozice %d" % k)
                 time.sleep(0.01)
                 h.cti()

@@ -19,9 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
-from hostitel import Hra, MENU  # noqa: E402  the pty game of the host benchmark
-
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+# The pty game of the host benchmark, and its slots and keys.
+from hostitel import DO_JMENA, MENU, NAHRAJ_DRUHOU, SEZNAMY, Hra, klavesy, predloha, priprav_pozice  # noqa: E402
 
 
 def cti(d, jmeno):
@@ -36,26 +35,14 @@ def main():
     program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/vorak")
     kol = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     mez = float(sys.argv[3]) if len(sys.argv) > 3 else 25.0
-    with open(os.path.join(DATA, "save_znama.dat"), "rb") as f:
-        nova = f.read()
-    with open(os.path.join(DATA, "save_znama_crlf.dat"), "rb") as f:
-        stara = f.read()
+    nova, stara = predloha("save_znama.dat"), predloha("save_znama_crlf.dat")
     vysledky = {"old": 0, "new": 0, "broken": 0}
     for kolo in range(kol):
         with tempfile.TemporaryDirectory() as d:
-            for jmeno, obsah in (("save1.dat", stara), ("save2.dat", nova),
-                                 ("saves.dat", b"Stara\n\nDruha\n\n\n\n\n\n\n\n"),
-                                 ("time.dat", b" 8:00:00\n\n 9:00:00\n\n\n\n\n\n\n\n")):
-                with open(os.path.join(d, jmeno), "wb") as f:
-                    f.write(obsah)
+            priprav_pozice(d, stara, nova)
             h = Hra(program, d)
             h.cekej_na(MENU)
-            for klavesy, cekej in ((b"N", b"NAHRAT HRU"), (b"2\r", "nahrána".encode()),
-                                   (b" ", b"CO MUZES PODNIKNOUT:"), (b"Z", MENU),
-                                   (b"U", "ULOŽIT HRU".encode()), (b"1\r", "jmenovat".encode())):
-                od = len(h.vystup)
-                h.posli(klavesy)
-                h.cekej_na(cekej, od)
+            klavesy(h, NAHRAJ_DRUHOU + DO_JMENA)
             h.posli(b"Nova")
             time.sleep(0.01)
             h.posli(b"\r")
@@ -69,8 +56,7 @@ def main():
                            if n not in ("save1.dat", "save2.dat", "saves.dat", "time.dat",
                                         ".vorak.lock"))
             dalsi.konec()
-            stary = (jmena == b"Stara\n\nDruha\n\n\n\n\n\n\n\n"
-                     and casy == b" 8:00:00\n\n 9:00:00\n\n\n\n\n\n\n\n" and hra == stara)
+            stary = (jmena, casy) == (SEZNAMY[0][1], SEZNAMY[1][1]) and hra == stara
             novy = (jmena == b"Nova\n\nDruha\n\n\n\n\n\n\n\n" and hra == nova and casy is not None
                     and re.fullmatch(rb"[ 12]\d:\d\d:\d\d\n\n 9:00:00\n\n\n\n\n\n\n\n", casy)
                     and not casy.startswith(b" 8:00:00"))
