@@ -1,4 +1,5 @@
 // Vorak: a merchant's trade in the Asian seas of 1738, on a text console.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,11 +11,13 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "MY.h"
 #include "mesta.h"
 #include "preklad.h"
 #include "shell.h"
+#include "soubory.h"
 #include "stav.h"
 #ifdef __EMSCRIPTEN__
 #include "prohlizec.h"
@@ -26,18 +29,24 @@
 #ifndef VORAK_VERZE
 #define VORAK_VERZE "0"
 #endif
+#ifndef VORAK_SIN_SLAVY
+#define VORAK_SIN_SLAVY "/var/games/vorak"
+#endif
+#ifndef VORAK_POMOCNIK
+#define VORAK_POMOCNIK "/usr/lib/games/vorak/vorak-tabulka"
+#define VORAK_POMOCNIK_RELATIVNE "../lib/games/vorak/vorak-tabulka"
+#endif
 
 // The language options, read by the terminal and the browser alike (the page passes its
 // choice as --jazyk).
 namespace {
-int chybna_volba(const char *zprava, const char *co) {
-    std::fprintf(stderr, preloz("vystup chyba:160", "vorak: %s „%s“ (vorak --help vypíše volby)\n"),
-                 zprava, co);
-    return 2;
-}
+// A wrong option: its message and the argument it names.
+struct ChybaVolby {
+    const char *zprava = nullptr, *co = nullptr;
+};
 
 // The value of an option that takes one, as "--volba HODNOTA" or "--volba=HODNOTA"; nullptr
-// when argv[a] is not the option. *chybi is set when the value is missing.
+// when argv[a] is not the option. chybi is set when the value is missing.
 const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool &chybi) {
     const char *v = argv[a];
     const std::size_t n = std::strlen(jmeno);
@@ -57,8 +66,8 @@ const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool
 // The language: from the environment, then from --jazyk or --language wherever they stand
 // before an option that ends the program, so that every other message is in it already.
 // The page chooses for the browser's program (its environment is Emscripten's own), so that
-// one reads only the option. Returns the exit code of a wrong language option, or -1.
-int zvol_jazyk(int argc, char **argv) {
+// one reads only the option.
+ChybaVolby zvol_jazyk(int argc, char **argv) {
 #ifndef __EMSCRIPTEN__
     nastav_jazyk(jazyk_z_prostredi([](const char *j) -> const char * { return std::getenv(j); }));
 #endif
@@ -66,8 +75,8 @@ int zvol_jazyk(int argc, char **argv) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
             break;
-        if (!std::strcmp(v, "--seed")) {
-            ++a; // its value is no option
+        if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar")) {
+            ++a; // their values are no options
             continue;
         }
         bool chybi = false;
@@ -76,13 +85,12 @@ int zvol_jazyk(int argc, char **argv) {
             if (!jazyk)
                 jazyk = hodnota_volby(jmeno, argc, argv, a, chybi);
         if (chybi)
-            return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+            return {preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v};
         if (jazyk && !nastav_jazyk(jazyk))
-            return chybna_volba(preloz("vystup chyba:160", "jazyk musí být cs nebo en, ne"), jazyk);
+            return {preloz("vystup chyba:160", "jazyk musí být cs nebo en, ne"), jazyk};
     }
-    return -1;
+    return {};
 }
-
 } // namespace
 
 #ifndef __EMSCRIPTEN__
@@ -122,27 +130,47 @@ std::string adresar_dat() {
     return program;
 }
 
-// The program's own output is UTF-8 whatever the terminal shows: its texts are in the
-// catalogue's "vystup" fields, which stay UTF-8.
-const char *napoveda() {
-    return preloz("vystup:80",
-                  "Použití: vorak [VOLBA]...\n"
-                  "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
-                  "\n"
-                  "  --seed N     rozdá trhy, cíle plaveb a události podle semínka N\n"
-                  "               (0..4294967295); bez něj podle hodin\n"
-                  "  --jazyk J    jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
-                  "               podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
-                  "  -h, --help   vypíše tuto nápovědu a skončí\n"
-                  "  --version    vypíše verzi a skončí\n"
-                  "\n"
-                  "Hry a síň slávy se ukládají do adresáře, ve kterém byla hra spuštěna.\n"
-                  "Více v manuálové stránce vorak(6).\n");
+// The help in the player's language, with the shared hall of fame's folder in it.
+std::string napoveda() {
+    const char *format =
+        preloz("vystup:80",
+               "Použití: vorak [VOLBA]...\n"
+               "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+               "\n"
+               "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
+               "                  (0..4294967295); bez něj podle hodin\n"
+               "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR\n"
+               "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
+               "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+               "  -h, --help      vypíše tuto nápovědu a skončí\n"
+               "  --version       vypíše verzi a skončí\n"
+               "\n"
+               "Nainstalovaná hra ukládá hry do $XDG_DATA_HOME/vorak/ (~/.local/share/vorak/)\n"
+               "a síň slávy všech hráčů do %s/tabulka.dat. Spuštěná ze stromu\n"
+               "sestavení ukládá vše do aktuálního adresáře, s --adresar do DIR.\n"
+               "Více v manuálové stránce vorak(6).\n");
+    std::string s(std::strlen(format) + std::strlen(VORAK_SIN_SLAVY), '\0');
+    s.resize(
+        static_cast<std::size_t>(std::snprintf(s.data(), s.size() + 1, format, VORAK_SIN_SLAVY)));
+    return s;
 }
 
 struct Volby {
     std::optional<std::uint32_t> seminko; // without it, the clock seeds the game
+    const char *adresar = nullptr;        // every file in this one directory
 };
+
+// The texts in the locale's character set; the argument as it came, already in that set.
+int chybna_volba(const char *zprava, const char *co) {
+    const std::string_view f =
+        preloz("vystup chyba:160", "vorak: %s „%s“ (vorak --help vypíše volby)\n");
+    const std::size_t a = f.find("%s"), b = f.find("%s", a + 2);
+    const std::string pred =
+        std::string(f.substr(0, a)) + zprava + std::string(f.substr(a + 2, b - a - 2));
+    std::fprintf(stderr, "%s%s%s", text_prostredi(pred).c_str(), co,
+                 text_prostredi(std::string(f.substr(b + 2))).c_str());
+    return 2;
+}
 
 std::optional<std::uint32_t> cislo_seminka(const char *text) {
     if (*text < '0' || *text > '9') // strtoul would take a sign or spaces
@@ -158,12 +186,12 @@ std::optional<std::uint32_t> cislo_seminka(const char *text) {
 // Reads the command line into volby. Returns the exit code when the program is to end at
 // once (0 after --help or --version, 2 after a wrong option), or -1 to start the game.
 int zpracuj_volby(int argc, char **argv, Volby &volby) {
-    if (int kod = zvol_jazyk(argc, argv); kod >= 0)
-        return kod;
+    if (const ChybaVolby c = zvol_jazyk(argc, argv); c.zprava)
+        return chybna_volba(c.zprava, c.co);
     for (int a = 1; a < argc; ++a) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h")) {
-            std::fputs(napoveda(), stdout);
+            std::fputs(text_prostredi(napoveda()).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (!std::strcmp(v, "--version")) {
@@ -174,6 +202,14 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
         if (hodnota_volby("--jazyk", argc, argv, a, chybi) ||
             hodnota_volby("--language", argc, argv, a, chybi))
             continue; // read before
+        if (!std::strcmp(v, "--adresar") || !std::strncmp(v, "--adresar=", 10)) {
+            if (!std::strcmp(v, "--adresar") && a + 1 >= argc)
+                return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+            volby.adresar = v[9] == '=' ? v + 10 : argv[++a];
+            if (!*volby.adresar)
+                return chybna_volba(preloz("vystup chyba:160", "adresář nesmí být prázdný:"), v);
+            continue;
+        }
         const char *hodnota = hodnota_volby("--seed", argc, argv, a, chybi);
         if (chybi)
             return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
@@ -188,13 +224,87 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
     }
     return -1;
 }
+
+// Makes a directory and the ones above it that are missing, private to the player.
+bool vytvor_adresare(const std::string &cesta) {
+    for (std::size_t lomitko = 1; lomitko != std::string::npos;) {
+        lomitko = cesta.find('/', lomitko + 1);
+        std::string cast = cesta.substr(0, lomitko);
+        if (mkdir(cast.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return stat(cesta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The installed game's saves: $XDG_DATA_HOME/vorak, where a relative value counts as unset,
+// else ~/.local/share/vorak.
+std::string adresar_her() {
+    const char *xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return std::string(xdg) + "/vorak";
+    const char *domov = std::getenv("HOME");
+    if (!domov || domov[0] != '/') {
+        const passwd *pw = getpwuid(getuid());
+        domov = pw ? pw->pw_dir : nullptr;
+    }
+    return domov && domov[0] == '/' ? std::string(domov) + "/.local/share/vorak" : std::string();
+}
+
+// The helper of the shared hall of fame, beside the installed tree wherever it is unpacked,
+// else where the build was configured to put it; empty when neither is there.
+std::string pomocnik(const std::string &program) {
+    for (const std::string &p :
+         {program + "/" VORAK_POMOCNIK_RELATIVNE, std::string(VORAK_POMOCNIK)})
+        if (access(p.c_str(), X_OK) == 0)
+            return p;
+    return {};
+}
+
+// Where the files go. From a build tree (the town list beside the program) or with
+// --adresar, every file is in one directory, the current one or DIR; an installed game keeps
+// the player's saves in the data directory and the hall of fame, through its helper, in the
+// one shared by every player.
+int najdi_adresare(const Volby &volby) {
+    std::string cil;
+    if (volby.adresar) {
+        cil = volby.adresar;
+    } else if (std::string program = adresar_spustitelneho();
+               !program.empty() && !ma_mesta(program)) {
+        cil = adresar_her();
+        pomocnik_tabulky = pomocnik(program);
+        if (cil.empty()) {
+            std::fputs(text_prostredi(preloz("vystup chyba:160",
+                                             "vorak: nevím, kde je domovský adresář (HOME).\n"))
+                           .c_str(),
+                       stderr);
+            return 1;
+        }
+    }
+    if (!cil.empty() && (!vytvor_adresare(cil) || chdir(cil.c_str()) != 0)) {
+        std::fprintf(stderr, preloz("vystup chyba:160", "vorak: adresář %s nelze použít: %s\n"),
+                     cil.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return -1;
+}
+
+// Whatever a crash left behind is set right before the first screen; a game saving right now
+// does that itself.
+void obnov_po_padu() {
+    Zamek zamek({}, 1000);
+    if (zamek.stav() == Zamek::ziskan)
+        obnov_soubory(soubory_hry);
+}
 } // namespace
 #endif
 
 int main(int argc, char **argv) {
 #ifdef __EMSCRIPTEN__
-    if (int kod = zvol_jazyk(argc, argv); kod >= 0)
-        return kod;
+    if (const ChybaVolby c = zvol_jazyk(argc, argv); c.zprava) {
+        std::fprintf(stderr, "vorak: %s %s\n", c.zprava, c.co);
+        return 2;
+    }
     adresar_programu = Prohlizec::adresar_programu;
     zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
     Prohlizec prohlizec(kon);
@@ -204,16 +314,22 @@ int main(int argc, char **argv) {
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
         return kod;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs(preloz("vystup chyba:160", "vorak: hra potřebuje terminál (standardní vstup i "
-                                              "výstup musí být terminál).\n"),
+        std::fputs(text_prostredi(preloz("vystup chyba:160",
+                                         "vorak: hra potřebuje terminál (standardní vstup i "
+                                         "výstup musí být terminál).\n"))
+                       .c_str(),
                    stderr);
         return 1;
     }
     if (!terminal_vyhovuje())
         return 1;
     adresar_programu = adresar_dat();
+    if (int kod = najdi_adresare(volby); kod >= 0)
+        return kod;
     zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
     Terminal terminal(kon);
+    nastav_platformu(&terminal); // a recovery tells the platform what it changed
+    obnov_po_padu();
     return hraj(terminal);
 #endif
 }

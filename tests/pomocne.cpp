@@ -121,7 +121,8 @@ std::string predloha(const char *jmeno) {
 std::set<std::string> adresar() {
     std::set<std::string> jmena;
     for (const auto &e : fs::directory_iterator("."))
-        jmena.insert(e.path().filename().string());
+        if (e.path().filename() != ".vorak.lock") // it stays; the lock tests look at it
+            jmena.insert(e.path().filename().string());
     return jmena;
 }
 

@@ -139,5 +139,5 @@ TEST(NahodnaHra, OtiskSnimkuPevnehoSeminka) {
     adresar_programu.clear();
 
     EXPECT_GT(v.obrazovek, 500);
-    EXPECT_EQ(p.otisk, 0xfaa0baf06b080d66ull) << std::hex << "digest 0x" << p.otisk;
+    EXPECT_EQ(p.otisk, 0x6bf82159ce0e2280ull) << std::hex << "digest 0x" << p.otisk;
 }

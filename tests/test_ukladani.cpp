@@ -132,6 +132,41 @@ TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
     EXPECT_EQ(okno(6), rada({{1, "2)"}, {15, " Výlet do Kalkaty"}, {38, " 9:05:07"}}));
 }
 
+// In a fresh directory none of the game's own files is there yet: the save screen, the first
+// save, the load screen and the first entry into the hall of fame count them as empty and
+// say nothing about them. A list or table that is there but cannot be read (a directory)
+// keeps its message.
+TEST_F(Ukladani, ChybejiciVlastniSouboryBezZpravy) {
+    znama_hra();
+    stiskni('1');
+    stiskni(klavesa::enter);
+    pis("Prvni");
+    stiskni(klavesa::enter);
+    stiskni(klavesa::mezera);
+    ASSERT_EQ(obrazovka(save_game), Obrazovka::hlavni_menu);
+    EXPECT_FALSE(na_obrazovce("nešel")) << "the first save";
+    EXPECT_TRUE(soubor("saves.dat").has_value());
+    p.klavesy.clear();
+    std::strcpy(hra.jmeno, "N");
+    hra.hotovost() = 100;
+    dobehni(zapis_do_tabulky);
+    EXPECT_FALSE(na_obrazovce("nešel")) << "the first quit";
+    EXPECT_EQ(radek(24),
+              hlaseni("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"));
+
+    for (const char *jmeno : {"saves.dat", "time.dat", "tabulka.dat"}) {
+        for (const auto &f : adresar())
+            fs::remove_all(f);
+        fs::create_directory(jmeno);
+        kon = Konzole{};
+        if (std::string(jmeno) == "tabulka.dat")
+            dobehni(cist_tabulka);
+        else
+            obrazovka(load_game);
+        EXPECT_TRUE(na_obrazovce(std::string("Soubor ") + jmeno + " nešel otevřít!")) << jmeno;
+    }
+}
+
 TEST_F(Ukladani, SeznamPozicAVolbaCisla) {
     vytvor("saves.dat", cp("Ranní obchod\n\n\n\n\n\n\n\nPětadvacet znaků dlouhé j\n\n"));
     vytvor("time.dat", "10:15:00\n\n\n\n\n\n\n\n23:59:59\n\n");
@@ -1000,7 +1035,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a file: its message, and the rows as they are in memory.
 TEST_F(Ukladani, ZobrazenaTabulkaBezSouboru) {
     dobehni(cist_tabulka);
-    EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat nešel otevřít!"));
+    EXPECT_FALSE(na_obrazovce("nešel")) << "no table yet is an empty one";
     EXPECT_EQ(okno(5), rada({{1, "1)"}, {36, "0"}}));
     EXPECT_EQ(okno(9), rada({{1, "5)"}, {36, "0"}}));
 }

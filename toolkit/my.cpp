@@ -1,5 +1,6 @@
 #include "MY.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,12 +29,18 @@ const char *otazka_konce() {
     return preloz("hlaska:80", "Chces ukoncit program (y/n)? ");
 }
 
+// The message line's text ends at the cursor: the focus goes there while the text stands.
+void fokus_za_zpravou() {
+    kon.fokus_zpravy = {kon.kx, kon.ky};
+}
+
 // The quit prompt's own key loop: returns 'Y', 'N' or Esc and leaves the message line cleared.
 int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
     okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     int k;
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
@@ -44,12 +51,14 @@ int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     }
     okno_hlasky();
     clrscr();
+    kon.fokus_zpravy = {};
     return k;
 }
 
 void vymaz_radek_hlaseni() {
     okno_hlasky();
     clrscr();
+    kon.fokus_zpravy = {};
     init(my.b_poz, my.b_tex);
     cela_obrazovka();
 }
@@ -64,6 +73,7 @@ void vymaz_radek_hlaseni() {
         init(my.n_poz, my.n_tex);
         okno_hlasky();
         cputs(text);
+        fokus_za_zpravou();
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         if (getch() != klavesa::esc)
             break;
@@ -72,6 +82,7 @@ void vymaz_radek_hlaseni() {
         init(my.n_poz, my.n_tex);
         okno_hlasky();
         cputs(text);
+        fokus_za_zpravou();
         my.zmacknuto = 1;
         break;
     }
@@ -111,6 +122,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     bool tecka = false;
     int kde_tecka = -1;
     for (;;) {
+        kon.fokus = {std::min(x + pocet, static_cast<int>(Konzole::sirka)), y};
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         int k = getch();
         if (k == klavesa::esc) {
@@ -161,6 +173,7 @@ void init_screen(int barva_pozadi, int barva_text) {
     textbackground(barva_pozadi);
     textcolor(barva_text);
     my.b_poz = barva_pozadi, my.b_tex = barva_text;
+    kon.barvy_obrazovky = static_cast<std::int16_t>(kon.atribut);
 }
 
 void textxy(int x, int y, const char *text) {
@@ -176,10 +189,15 @@ void barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_te
 }
 
 namespace {
-void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text) {
+// The hotkey letter over the row's first letter; the chosen row takes the focus there.
+void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text,
+                   bool vybrany = false) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
-    textxy(x, y, pismeno);
+    gotoxy(x, y);
+    if (vybrany)
+        kon.fokus = {kon.kx, kon.ky};
+    cputs(pismeno);
     init(2, 0);
 }
 } // namespace
@@ -195,20 +213,27 @@ void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pism
                  int barva_pozadi, int barva_text) {
     init(barva_pozadi, 0);
     textxy(x, y, text);
-    pismeno_radky(x + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text);
+    pismeno_radky(x + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text, true);
 }
+
+namespace {
+void radka_na_stred(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+                    int barva_pozadi, int barva_text, bool vybrany) {
+    int c = sloupec_stredu(delka_okna, text);
+    textxy(c, y, text);
+    pismeno_radky(c + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text, vybrany);
+}
+} // namespace
 
 void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
                  int barva_pozadi, int barva_text) {
-    int c = sloupec_stredu(delka_okna, text);
-    textxy(c, y, text);
-    pismeno_radky(c + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text);
+    radka_na_stred(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text, false);
 }
 
 void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
                        const char *pismeno, int barva_pozadi, int barva_text) {
     init(barva_pozadi, 0);
-    centr_radka(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text);
+    radka_na_stred(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text, true);
 }
 
 void centr_text(int delka_okna, int y, const char *text) {
@@ -229,6 +254,9 @@ void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text) {
 void smaz_znak(int x, int y, int i) {
     cela_obrazovka();
     gotoxy(x, y);
+    if (x == 1 && y == 24 && i > 0)
+        kon.fokus_zpravy = {}; // the message is being erased
+
     for (int k = 0; k < i; ++k)
         tiskni_znak(' ');
 }
@@ -320,6 +348,8 @@ void end() {
     textxy(1, 12, preloz("kredity:80", "Many thanks to:"));
     textxy(1, 14, preloz("kredity:80", "Everyone who keeps old games alive."));
     textxy(1, 16, preloz("kredity:80", "Press any key to continue..."));
+    kon.fokus_zpravy = {};
+    kon.fokus = {kon.kx, kon.ky};
     gotoxy(1, 7);
     while (!kbhit())
         platforma().spi();
@@ -332,6 +362,7 @@ void hlaska(const char *text, int barva_pozadi, int barva_text) {
     init(barva_pozadi, barva_text);
     okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     my.smaz_text = delka(text);
     init(my.b_poz, my.b_tex);
     cela_obrazovka();
@@ -349,11 +380,13 @@ void pokracuj(const char *text, int barva_pozadi, int barva_text) {
     init(barva_pozadi, barva_text);
     okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
     if (getch() == klavesa::esc) {
         konec(otazka_konce(), my.n_poz, my.n_tex);
         okno_hlasky();
         cputs(text);
+        fokus_za_zpravou();
         my.zmacknuto = 1;
     }
     vymaz_radek_hlaseni();
@@ -364,6 +397,7 @@ int znovu(const char *text, int barva_pozadi, int barva_text) {
     init(barva_pozadi, barva_text);
     okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     int k;
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
@@ -372,6 +406,7 @@ int znovu(const char *text, int barva_pozadi, int barva_text) {
             konec(otazka_konce(), my.n_poz, my.n_tex);
             okno_hlasky();
             cputs(text);
+            fokus_za_zpravou();
             my.zmacknuto = 1;
         }
         k = velke(k);

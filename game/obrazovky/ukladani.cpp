@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -39,79 +40,102 @@ bool zapis(const char *soubor, const std::string &obsah, const std::optional<std
     return ohlas_zapis(z, soubor);
 }
 
+// While another game holds the files, the message line says so; it goes once the lock is had.
+class CekaniNaJinouHru {
+  public:
+    std::function<void()> pri_cekani() {
+        return [this] {
+            hlaska(preloz("hlaska:80", "Jiná hra právě ukládá, čekám, až skončí..."_k),
+                   barvy::hlaska);
+            platforma().ukaz();
+            ukazano_ = true;
+        };
+    }
+    ~CekaniNaJinouHru() {
+        if (ukazano_)
+            smaz_znak(1, 24, my.smaz_text);
+    }
+
+  private:
+    bool ukazano_ = false;
+};
+
+// The game's files under the lock, with a save a crash interrupted completed or undone first;
+// ok() is false, with its message, when they cannot be used.
+class ZamceneSoubory {
+  public:
+    ZamceneSoubory() : zamek_(cekani_.pri_cekani()) {
+        ok_ = ohlas_zamek(zamek_);
+        if (ok_ && !obnov_soubory(soubory_hry)) {
+            ohlas_cteni(Precteno::neotevren, zurnal);
+            ok_ = false;
+        }
+    }
+    bool ok() const { return ok_; }
+    void uvolni() { zamek_.uvolni(); }
+
+  private:
+    CekaniNaJinouHru cekani_;
+    Zamek zamek_;
+    bool ok_ = false;
+};
+
 void soubor_pozice(char (&jmeno)[16], int pozice) {
     std::snprintf(jmeno, sizeof jmeno, "save%d.dat", pozice);
 }
 
 const char *const seznamy[2] = {"saves.dat", "time.dat"};
 
-// Reads the slot list; false when a list is there but cannot be read. `stare`, when given,
-// gets both files as they were (nullopt for one that was not there).
-bool cti_pozice(bool hlasit_chybejici = true, std::optional<std::string> *stare = nullptr) {
+// Reads the slot list; false when a list is there but cannot be read. A list not there yet
+// (no game saved so far) is empty, without a message.
+bool cti_pozice() {
     char(*const texty[2])[26] = {hra.jmena_save, hra.time_save};
     bool ok = true;
     for (int k = 0; k < 2; ++k) {
         std::string obsah;
-        Precteno p = precti(seznamy[k], obsah, hlasit_chybejici);
+        Precteno p = precti(seznamy[k], obsah, false);
         // A damaged list gives no names, and like an unreadable one nothing is written from it.
         bool poskozen = precteno_cele(p) && !cti_seznam(obsah, texty[k]);
         if (poskozen)
             ohlas_poskozeny(seznamy[k]);
-        if (stare)
-            stare[k] = precteno_cele(p) ? std::optional(obsah) : std::nullopt;
         ok = ok && !necitelny(p) && !poskozen;
     }
     return ok;
 }
 
+// The slot list as the screens show it: read under the lock, never from a save half done.
+void cti_pozice_zamcene() {
+    ZamceneSoubory soubory;
+    if (soubory.ok())
+        cti_pozice();
+}
+
 // Slot s gets the name in jmenox and the time of day; the lists are read again first, as
-// another game may have saved since they were shown. All or nothing: the game file and both
-// lists are written and synced beside the old ones, then renamed, the game file first. When a
-// rename fails, what was replaced gets its old content back, newest first; a list that cannot
-// be put back leaves the files before it new, and a game file that cannot be put back is
-// removed: a slot never loads a game under another save's name.
+// another game may have saved since they were shown. All or nothing, whatever ends the
+// process: the game file and both lists are replaced as one step (Davka).
 bool zapis_pozici_zamcene(int s, const char *soubor) {
-    std::optional<std::string> stare[3];
-    if (!cti_pozice(false, stare + 1))
+    if (!cti_pozice())
         return false;
     kopiruj(hra.jmena_save[s], text(hra.jmenox));
     CasDne t = platforma().cas_dne();
     std::snprintf(hra.time_save[s], sizeof hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
                   t.sekunda);
-    std::string obsah;
-    if (precteno_cele(precti_soubor(soubor, obsah)))
-        stare[0] = obsah;
-
-    const char *const jmena[3] = {soubor, seznamy[0], seznamy[1]};
-    const std::string nove[3] = {zapis_hry(hra), zapis_seznamu(hra.jmena_save),
-                                 zapis_seznamu(hra.time_save)};
-    Nahrada nahrady[3] = {Nahrada(jmena[0]), Nahrada(jmena[1]), Nahrada(jmena[2])};
-    for (int k = 0; k < 3; ++k)
-        if (!ohlas_zapis(nahrady[k].priprav(nove[k]), jmena[k]))
-            return false;
-    for (int k = 0; k < 3; ++k) {
-        Zapis z = nahrady[k].proved();
-        if (ohlas_zapis(z, jmena[k]))
-            continue;
-        for (int j = z == Zapis::neulozen ? k : k - 1; j >= 0; --j)
-            if (!vrat_soubor(jmena[j], stare[j])) {
-                if (j == 0)
-                    vrat_soubor(soubor, std::nullopt);
-                break;
-            }
-        return false;
-    }
-    return true;
+    Davka davka;
+    davka.pridej(soubor, zapis_hry(hra));
+    davka.pridej(seznamy[0], zapis_seznamu(hra.jmena_save));
+    davka.pridej(seznamy[1], zapis_seznamu(hra.time_save));
+    Zapis z = davka.proved();
+    return ohlas_zapis(z, davka.chybny().c_str());
 }
 
 // The lock is waited for with the signals free; then they are held until the files are done.
 bool zapis_pozici(int s, const char *soubor) {
-    Zamek zamek;
-    if (!ohlas_zamek(zamek))
+    ZamceneSoubory soubory;
+    if (!soubory.ok())
         return false;
     DrzeniSignalu drzeni;
     bool ok = zapis_pozici_zamcene(s, soubor);
-    zamek.uvolni(); // before a held signal ends the game, so that no lock file stays
+    soubory.uvolni(); // before a held signal ends the game
     return ok;
 }
 
@@ -146,7 +170,7 @@ Obrazovka save_game() {
                                   "stiskni klávesu SPACE!"_k));
         return Obrazovka::hlavni_menu;
     }
-    cti_pozice();
+    cti_pozice_zamcene();
     const int pozice =
         vyber_pozici(preloz("okno:45", "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:"_k),
                      preloz("okno:90", "Zadej pozici <1,5>, kam si chceš uložit hru: [ ]"_k));
@@ -167,14 +191,19 @@ Obrazovka save_game() {
 }
 
 Obrazovka load_game() {
-    cti_pozice();
+    cti_pozice_zamcene();
     const int pozice =
         vyber_pozici(preloz("okno:45", "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:"),
                      preloz("okno:90", "Zadej pozici <1,5>, odkud chceš nahrát hru:  [ ]"_k));
     char soubor[16];
     soubor_pozice(soubor, pozice);
     std::string obsah;
-    if (!precteno_cele(precti(soubor, obsah)) || !cti_hru(obsah, hra)) {
+    bool precteno = false;
+    {
+        ZamceneSoubory soubory;
+        precteno = soubory.ok() && precteno_cele(precti(soubor, obsah));
+    }
+    if (!precteno || !cti_hru(obsah, hra)) {
         oznam(preloz("hlaska:80", "Pozice je prázdná nebo poškozená. Pro pokračování stiskni "
                                   "klávesu SPACE!"_k));
         return Obrazovka::hlavni_menu;
@@ -195,13 +224,68 @@ struct VysledekZapisu {
     bool zapsan;        // the game entered the table
 };
 
+// The hall of fame under its lock: tabulka.dat here, or the table every player of the machine
+// shares, whose two files the helper opens. A table read without the lock (it was not had)
+// may still turn the player away, as that writes nothing; the shared one is read only under
+// it, as its file may be half written by a game that crashed.
+class MistoTabulky {
+  public:
+    MistoTabulky() {
+        if (!sdilena_) {
+            zamek_.emplace(cekani_.pri_cekani());
+        } else if (Otevreno o = otevri_sdilenou_tabulku(pomocnik_tabulky, soubory_);
+                   o == Otevreno::ok) {
+            zamek_.emplace(soubory_.zamek, cekani_.pri_cekani());
+        } else {
+            ohlas_cteni(Precteno::neotevren, o == Otevreno::zamek ? Zamek::soubor : "tabulka.dat");
+            return;
+        }
+        // What a crash interrupted is set right first; without the lock nothing is.
+        if (zamek_->stav() != Zamek::ziskan)
+            dokonceno_ = !sdilena_;
+        else if (sdilena_ ? !dokonci_tabulku(soubory_) : !obnov_soubory(soubory_hry))
+            ohlas_zapis(Zapis::nezapsan, "tabulka.dat");
+        else
+            dokonceno_ = true;
+    }
+    Precteno precti(std::string &obsah) {
+        if (!dokonceno_) {
+            if (zamek_ && sdilena_)
+                ohlas_zamek(*zamek_);
+            return Precteno::neotevren;
+        }
+        if (!sdilena_)
+            return ::precti("tabulka.dat", obsah, false); // none yet: an empty table
+        Precteno p = precti_tabulku(soubory_, obsah);
+        ohlas_cteni(p, "tabulka.dat");
+        return p;
+    }
+    bool zapis(const std::string &obsah, const std::optional<std::string> &stara) {
+        if (!zamek_ || !ohlas_zamek(*zamek_) || !dokonceno_)
+            return false;
+        return sdilena_ ? ohlas_zapis(zapis_tabulku(soubory_, obsah), "tabulka.dat")
+                        : ::zapis("tabulka.dat", obsah, stara);
+    }
+    void uvolni() {
+        if (zamek_)
+            zamek_->uvolni();
+    }
+
+  private:
+    const bool sdilena_ = !pomocnik_tabulky.empty();
+    SdilenaTabulka soubory_;
+    CekaniNaJinouHru cekani_;
+    std::optional<Zamek> zamek_;
+    bool dokonceno_ = false;
+};
+
 // Reads the table, decides and writes. A table that is there but cannot be read, or is
 // damaged, is neither judged nor replaced.
-VysledekZapisu zapis_do_tabulky_zamcene(const Zamek &zamek) {
+VysledekZapisu zapis_do_tabulky_zamcene(MistoTabulky &misto) {
     const VysledekZapisu nezdar{
         preloz("hlaska:80", "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k), false};
     std::string obsah;
-    Precteno p = precti("tabulka.dat", obsah);
+    Precteno p = misto.precti(obsah); // none yet: an empty table
     if (necitelny(p))
         return nezdar;
     if (precteno_cele(p) && !cti_tabulku(obsah, hra.z)) {
@@ -213,8 +297,9 @@ VysledekZapisu zapis_do_tabulky_zamcene(const Zamek &zamek) {
         return {preloz("hlaska:80", "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. "
                                     "Stiskni SPACE!"_k),
                 false};
-    const std::optional<std::string> stara = precteno_cele(p) ? std::optional(obsah) : std::nullopt;
-    if (!ohlas_zamek(zamek) || !zapis("tabulka.dat", zapis_tabulky(hra.z), stara))
+    const std::optional<std::string> stara =
+        precteno_cele(p) ? std::optional(obsah) : std::nullopt;
+    if (!misto.zapis(zapis_tabulky(hra.z), stara))
         return nezdar;
     return {preloz("hlaska:80",
                    "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k),
@@ -223,15 +308,14 @@ VysledekZapisu zapis_do_tabulky_zamcene(const Zamek &zamek) {
 
 } // namespace
 
-// Under the lock, so that two games quitting at once both enter; a table read without it
-// (the lock was not had) may still turn the player away, as that writes nothing.
+// Under the lock, so that two games quitting at once both enter.
 bool zapis_do_tabulky() {
-    Zamek zamek;
     VysledekZapisu v;
     {
+        MistoTabulky misto;
         DrzeniSignalu drzeni;
-        v = zapis_do_tabulky_zamcene(zamek);
-        zamek.uvolni();
+        v = zapis_do_tabulky_zamcene(misto);
+        misto.uvolni();
     }
     oznam(v.zprava);
     return v.zapsan;
@@ -245,7 +329,12 @@ void cist_tabulka() {
                      preloz("okno:45", "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!"),
                      barvy::okno);
     std::string obsah;
-    if (precteno_cele(precti("tabulka.dat", obsah))) {
+    Precteno p;
+    {
+        MistoTabulky misto;
+        p = misto.precti(obsah);
+    }
+    if (precteno_cele(p)) {
         std::array<Tabulka, 5> t;
         for (int r = 0; r < 5; ++r) {
             kopiruj(t[r].jmeno, text(hra.jmeno1[r]));

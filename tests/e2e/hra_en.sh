@@ -226,7 +226,7 @@ krok "MAIN MENU:"
 klavesy S
 krok "HERE YOU CAN SAVE THE GAME INTO A SLOT:"
 anglicky "save screen"
-if obrazovka "$S" | grep -qF "The file saves.dat could not be opened!"; then ok "file message in English"; else chyba "no English file message"; fi
+over "save screen: the slot list's headings" "$(okno 3)" "Slot          Saved game             Time"
 napis_enter 2
 krok "Write the name of the saved game:"
 napis_enter "$NAZEV_POZICE"

@@ -26,6 +26,9 @@ class Platforma {
     // platform keeps files beyond the process (the browser's store). False when that failed;
     // the game then reports the write as failed.
     virtual bool uloz_soubory() { return true; }
+    // Shows the model now, for a message put up while the program waits on something else
+    // than a key.
+    virtual void ukaz() {}
 };
 
 // The platform the toolkit and the game's files use; the game sets it once.
