@@ -26,34 +26,8 @@ je_castka() { # popis, amount read by castka, the row
 }
 min() { if [ "$1" -lt "$2" ]; then echo "$1"; else echo "$2"; fi; }
 
-# Reads the status panel (screen columns 51..78, rows 7..22) into HOT, KONTO, DLUH, MESTO,
-# PLAVEB, DATUM, ZBOZI[0..9] (holdings by good), JMENO_P, OBT and POP.
-cti_panel() {
-    local -a r P
-    local i l
-    mapfile -t r < <(obrazovka "$S")
-    for i in $(seq 1 16); do
-        l=${r[$((5 + i))]}
-        P[i]=${l:50:28}
-    done
-    l=${P[2]#Hotovost:} && HOT=${l//[ \$]/}
-    l=${P[3]#Konto v bance:} && KONTO=${l//[ \$]/}
-    l=${P[4]#Dluh lichvářovi:} && DLUH=${l//[ \$]/}
-    MESTO=$(orez "${P[5]#Město:}")
-    PLAVEB=$(orez "${P[6]#Počet plaveb:}")
-    DATUM=$(orez "${P[7]#Datum:}")
-    ZBOZI=()
-    for i in 0 1 2 3 4; do
-        ZBOZI[i]=$(orez "${P[$((9 + i))]:10:4}")
-        ZBOZI[i + 5]=$(orez "${P[$((9 + i))]:24:4}")
-    done
-    JMENO_P=$(oriznout "${P[15]#Jméno:}")
-    OBT=$(orez "${P[16]:11:8}")
-    POP=$(orez "${P[16]#*Pop:}")
-}
-panel_hotovost_je() { cti_panel && [ "$HOT" = "$1" ]; }
-panel_konto_je() { cti_panel && [ "$KONTO" = "$1" ]; }
-panel_dluh_je() { cti_panel && [ "$DLUH" = "$1" ]; }
+# The status panel's labels in Czech, for cti_panel.
+PANEL=("Hotovost:" "Konto v bance:" "Dluh lichvářovi:" "Město:" "Počet plaveb:" "Datum:" "Jméno:")
 
 # Reads the market list (main window rows 4..8, two columns) into CENY[0..9] and the town's
 # stock of the highlighted item 0 into SKLAD0.

@@ -27,32 +27,8 @@ spust_s() { # session, env assignments and arguments...
 }
 slovo() { if [ "$1" -eq 1 ]; then echo crate; else echo crates; fi; }
 
-# The status panel in English: HOT, KONTO, DLUH, MESTO, PLAVEB, DATUM, ZBOZI[0..9], OBT, POP.
-cti_panel() {
-    local -a r P
-    local i l
-    mapfile -t r < <(obrazovka "$S")
-    for i in $(seq 1 16); do
-        l=${r[$((5 + i))]}
-        P[i]=${l:50:28}
-    done
-    l=${P[2]#Cash:} && HOT=${l//[ \$]/}
-    l=${P[3]#In the bank:} && KONTO=${l//[ \$]/}
-    l=${P[4]#Owed the shark:} && DLUH=${l//[ \$]/}
-    MESTO=$(orez "${P[5]#Town:}")
-    PLAVEB=$(orez "${P[6]#Voyages:}")
-    DATUM=$(orez "${P[7]#Date:}")
-    ZBOZI=()
-    for i in 0 1 2 3 4; do
-        ZBOZI[i]=$(orez "${P[$((9 + i))]:10:4}")
-        ZBOZI[i + 5]=$(orez "${P[$((9 + i))]:24:4}")
-    done
-    JMENO_P=$(orez "${P[15]#Name:}")
-    OBT=$(orez "${P[16]:11:8}")
-    POP=$(orez "${P[16]#*Pop:}")
-}
-panel_hotovost_je() { cti_panel && [ "$HOT" = "$1" ]; }
-panel_konto_je() { cti_panel && [ "$KONTO" = "$1" ]; }
+# The status panel's labels in English, for cti_panel.
+PANEL=("Cash:" "In the bank:" "Owed the shark:" "Town:" "Voyages:" "Date:" "Name:")
 
 # A Czech letter on the screen outside the town names (mesta.dat, beside the program) is a
 # text left untranslated.

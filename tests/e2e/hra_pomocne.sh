@@ -51,3 +51,33 @@ castka() { # row, text before the amount
     local zbytek=${1#"$2"}
     [ "$zbytek" != "$1" ] && [[ $zbytek =~ ^[0-9]+\$$ ]] && echo "${zbytek%\$}"
 }
+
+# Reads the status panel (screen columns 51..78, rows 7..22) into HOT, KONTO, DLUH, MESTO,
+# PLAVEB, DATUM, ZBOZI[0..9] (holdings by good), JMENO_P, OBT and POP, past the labels of the
+# suite's language in PANEL (rows 2 to 7, then 15).
+cti_panel() {
+    local -a r P
+    local i l
+    mapfile -t r < <(obrazovka "$S")
+    for i in $(seq 1 16); do
+        l=${r[$((5 + i))]}
+        P[i]=${l:50:28}
+    done
+    l=${P[2]#"${PANEL[0]}"} && HOT=${l//[ \$]/}
+    l=${P[3]#"${PANEL[1]}"} && KONTO=${l//[ \$]/}
+    l=${P[4]#"${PANEL[2]}"} && DLUH=${l//[ \$]/}
+    MESTO=$(orez "${P[5]#"${PANEL[3]}"}")
+    PLAVEB=$(orez "${P[6]#"${PANEL[4]}"}")
+    DATUM=$(orez "${P[7]#"${PANEL[5]}"}")
+    ZBOZI=()
+    for i in 0 1 2 3 4; do
+        ZBOZI[i]=$(orez "${P[$((9 + i))]:10:4}")
+        ZBOZI[i + 5]=$(orez "${P[$((9 + i))]:24:4}")
+    done
+    JMENO_P=$(orez "${P[15]#"${PANEL[6]}"}")
+    OBT=$(orez "${P[16]:11:8}")
+    POP=$(orez "${P[16]#*Pop:}")
+}
+panel_hotovost_je() { cti_panel && [ "$HOT" = "$1" ]; }
+panel_konto_je() { cti_panel && [ "$KONTO" = "$1" ]; }
+panel_dluh_je() { cti_panel && [ "$DLUH" = "$1" ]; }
