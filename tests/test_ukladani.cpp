@@ -695,6 +695,25 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     EXPECT_EQ(soubor("save3.dat/x"), "x");
 }
 
+// Without any list yet the failed slot's name lives only in memory: it must not show up in
+// the slot list, where loading it would only say the slot is empty.
+TEST_F(Ukladani, NeulozenaPoziceNezustaneVSeznamu) {
+    hra.poprve = 0;
+    std::strcpy(hra.mesto1, "Batavia");
+    stiskni('1');
+    stiskni(klavesa::enter);
+    pis("Nova");
+    stiskni(klavesa::enter);
+    {
+        PlnyDisk disk;
+        EXPECT_FALSE(obrazovka(save_game));
+    }
+    EXPECT_TRUE(na_obrazovce("Hru se nepodařilo uložit."));
+    EXPECT_STREQ(hra.jmena_save[0], "");
+    EXPECT_STREQ(hra.time_save[0], "");
+    EXPECT_EQ(adresar(), std::set<std::string>{});
+}
+
 TEST_F(Ukladani, ZapisPresDocasnySoubor) {
     EXPECT_EQ(zapis_atomicky("a.dat", "jedna"), Zapis::ok);
     EXPECT_EQ(zapis_atomicky("a.dat", "dva"), Zapis::ok);

@@ -26,6 +26,12 @@ class Platforma {
     // platform keeps files beyond the process (the browser's store). False when that failed;
     // the game then reports the write as failed.
     virtual bool uloz_soubory() { return true; }
+    // Called when the game has taken the lock of its files and before it lets it go. A
+    // platform whose files other instances share (the browser's tabs) holds its own lock
+    // across them meanwhile and first brings the files up to date; false when that lock was
+    // not had within `ms`.
+    virtual bool zamkni_soubory(int /*ms*/) { return true; }
+    virtual void odemkni_soubory() {}
 };
 
 // Thrown by the scripted platform when a test's keys have run out.

@@ -217,6 +217,12 @@ Zamek::Zamek() {
             }, b{};
             if (fstat(fd, &a) == 0 && stat(soubor, &b) == 0 && a.st_dev == b.st_dev &&
                 a.st_ino == b.st_ino) {
+                if (!platforma().zamkni_soubory(
+                        static_cast<int>(std::max<std::int64_t>(0, konec - ted_ms())))) {
+                    close(fd);
+                    stav_ = obsazen;
+                    return;
+                }
                 fd_ = fd;
                 stav_ = ziskan;
                 return;
@@ -245,6 +251,7 @@ void Zamek::uvolni() {
     // A platform that keeps files beyond the process kept the lock file with the files
     // replaced under it; this takes it out of its store again.
     platforma().uloz_soubory();
+    platforma().odemkni_soubory();
 }
 
 namespace {

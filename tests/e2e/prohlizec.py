@@ -135,11 +135,10 @@ def titul_a_menu(s):
     over("main menu: last row", okno(s, 14), "        Konec ......................")
     over("bottom line: copyright", s.radek(25)[:14], "(c) 2026 Vorak")
     over("bottom line: quit key", s.radek(25)[-11:], "[ESC] Konec")
-    over("keyboard focus on the terminal from the first frame",
-         s.js("return document.activeElement && document.activeElement.className;"),
-         "xterm-helper-textarea")
+    over("keyboard focus on the page's field from the first frame",
+         s.js("return document.activeElement && document.activeElement.id;"), "pole")
     vejde = """
-        const r = document.querySelector('.xterm-screen').getBoundingClientRect();
+        const r = document.getElementById('obrazovka').getBoundingClientRect();
         return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
                Math.max(r.width / innerWidth, r.height / innerHeight) > 0.85;"""
     over("the 80x25 picture fills the window, whole", s.js(vejde), True)
@@ -154,19 +153,19 @@ def titul_a_menu(s):
 
     # Only the colours of two rows change: the page redraws them.
     over("highlight on the first row", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
-         ("xterm-bg-6", "xterm-bg-2"))
+         (3, 2))
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(13, 11) != "xterm-bg-6":
+    while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
         time.sleep(0.02)
     over("Down moves the drawn highlight", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
-         ("xterm-bg-2", "xterm-bg-6"))
+         (2, 3))
     s.klavesy(Keys.ARROW_UP)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(12, 11) != "xterm-bg-6":
+    while time.monotonic() < konec and s.pozadi_dom(12, 11) != 3:
         time.sleep(0.02)
     over("Up moves it back", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
-         ("xterm-bg-6", "xterm-bg-2"))
+         (3, 2))
     # Ctrl-L, Ctrl-Z and Ctrl-C are not the game's: the terminal leaves them to the browser.
     s.js("""
         window.vorakTestKlavesy = [];
@@ -296,6 +295,13 @@ def ulozeni(s):
     s.js("window.vorakTestObnov();")
     s.klavesy(Keys.SPACE)
     krok(s, "HLAVNI MENU:")
+    s.klavesy("N")
+    krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    over("a refused save: the load list shows the slot as it was", okno(s, 4 + POZICE), f"{POZICE})")
+    s.klavesy(str(POZICE), Keys.ENTER)
+    krok(s, "Pozice je prázdná")
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
 
     s.klavesy("U")
     krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
@@ -307,7 +313,7 @@ def ulozeni(s):
     krok(s, "Hra byla uložena.")
     over("save: message", s.radek(24), "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!")
     over("save: IndexedDB holds the three files and no temporary one", s.soubory(),
-         ["/hra/save2.dat", "/hra/saves.dat", "/hra/time.dat"])
+         ["save2.dat", "saves.dat", "time.dat"])
     s.klavesy(Keys.SPACE)
     krok(s, "HLAVNI MENU:")
     return ulozeno, ceny
@@ -404,9 +410,8 @@ def esc_a_konec(s):
          s.js("return document.getElementById('znovu').hidden;"), False)
     s.d.find_element("css selector", "#znovu button").click()
     krok(s, "HLAVNI MENU:")
-    over("the button starts a new game, the keyboard on the terminal",
-         s.js("return document.activeElement && document.activeElement.className;"),
-         "xterm-helper-textarea")
+    over("the button starts a new game, the keyboard on the page's field",
+         s.js("return document.activeElement && document.activeElement.id;"), "pole")
 
 
 ADRESAR = ""

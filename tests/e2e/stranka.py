@@ -1,6 +1,6 @@
 """Drives the browser edition in headless Chromium: serves build-web/ on a loopback port,
 opens the page, reads its 80x25 screen through window.vorakObrazovka() and types into the
-terminal. Shared by the end-to-end suite and the browser benchmark."""
+page. Shared by the end-to-end suite and the browser benchmark."""
 
 import functools
 import http.server
@@ -84,25 +84,24 @@ class Stranka:
         return [z for z in self.konzole if z.get("level") == "SEVERE"]
 
     def obrazovka(self):
-        """The 25 rows, each of 80 characters, or [] before the page has its terminal."""
+        """The 25 rows, each of 80 characters, or [] before the page has its screen."""
         return self.js("return window.vorakObrazovka ? window.vorakObrazovka() : [];") or []
 
     def dom_radky(self):
-        """The 25 rows as the page draws them (the terminal's row elements), as text."""
+        """The 25 rows as the page draws them (its row elements), as text."""
         return self.js("""
-            return Array.from(document.querySelectorAll('.xterm-rows > div'),
+            return Array.from(document.querySelectorAll('#obrazovka > div:not(#kurzor)'),
                               (r) => r.textContent);""")
 
     def pozadi_dom(self, y, x):
-        """The background class (xterm-bg-N, or '' for the default) of the drawn cell
-        (x, y), both from 1."""
+        """The background (0..15) of the drawn cell (x, y), both from 1."""
         return self.js("""
             const [y, x] = arguments;
             let sloupec = 0;
-            for (const s of document.querySelectorAll('.xterm-rows > div')[y - 1].children) {
-                sloupec += s.textContent.length;
+            for (const s of document.querySelectorAll('#obrazovka > div:not(#kurzor)')[y - 1].children) {
+                sloupec += [...s.textContent].length;
                 if (sloupec >= x)
-                    return (s.className.match(/xterm-bg-\\d+/) || [''])[0];
+                    return Number((s.className.match(/\\bb(\\d+)/) || [])[1]);
             }
             return null;""", y, x)
 
@@ -135,28 +134,41 @@ class Stranka:
             a = b
         return False
 
-    def soubory(self):
-        """The names of the files the page keeps in IndexedDB, sorted."""
-        return self.d.execute_async_script("""
-            const hotovo = arguments[arguments.length - 1];
-            const r = indexedDB.open('/hra');
+    def soubory(self, obsah=False):
+        """The names of the files the page keeps in IndexedDB, sorted (or, with obsah, a dict
+        of name -> bytes); None when the page's store cannot be opened."""
+        vysledek = self.d.execute_async_script("""
+            const [obsah, hotovo] = arguments;
+            let r;
+            try { r = indexedDB.open('vorak'); } catch (e) { return hotovo(null); }
             r.onerror = () => hotovo(null);
             r.onsuccess = () => {
                 const db = r.result;
-                if (!db.objectStoreNames.contains('FILE_DATA'))
-                    return hotovo([]);
-                const k = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-                k.onsuccess = () => { db.close(); hotovo(k.result.map(String).sort()); };
-                k.onerror = () => hotovo(null);
-            };""")
+                if (!db.objectStoreNames.contains('soubory'))
+                    return hotovo(obsah ? {} : []);
+                const u = db.transaction('soubory').objectStore('soubory');
+                const k = u.getAllKeys(), h = u.getAll();
+                h.onsuccess = () => {
+                    db.close();
+                    if (!obsah)
+                        return hotovo(k.result.map(String).sort());
+                    const v = {};
+                    k.result.forEach((j, i) => { v[j] = Array.from(h.result[i]); });
+                    hotovo(v);
+                };
+                h.onerror = () => hotovo(null);
+            };""", obsah)
+        if obsah and vysledek is not None:
+            return {k: bytes(v) for k, v in vysledek.items()}
+        return vysledek
 
     def pole(self):
-        return self.d.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        return self.d.find_element(By.ID, "pole")
 
     def klavesy(self, *klavesy):
-        """Types keys into the terminal, as a player would (text or selenium Keys): into the
-        focused element, which is the terminal's own input field. Some chromedriver versions
-        refuse to type into that field by name, as it is transparent and has no size."""
+        """Types keys as a player would (text or selenium Keys): into the focused element,
+        which is the page's own input field. Some chromedriver versions refuse to type into
+        that field by name, as it is transparent and has no size."""
         ActionChains(self.d).send_keys(*klavesy).perform()
 
 
