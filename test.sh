@@ -49,18 +49,24 @@ fuzz() {
 
 prohlizec() {
   # The browser edition: the page built into build-web/, played in headless Chromium
-  # (tests/e2e/prohlizec.sh exits 77 when Chromium or Selenium is missing).
-  if command -v em++ >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+  # (tests/e2e/prohlizec.sh exits 77 when Chromium or Selenium is missing). The game's files
+  # also go to the terminal game and back, so the suite waits for the normal build's program.
+  if command -v em++ >/dev/null 2>&1; then
     tools/web.sh --no-serve
+    for _ in $(seq 1800); do
+      [ -e build-logy/terminal-sestaven ] && break
+      sleep 1
+    done
     kod=0
-    tests/e2e/prohlizec.sh build-web || kod=$?
+    tests/e2e/prohlizec.sh build-web build-test/vorak || kod=$?
     [ "$kod" -eq 0 ] || [ "$kod" -eq 77 ] || exit "$kod"
   else
-    echo "browser edition: emscripten or npm is missing: skipped"
+    echo "browser edition: emscripten is missing: skipped"
   fi
 }
 
 mkdir -p build-logy
+rm -f build-logy/terminal-sestaven
 fuzz >build-logy/fuzz.log 2>&1 &
 fuzz_pid=$!
 prohlizec >build-logy/prohlizec.log 2>&1 &
@@ -71,6 +77,7 @@ trap 'kill "$fuzz_pid" "$prohlizec_pid" 2>/dev/null || true' EXIT
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_WERROR=ON \
   -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build-test -j "$jobs"
+touch build-logy/terminal-sestaven
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -DVORAK_WERROR=ON

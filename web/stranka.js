@@ -81,12 +81,12 @@
   }
 
   // A field the game asks to be typed into: a "[" and a "]" on one row of the main window
-  // while no highlight bar is there; a short one takes a number. Null when there is none.
+  // below every highlight bar; a short one takes a number. Null when there is none.
   let policko = null;
   function najdiPolicko() {
-    if (zvyrazneni())
-      return null;
-    for (let y = OKNO.t - 1; y < OKNO.b; ++y) {
+    const pruhy = zvyrazneni();
+    const od = pruhy.length ? pruhy[pruhy.length - 1].y : OKNO.t - 1;
+    for (let y = OKNO.b - 1; y >= od; --y) { // the lowest: fields are asked down the window
       const t = textRadku(y).slice(OKNO.l - 1, OKNO.r);
       const l = t.indexOf('['), r = t.indexOf(']', l + 1);
       if (l >= 0 && r > l)
@@ -96,7 +96,7 @@
   }
   function nastavPolicko() {
     policko = najdiPolicko();
-    klavesnice.classList.toggle('pole', !!policko);
+    klavesnice.classList.toggle('pole', !!(policko && policko.ciselne));
     pole.inputMode = policko && policko.ciselne ? 'numeric' : 'text';
     if (policko) {
       const r = obrazovka.getBoundingClientRect();
@@ -138,14 +138,21 @@
       volnoX -= klavesnice.offsetWidth;
     else if (dotyk)
       volnoY -= klavesnice.offsetHeight + otoc.offsetHeight + 4;
+    // Bound by the width, the letters fill it and a row rounds up to whole device pixels;
+    // bound by the height, a row rounds down and the letters follow it.
     const pomer = window.devicePixelRatio || 1;
-    const pixely = Math.max(6, Math.floor(Math.min(volnoY * pomer / RADKU,
-                                                   volnoX * pomer * vyskaEm / (SLOUPCU * sirkaEm))));
-    vyskaBunky = pixely / pomer;
-    const pismo = vyskaBunky / vyskaEm;
+    const pismoX = (volnoX - 1) / (SLOUPCU * sirkaEm);
+    const vyskaX = Math.ceil(pismoX * vyskaEm * pomer - 0.01) / pomer;
+    let pismo;
+    if (vyskaX * RADKU <= volnoY) {
+      pismo = pismoX, vyskaBunky = vyskaX;
+    } else {
+      vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
+      pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
+    }
     sirkaBunky = pismo * sirkaEm;
     obrazovka.style.fontSize = `${pismo}px`;
-    obrazovka.style.width = `${Math.ceil(SLOUPCU * sirkaBunky)}px`;
+    obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
     obrazovka.style.height = `${RADKU * vyskaBunky}px`;
     for (const r of radky)
       r.style.height = r.style.lineHeight = `${vyskaBunky}px`;
@@ -186,23 +193,29 @@
 
   // ---- What the screen says, for assistive technology ----
   let rekla = '';
+  // The highlight bars in the main window, top to bottom: {y, x0, x1}, from 1. The lowest
+  // is the one the keys move (a question under the market's goods has its own).
   function zvyrazneni() {
+    const pruhy = [];
     for (let y = OKNO.t - 1; y < OKNO.b; ++y) {
       const a = atributyBunek[y];
-      let x = OKNO.l - 1;
-      while (x < OKNO.r && a[x] >> 4 !== ATR_VYBER_POZADI)
-        ++x;
-      if (x >= OKNO.r)
-        continue;
-      let k = x;
-      while (k + 1 < OKNO.r && a[k + 1] >> 4 === ATR_VYBER_POZADI)
-        ++k;
-      return {y: y + 1, x0: x + 1, x1: k + 1};
+      for (let x = OKNO.l - 1; x < OKNO.r; ++x) {
+        if (a[x] >> 4 !== ATR_VYBER_POZADI)
+          continue;
+        let k = x;
+        while (k + 1 < OKNO.r && a[k + 1] >> 4 === ATR_VYBER_POZADI)
+          ++k;
+        pruhy.push({y: y + 1, x0: x + 1, x1: k + 1});
+        x = k;
+      }
     }
-    return null;
+    return pruhy;
+  }
+  function aktivni(pruhy, y) {
+    return pruhy.find((p) => p.y === y) || pruhy[pruhy.length - 1] || null;
   }
   function ohlas() {
-    const z = zvyrazneni();
+    const z = aktivni(zvyrazneni(), 0);
     const vybrano = z ? textRadku(z.y - 1).slice(z.x0 - 1, z.x1).trim() : '';
     const zprava = textRadku(23).trim();
     const text = [zprava, vybrano].filter(Boolean).join('. ');
@@ -391,8 +404,13 @@
   // The keyboard stays on the page's field on a desktop; on a touch screen the field gets
   // the focus (and opens the phone's keyboard) only while the game asks for text.
   document.addEventListener('mousedown', (e) => {
-    if (dotykova.matches || e.target.closest('button, input, #znovu'))
+    if (e.target.closest('button, input, #znovu'))
       return;
+    if (dotykova.matches) {
+      if (obrazovka.contains(e.target))
+        e.preventDefault(); // a tap keeps the field's focus as the tap left it
+      return;
+    }
     e.preventDefault();
     pole.focus({preventScroll: true});
   });
@@ -403,10 +421,21 @@
 
   klavesnice.addEventListener('pointerdown', (e) => { e.preventDefault(); });
   klavesnice.addEventListener('mousedown', (e) => { e.preventDefault(); });
-  klavesnice.addEventListener('click', (e) => {
+  // A key of the bar acts when the finger lifts (a tap need not become a click); a click
+  // without a pointer before it is the keyboard's or assistive technology's.
+  let odPrstu = -1;
+  function tlacitko(e) {
     const b = e.target.closest('button');
     if (b)
       posli(TLACITKA[b.dataset.k] ?? b.dataset.k);
+  }
+  klavesnice.addEventListener('pointerup', (e) => {
+    odPrstu = e.timeStamp;
+    tlacitko(e);
+  });
+  klavesnice.addEventListener('click', (e) => {
+    if (odPrstu < 0 || e.timeStamp - odPrstu > 800)
+      tlacitko(e);
   });
 
   // ---- Taps ----
@@ -436,7 +465,7 @@
   async function klepni(x, y) {
     if (klepani || x < OKNO.l || x > OKNO.r || y < OKNO.t || y > OKNO.b)
       return;
-    let z = zvyrazneni();
+    let z = aktivni(zvyrazneni(), y);
     if (!z)
       return;
     const naVyberu = y === z.y && x >= z.x0 && x <= z.x1;
@@ -449,14 +478,14 @@
       for (let i = 0; i < 12 && z.y !== y; ++i) {
         const od = Math.abs(z.y - y);
         await klavesaASnimek(y > z.y ? SEKVENCE.ArrowDown : SEKVENCE.ArrowUp);
-        const n = zvyrazneni();
+        const n = aktivni(zvyrazneni(), y);
         if (!n || stejne(n, z) || Math.abs(n.y - y) >= od)
           return;
         z = n;
       }
       for (let i = 0; i < 3 && z.x0 !== cil; ++i) {
         await klavesaASnimek(cil > z.x0 ? SEKVENCE.ArrowRight : SEKVENCE.ArrowLeft);
-        const n = zvyrazneni();
+        const n = aktivni(zvyrazneni(), y);
         if (!n || stejne(n, z))
           return;
         z = n;
@@ -467,7 +496,18 @@
       klepani = false;
     }
   }
-  obrazovka.addEventListener('click', (e) => {
+  // A tap is a press and release at one place (the browser need not make a click of it).
+  let stisk = null;
+  obrazovka.addEventListener('pointerdown', (e) => {
+    stisk = e.isPrimary && e.button === 0 ? {x: e.clientX, y: e.clientY, t: e.timeStamp} : null;
+  });
+  obrazovka.addEventListener('pointerup', (e) => {
+    const s = stisk;
+    stisk = null;
+    if (s && Math.hypot(e.clientX - s.x, e.clientY - s.y) < 12 && e.timeStamp - s.t < 1000)
+      klepnuto(e);
+  });
+  function klepnuto(e) {
     if (skoncila) {
       novaHra();
       return;
@@ -482,7 +522,7 @@
     const x = Math.floor((e.clientX - r.left) / sirkaBunky) + 1;
     const y = Math.floor((e.clientY - r.top) / vyskaBunky) + 1;
     klepni(x, y);
-  });
+  }
 
   znovu.querySelector('button').addEventListener('click', novaHra);
 
