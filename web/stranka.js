@@ -42,21 +42,32 @@
     return t;
   }
 
-  // Row y drawn anew: one box a run of cells of one colour.
+  // Row y drawn anew: one box a run of cells of one colour. Where the runs keep their
+  // colours (the clock's tick, a changed number), only the text of the changed boxes is set.
   function kresliRadek(y) {
     const z = znakyBunek[y], a = atributyBunek[y];
-    const kusy = [];
+    const behy = [];
     for (let x = 0; x < SLOUPCU;) {
       const atr = a[x];
       let text = '';
       for (; x < SLOUPCU && a[x] === atr; ++x)
         text += glyfy[z[x]];
-      const s = document.createElement('span');
-      s.className = `f${atr & 15} b${atr >> 4}`;
-      s.textContent = text;
-      kusy.push(s);
+      behy.push([`f${atr & 15} b${atr >> 4}`, text]);
     }
-    radky[y].replaceChildren(...kusy);
+    const radek = radky[y], deti = radek.children;
+    if (deti.length === behy.length && behy.every(([trida], i) => deti[i].className === trida)) {
+      behy.forEach(([, text], i) => {
+        if (deti[i].textContent !== text)
+          deti[i].textContent = text;
+      });
+      return;
+    }
+    radek.replaceChildren(...behy.map(([trida, text]) => {
+      const s = document.createElement('span');
+      s.className = trida;
+      s.textContent = text;
+      return s;
+    }));
   }
 
   // The cell size in CSS pixels, set by prizpusob().

@@ -691,6 +691,13 @@ def karty(url):
     old tab quitting after the other saved: nothing either wrote is lost."""
     s = Stranka(url)
     try:
+        s.pred_strankou("""
+            window.vorakTestTrvale = 0;
+            if (navigator.storage)
+                navigator.storage.persist = () => {
+                    ++window.vorakTestTrvale;
+                    return Promise.resolve(true);
+                };""")
         s.otevri()
         krok(s, "HLAVNI MENU:")
         a = s.d.current_window_handle
@@ -701,7 +708,9 @@ def karty(url):
         zacni(s, "Beta")
         s.d.switch_to.window(a)
         zacni(s, "Alfa")
+        over("persistent storage: not asked before a save", s.js("return window.vorakTestTrvale;"), 0)
         uloz(s, 1, "Alfova")
+        over("persistent storage: asked at the first save", s.js("return window.vorakTestTrvale;"), 1)
         s.d.switch_to.window(b)
         uloz(s, 2, "Betova")
         over("two tabs: slots 1 and 2 both stored", s.soubory(),
@@ -710,6 +719,7 @@ def karty(url):
         over("two tabs: A's slot list shows B's save too", nazvy_pozic(s)[:2], ["Alfova", "Betova"])
         # Both quit into the hall of fame, one after the other.
         do_tabulky(s)
+        over("persistent storage: asked once a game", s.js("return window.vorakTestTrvale;"), 1)
         s.d.switch_to.window(b)
         tabulka = do_tabulky(s)
         over("two tabs: both entered in the hall of fame", sorted(t for t in tabulka if t),
@@ -831,8 +841,24 @@ class Terminal:
         print(self.text())
         raise Konec()
 
+    def kurzor(self):
+        """(shown, column, row) of the cursor, from 1; a hidden one at (0, 0)."""
+        x, y, vidi = self.tm("display", "-p", "-t", "hra",
+                             "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return (True, int(x) + 1, int(y) + 1) if vidi == "1" else (False, 0, 0)
+
     def zavri(self):
         self.tm("kill-server")
+
+
+def kurzor_stranky(s):
+    """(shown, column, row) of the page's cursor, from 1; a hidden one at (0, 0)."""
+    return tuple(s.js("""
+        const k = document.getElementById('kurzor'), r = k.getBoundingClientRect();
+        const o = document.getElementById('obrazovka').getBoundingClientRect();
+        if (k.hidden) return [false, 0, 0];
+        return [true, Math.round((r.left - o.left) / (o.width / 80)) + 1,
+                Math.round((r.bottom - o.top) / (o.height / 25))];"""))
 
 
 def panel_terminalu(text):
@@ -855,6 +881,8 @@ def prenos(url, s, ulozeno, program):
                 f.write(data)
         t = Terminal(os.path.abspath(program), adresar)
         t.cekej_na("HLAVNI MENU:")
+        over("the page's cursor stands where the terminal game shows it, as it shows it",
+             kurzor_stranky(s), t.kurzor())
         t.klavesy("N")
         t.cekej_na("ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
         over("terminal: the page's slot in the list", NAZEV_POZICE in t.text(), True)
@@ -943,6 +971,13 @@ def offline(adresar):
         while time.monotonic() < konec and not s.js(
                 "return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"):
             time.sleep(0.1)
+        manifest = s.d.execute_async_script("""
+            const hotovo = arguments[arguments.length - 1];
+            fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())
+                .then((m) => hotovo([m.name, m.start_url, m.display, m.icons.length > 0]),
+                      (e) => hotovo(String(e)));""")
+        over("the web app manifest: a name, a start, standalone, an icon", manifest,
+             ["Vorak: textová obchodní hra", "./", "standalone", True])
         server.shutdown()
         server.server_close()
         s.obnov()
