@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition into build-web/ (static files: the page, its service worker,
-# manifest and icon, the game's vorak.js and vorak.wasm) and serves it on 127.0.0.1 for
-# trying it out.
+# manifest and icon, the game's vorak.js and vorak.wasm, and vorak.wasm.js, the same code as
+# a script for sandboxed frames) and serves it on 127.0.0.1 for trying it out.
 # Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +27,8 @@ rm -rf build-web
 mkdir -p build-web
 cp web/index.html web/stranka.js web/manifest.webmanifest web/ikona.svg build-web/
 cp build-emscripten/vorak.js build-emscripten/vorak.wasm build-web/
+# The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).
+printf "self.vorakWasm = '%s';\n" "$(base64 -w0 build-emscripten/vorak.wasm)" >build-web/vorak.wasm.js
 # The service worker's cache is named after the build, so that a new build replaces it.
 sestaveni=$(cat build-web/* | sha256sum | cut -c1-16)
 sed "s/@SESTAVENI@/$sestaveni/" web/sw.js >build-web/sw.js

@@ -265,6 +265,32 @@
       f();
   }
 
+  // The game's compiled code, fetched once for every game of the page. A page that may not
+  // fetch it (a sandboxed frame has an origin of its own, which a plain server does not let
+  // read the file) loads the same bytes as a script instead.
+  let kod = null;
+  function nactiKod() {
+    const zeSkriptu = () => new Promise((hotovo, chyba) => {
+      const skript = document.createElement('script');
+      skript.src = 'vorak.wasm.js';
+      skript.onload = () => {
+        const b = atob(self.vorakWasm);
+        const bajty = new Uint8Array(b.length);
+        for (let i = 0; i < b.length; ++i)
+          bajty[i] = b.charCodeAt(i);
+        delete self.vorakWasm;
+        skript.remove();
+        hotovo(WebAssembly.compile(bajty));
+      };
+      skript.onerror = chyba;
+      document.head.appendChild(skript);
+    });
+    kod = kod || fetch('vorak.wasm')
+      .then((r) => (r.ok ? WebAssembly.compileStreaming(r) : Promise.reject(r.status)))
+      .catch(zeSkriptu);
+    return kod;
+  }
+
   function novaHra() {
     const vstup = [];
     let probud = null, budik = 0;
@@ -298,6 +324,15 @@
         vstup.push(bajty);
         if (probud)
           probud();
+      },
+      instantiateWasm: (importy, hotovo) => {
+        nactiKod().then((m) => WebAssembly.instantiate(m, importy))
+          .then((instance) => hotovo(instance))
+          .catch((e) => {
+            hlas('Hru se nepodařilo načíst.');
+            console.error('vorak: hra se nenačetla', e);
+          });
+        return {};
       },
       onAbort: (duvod) => {
         console.error('vorak: hra spadla', duvod);

@@ -4,7 +4,8 @@ into slot 2; a reload of the page and the load of slot 2 with every value of the
 panel; the hall of fame on the way out and a new game offered by the page; a save into a
 full browser store reported as failed and left out of the list. Then the files exported,
 loaded and saved by the terminal game in tmux, and imported into a fresh browser; two tabs
-sharing the store; a browser without IndexedDB and one with site data blocked; a phone
+sharing the store; a browser without IndexedDB, one with site data blocked and the page in
+a sandboxed frame; a phone
 playing by taps and the key bar in both orientations; the rows without seams at pixel
 ratios 1 to 3; the page offline and a new build replacing the cached one. Any error in a
 browser console fails the suite. Leaves screenshots of the town screen and of the phone in
@@ -311,7 +312,10 @@ def ulozeni(s):
     krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
     s.klavesy(str(POZICE), Keys.ENTER)
     krok(s, "Napiš, jak se bude jmenovat uložená hra:")
-    s.klavesy(NAZEV_POZICE, Keys.ENTER)
+    s.skladej(NAZEV_POZICE)  # through an input method, as composed text
+    s.ustalena()
+    over("a composed name arrives whole", NAZEV_POZICE in okno(s, 14), True)
+    s.klavesy(Keys.ENTER)
     krok(s, "Hru se nepodařilo uložit.", 20)
     over("a refused flush: the save is reported as failed", s.radek(24),
          "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!")
@@ -627,8 +631,8 @@ def telefon(url):
         konec_stranky(s, "phone")
 
 
-def konec_stranky(s, jmeno):
-    chyby = s.chyby()
+def konec_stranky(s, jmeno, dovolena=None):
+    chyby = [z for z in s.chyby() if not dovolena or dovolena not in z.get("message", "")]
     for z in s.konzole:
         print(f"# {jmeno}: console {z.get('level')}: {z.get('message')}")
     over(f"{jmeno}: no error in the browser console", [z.get("message") for z in chyby], [])
@@ -746,14 +750,25 @@ def karty(url):
 
 # ---- No store ----
 
-def bez_uloziste(url, jmeno, skript=None, predvolby=None):
+def bez_uloziste(url, jmeno, skript=None, predvolby=None, ram=False):
     """A browser without a store: the game starts and plays; a save is refused with the
-    game's message, the slot list stays empty, the page says once that it keeps nothing."""
+    game's message, the slot list stays empty, the page says once that it keeps nothing.
+    With `ram` the page is in a sandboxed frame, an origin of its own, which may neither
+    keep files nor fetch the game's code from the plain server."""
     s = Stranka(url, predvolby=predvolby)
     try:
         if skript:
             s.pred_strankou(skript)
-        s.otevri()
+        if ram:
+            obal = tempfile.mkdtemp(prefix="vorak-ram-")
+            with open(os.path.join(obal, "index.html"), "w", encoding="utf-8") as f:
+                f.write('<!doctype html><link rel="icon" href="data:,"><iframe id="ram" '
+                        f'sandbox="allow-scripts" src="{url}" width="1000" height="650"></iframe>')
+            ram_server, ram_url = serve(obal)
+            s.d.get(ram_url)
+            s.d.switch_to.frame(s.d.find_element(By.ID, "ram"))
+        else:
+            s.otevri()
         krok(s, "HLAVNI MENU:")
         over(f"{jmeno}: the page says it keeps nothing", s.js(
             "return document.getElementById('stav').textContent;"),
@@ -774,7 +789,12 @@ def bez_uloziste(url, jmeno, skript=None, predvolby=None):
     except Konec:
         pass
     finally:
-        konec_stranky(s, jmeno)
+        # In the frame the browser reports the refused fetch of the code, which the page
+        # then loads as a script.
+        konec_stranky(s, jmeno, "vorak.wasm" if ram else None)
+        if ram:
+            ram_server.shutdown()
+            shutil.rmtree(obal, ignore_errors=True)
 
 
 # ---- Saves a player can carry: export, the terminal game, import ----
@@ -1080,6 +1100,7 @@ def main():
                      skript="Object.defineProperty(window, 'indexedDB', {value: undefined});")
         bez_uloziste(url, "site data blocked",
                      predvolby={"profile.default_content_setting_values.cookies": 2})
+        bez_uloziste(url, "a sandboxed frame", ram=True)
         telefon(url)
         svy(url)
         offline(ADRESAR)
