@@ -57,8 +57,9 @@
     const radek = radky[y], deti = radek.children;
     if (deti.length === behy.length && behy.every(([trida], i) => deti[i].className === trida)) {
       behy.forEach(([, text], i) => {
-        if (deti[i].textContent !== text)
-          deti[i].textContent = text;
+        const uzel = deti[i].firstChild;
+        if (uzel.data !== text)
+          uzel.data = text;
       });
       return;
     }
@@ -73,13 +74,19 @@
   // The cell size in CSS pixels, set by prizpusob().
   let sirkaBunky = 8, vyskaBunky = 16;
 
+  // Drawn again only when it changed: a frame of the clock's tick touches nothing else.
+  let kreslenyKurzor = '';
   function kresliKurzor() {
+    const x = kurzor.x - 1, y = kurzor.y - 1;
+    const atr = kurzor.tvar ? atributyBunek[y][x] : 0;
+    const stav = kurzor.tvar ? `${kurzor.tvar} ${x} ${y} ${atr} ${znakyBunek[y][x]} ${sirkaBunky} ${vyskaBunky}` : '';
+    if (stav === kreslenyKurzor)
+      return;
+    kreslenyKurzor = stav;
     if (!kurzor.tvar) {
       kurzorPrvek.hidden = true;
       return;
     }
-    const x = kurzor.x - 1, y = kurzor.y - 1;
-    const atr = atributyBunek[y][x];
     const pomer = window.devicePixelRatio || 1;
     const vyska = kurzor.tvar === 1 ? vyskaBunky : Math.max(1, Math.round(vyskaBunky * pomer / 8)) / pomer;
     kurzorPrvek.className = kurzor.tvar === 1 ? `f${atr >> 4} b${atr & 15}` : `b${atr & 15}`;
