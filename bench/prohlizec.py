@@ -167,21 +167,36 @@ def main():
         print(f"    under 4x CPU throttling over {len(casy)} keys: {shrn(casy, 0)} (target <= 33 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
 
-        # (d) The idle tab at the main menu, the clock ticking: three windows of 10 s, and
-        # a blank page with nothing but a focused text field, whose caret blinks.
+        # (d) The idle tab at the main menu, the clock ticking, and beside it, in a browser of
+        # its own over the same three windows of 10 s, a blank page with nothing but a
+        # focused text field, whose caret blinks: the machine's other load falls on both.
         s.klavesy("Z")
         na_obrazovce(s, "HLAVNI MENU:")
-        s.d.execute_cdp_cmd("Performance.enable", {})
-        time.sleep(1)
-        okna = [zatizeni(s) for _ in range(3)]
-        hra = statistics.median(o[0] for o in okna)
-        s.d.get("data:text/html,<textarea autofocus></textarea>")
-        time.sleep(1)
-        prazdna = statistics.median(zatizeni(s)[0] for _ in range(3))
+        prazdna = Stranka(url)
+        try:
+            prazdna.d.get("data:text/html,<textarea autofocus></textarea>")
+            for x in (s, prazdna):
+                x.d.execute_cdp_cmd("Performance.enable", {})
+            time.sleep(1)
+            okna = []
+            for _ in range(3):
+                vysledky = {}
+                vlakna = [threading.Thread(target=lambda x=x: vysledky.__setitem__(x, zatizeni(x)))
+                          for x in (s, prazdna)]
+                for v in vlakna:
+                    v.start()
+                for v in vlakna:
+                    v.join()
+                okna.append((vysledky[s], vysledky[prazdna]))
+        finally:
+            prazdna.zavri()
+        hra = statistics.median(o[0][0] for o in okna)
+        nad = statistics.median(o[0][0] - o[1][0] for o in okna)
         print(f"(d) main-thread busy time of the idle tab over 10 s: median {hra:.1f} ms of tasks "
-              f"({', '.join(f'{o[0]:.1f}' for o in okna)}), of which script "
-              f"{statistics.median(o[1] for o in okna):.1f} ms; a blank page with a focused "
-              f"text field {prazdna:.1f} ms: {hra - prazdna:+.1f} ms above it (target <= +7 ms)")
+              f"({', '.join(f'{o[0][0]:.1f}' for o in okna)}), of which script "
+              f"{statistics.median(o[0][1] for o in okna):.1f} ms; a blank page with a focused "
+              f"text field beside it {', '.join(f'{o[1][0]:.1f}' for o in okna)} ms: median "
+              f"{nad:+.1f} ms above it (target <= +7 ms)")
         chyby = s.chyby()
         if chyby:
             print(f"console errors: {[z.get('message') for z in chyby]}")
