@@ -573,6 +573,18 @@ def telefon(url):
         tlacitko(s, "2")
         tlacitko(s, "enter")
         krok(s, "Chystáš se koupit")
+        # "Ne" beside the highlighted "Ano": the highlight moves right, then Enter.
+        klepni_na(s, "Ne", 22)
+        konec = time.monotonic() + 5
+        while time.monotonic() < konec and "Chystáš se koupit" in s.text():
+            time.sleep(0.02)
+        s.ustalena()
+        over("phone: a tap on Ne turns the purchase down", cti_panel(s)["hotovost"], "5000")
+        klepni_na(s, "Konzervy")
+        krok(s, "Kolik chceš koupit beden? [    ]")
+        tlacitko(s, "2")
+        tlacitko(s, "enter")
+        krok(s, "Chystáš se koupit")
         klepni_na(s, "Ano", 22)
         cekej_na_hotovost(s, 5000 - 2 * cena)
         over("phone: bought two crates by taps", cti_panel(s)["zbozi0"], "2")
