@@ -43,42 +43,64 @@ awk '/VmHWM/ {printf "peak resident memory after a short game: %.1f MB (target <
 python3 - "$VORAK" "$PRACE" <<'EOPY'
 import fcntl, os, pty, select, struct, sys, termios, time
 vorak, prace = sys.argv[1], sys.argv[2]
-start = time.monotonic()
-pid, fd = pty.fork()
-if pid == 0:
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    os.chdir(prace)
-    os.execv(vorak, [vorak])
 
-def read_for(seconds):
-    out, end = b"", time.monotonic() + seconds
-    while (left := end - time.monotonic()) > 0:
-        if select.select([fd], [], [], left)[0]:
-            out += os.read(fd, 65536)
-    return out
+def measure(env):
+    start = time.monotonic()
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.chdir(prace)
+        os.execve(vorak, [vorak], env)
 
-def next_frame(timeout=3.0):
-    if select.select([fd], [], [], timeout)[0]:
-        return os.read(fd, 65536) + read_for(0.02)
-    return b""
+    def read_for(seconds):
+        out, end = b"", time.monotonic() + seconds
+        while (left := end - time.monotonic()) > 0:
+            if select.select([fd], [], [], left)[0]:
+                out += os.read(fd, 65536)
+        return out
 
-seen = b""
-while b"onec ......" not in seen or b"TIME:" not in seen:
-    if select.select([fd], [], [], 5)[0]:
-        seen += os.read(fd, 65536)
-first = time.monotonic() - start
+    def next_frame(timeout=3.0):
+        if select.select([fd], [], [], timeout)[0]:
+            return os.read(fd, 65536) + read_for(0.02)
+        return b""
+
+    seen = b""
+    while b"onec ......" not in seen or b"TIME:" not in seen:
+        if select.select([fd], [], [], 5)[0]:
+            seen += os.read(fd, 65536)
+    first = time.monotonic() - start
+    read_for(0.3)
+    next_frame()           # a clock tick: the next one is about a second away
+    os.write(fd, b"\x1b[B")
+    down = read_for(0.4)
+    next_frame()
+    os.write(fd, b"\x0c")  # Ctrl-L: the whole screen again
+    whole = read_for(0.4)
+    os.kill(pid, 15)
+    os.waitpid(pid, 0)
+    return first, seen, down, whole
+
+base = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "LC_ALL", "LC_CTYPE")}
+env = dict(base, TERM="xterm-256color", LANG="C.UTF-8")
+first, seen, down, whole = measure(env)
 print(f"time from start to the first complete frame: {first * 1000:.1f} ms (target <= 5 ms)")
 print(f"bytes of the first frame, the whole screen: {len(seen)}")
-read_for(0.3)
-next_frame()           # a clock tick: the next one is about a second away
-os.write(fd, b"\x1b[B")
-down = read_for(0.4)
-print(f"bytes written for one Down arrow in the main menu: {len(down)} (target <= 150)")
+print(f"bytes written for one Down arrow in the main menu: {len(down)} (target <= 115)")
 print("  " + repr(down))
-next_frame()
-os.write(fd, b"\x0c")  # Ctrl-L: the whole screen again
-whole = read_for(0.4)
 print(f"bytes written for the redraw of the whole screen (Ctrl-L): {len(whole)}")
-os.kill(pid, 15)
-os.waitpid(pid, 0)
+
+# The same over other terminals, colour settings and locales.
+print("TERM / colours / locale: bytes of the Down arrow, of the whole screen (Ctrl-L)")
+for term, lang, no_color in [("xterm-256color", "C.UTF-8", ""), ("xterm-256color", "C.UTF-8", "1"),
+                             ("xterm", "C.UTF-8", ""), ("vt100", "C.UTF-8", ""),
+                             ("xterm", "xx_YY.ISO-8859-2", ""), ("xterm", "C", ""),
+                             ("linux", "C.UTF-8", ""), ("linux", "xx_YY.ISO-8859-2", ""),
+                             ("vt100", "C", ""), ("xterm-r5", "C", ""),
+                             ("tmux-256color", "C.UTF-8", "")]:
+    e = dict(base, TERM=term, LANG=lang)
+    if no_color:
+        e["NO_COLOR"] = no_color
+    _, _, d, w = measure(e)
+    barvy = "NO_COLOR" if no_color else "entry"
+    print(f"  {term:15} {barvy:8} {lang:17} {len(d):4} {len(w):6}")
 EOPY

@@ -6,6 +6,7 @@
 #include "barvy.h"
 #include "ceny.h"
 #include "finance.h"
+#include "hlaseni.h"
 #include "mesta.h"
 #include "napoveda.h"
 #include "okna.h"
@@ -13,6 +14,7 @@
 #include "stav.h"
 #include "trh.h"
 #include "ukladani.h"
+#include "vstup.h"
 #include "vyber.h"
 
 namespace {
@@ -41,7 +43,7 @@ const MenuRadek menu_2[7] = {
 
 // Item V before any game: the message stands across the whole message line until a key.
 bool vratit_se_pred_hrou(int radek) {
-    if (radek != 1 || hra.poprve != 1)
+    if (radek != 1 || tok.poprve != 1)
         return false;
     oznam("Jěště jsi nezačal. Radím začít novou hru. Pro pokračování stiskni klávesu SPACE!"_k);
     return true;
@@ -57,15 +59,15 @@ void mesto_ze_seznamu() {
 } // namespace
 
 Obrazovka hlavni_menu() {
-    if (hra.nova_hra == 1)
+    if (tok.nova_hra == 1)
         aktualni_stav();
     VolbyMenu v;
     v.v_miste = vratit_se_pred_hrou;
     switch (vyber_z_menu(menu, 9, "HLAVNI MENU:", v)) {
     case 0:
-        hra.vracim_se = 1;
+        tok.vracim_se = 1;
         aktualni_stav();
-        hra.load = 0;
+        tok.load = 0;
         return Obrazovka::nova_hra;
     case 1:
         return zpet_do_mesta();
@@ -109,33 +111,39 @@ Obrazovka menu_nova_hra() {
 void input_jmeno() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
+    barva_centr_text(sirka_okna, 5, "PROSIM ZADEJTE VASE JMENO:", barvy::okno);
     textxy(11, 7, "[");
     textxy(33, 7, "]");
-    vloz_text(21, "", 14, 13);
-    std::memcpy(hra.jmeno, my.string, sizeof hra.jmeno - 1);
-    hra.jmeno[sizeof hra.jmeno - 1] = 0;
+    vloz_text_do(21, 14, 13, hra.jmeno);
 }
 
+// The town screen's entry, in the order of its steps, then its menu.
 Obrazovka game() {
-    if (hra.load == 0) {
-        if (hra.vracim_se == 1) {
+    // 1. Unless a loaded game is in play: a new game when asked for (the name, the reset), and
+    //    the town from the town list after a voyage, else the kept one.
+    if (tok.load == 0) {
+        if (tok.vracim_se == 1) {
             input_jmeno();
             init_pocty_vseho();
-            hra.poprve = 1;
+            tok.poprve = 1;
         } else {
-            hra.poprve = 0;
+            tok.poprve = 0;
         }
-        if (hra.zadna_zmena == 0)
+        if (tok.zadna_zmena == 0)
             mesto_ze_seznamu();
         else
             std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
     }
-    if (hra.load == 1 && hra.popik == 0 && hra.stav[0] != 5000)
+    // 2. In a loaded game the town comes from the town list, except on the one entry right
+    //    after the load or the popularity screen, and while the cash is the starting cash.
+    if (tok.load == 1 && tok.popik == 0 && hra.hotovost() != pocatecni_hotovost)
         mesto_ze_seznamu();
-    hra.popik = 0;
+    // 3. That one entry is over.
+    tok.popik = 0;
+    // 4. The panel's values (the town settled once more, the date).
     tisk_aktualni_stav();
 
+    // 5. The menu; every key first refreshes the town screen's copy of the town.
     VolbyMenu v;
     v.varianta = Varianta::mala;
     v.po_klavese = zapamatuj_mesto;
@@ -156,7 +164,7 @@ Obrazovka game() {
     case 5:
         return Obrazovka::zvyseni_popularity;
     default:
-        hra.nova_hra = 0;
+        tok.nova_hra = 0;
         return Obrazovka::hlavni_menu;
     }
 }
@@ -167,8 +175,8 @@ void start_programu() {
     ramecek(30, 19, 50, 5, "Aktualni stav:", my.b_poz, my.b_tex, 0);
     ramecek(47, 19, 2, 5, "Hlavni okno:", my.b_poz, my.b_tex, 0);
     init_menu();
-    hra.nova_hra = 1;
-    hra.poprve = 1;
+    tok.nova_hra = 1;
+    tok.poprve = 1;
     hra.aktualni_mesto = 0;
     nove_hodnoty();
 }

@@ -1,4 +1,5 @@
 // Vorak: a merchant's trade in the Asian seas of 1738, on a text console.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "MY.h"
 #include "mesta.h"
 #include "shell.h"
+#include "soubory.h"
 #include "stav.h"
 #ifdef __EMSCRIPTEN__
 #include "prohlizec.h"
@@ -23,6 +26,13 @@
 
 #ifndef VORAK_VERZE
 #define VORAK_VERZE "0"
+#endif
+#ifndef VORAK_SIN_SLAVY
+#define VORAK_SIN_SLAVY "/var/games/vorak"
+#endif
+#ifndef VORAK_POMOCNIK
+#define VORAK_POMOCNIK "/usr/lib/games/vorak/vorak-tabulka"
+#define VORAK_POMOCNIK_RELATIVNE "../lib/games/vorak/vorak-tabulka"
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -62,23 +72,30 @@ std::string adresar_dat() {
     return program;
 }
 
-const char napoveda[] = "Použití: vorak [VOLBA]...\n"
-                        "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
-                        "\n"
-                        "  --seed N     rozdá trhy, cíle plaveb a události podle semínka N\n"
-                        "               (0..4294967295); bez něj podle hodin\n"
-                        "  -h, --help   vypíše tuto nápovědu a skončí\n"
-                        "  --version    vypíše verzi a skončí\n"
-                        "\n"
-                        "Hry a síň slávy se ukládají do adresáře, ve kterém byla hra spuštěna.\n"
-                        "Více v manuálové stránce vorak(6).\n";
+const char napoveda[] =
+    "Použití: vorak [VOLBA]...\n"
+    "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+    "\n"
+    "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
+    "                  (0..4294967295); bez něj podle hodin\n"
+    "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR\n"
+    "  -h, --help      vypíše tuto nápovědu a skončí\n"
+    "  --version       vypíše verzi a skončí\n"
+    "\n"
+    "Nainstalovaná hra ukládá hry do $XDG_DATA_HOME/vorak/ (~/.local/share/vorak/)\n"
+    "a síň slávy všech hráčů do " VORAK_SIN_SLAVY "/tabulka.dat. Spuštěná ze stromu\n"
+    "sestavení ukládá vše do aktuálního adresáře, s --adresar do DIR.\n"
+    "Více v manuálové stránce vorak(6).\n";
 
 struct Volby {
     std::optional<std::uint32_t> seminko; // without it, the clock seeds the game
+    const char *adresar = nullptr;        // every file in this one directory
 };
 
+// The texts in the locale's character set; the argument as it came, already in that set.
 int chybna_volba(const char *zprava, const char *co) {
-    std::fprintf(stderr, "vorak: %s „%s“ (vorak --help vypíše volby)\n", zprava, co);
+    std::fprintf(stderr, "%s%s%s", text_prostredi(std::string("vorak: ") + zprava + " „").c_str(),
+                 co, text_prostredi("“ (vorak --help vypíše volby)\n").c_str());
     return 2;
 }
 
@@ -99,12 +116,20 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
     for (int a = 1; a < argc; ++a) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h")) {
-            std::fputs(napoveda, stdout);
+            std::fputs(text_prostredi(napoveda).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (!std::strcmp(v, "--version")) {
             std::fputs("vorak " VORAK_VERZE "\n", stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (!std::strcmp(v, "--adresar") || !std::strncmp(v, "--adresar=", 10)) {
+            if (!std::strcmp(v, "--adresar") && a + 1 >= argc)
+                return chybna_volba("volba potřebuje hodnotu:", v);
+            volby.adresar = v[9] == '=' ? v + 10 : argv[++a];
+            if (!*volby.adresar)
+                return chybna_volba("adresář nesmí být prázdný:", v);
+            continue;
         }
         const char *hodnota = nullptr;
         if (!std::strcmp(v, "--seed")) {
@@ -124,6 +149,73 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
     }
     return -1;
 }
+
+// Makes a directory and the ones above it that are missing, private to the player.
+bool vytvor_adresare(const std::string &cesta) {
+    for (std::size_t lomitko = 1; lomitko != std::string::npos;) {
+        lomitko = cesta.find('/', lomitko + 1);
+        std::string cast = cesta.substr(0, lomitko);
+        if (mkdir(cast.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return stat(cesta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The installed game's saves: $XDG_DATA_HOME/vorak, where a relative value counts as unset,
+// else ~/.local/share/vorak.
+std::string adresar_her() {
+    const char *xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return std::string(xdg) + "/vorak";
+    const char *domov = std::getenv("HOME");
+    if (!domov || domov[0] != '/') {
+        const passwd *pw = getpwuid(getuid());
+        domov = pw ? pw->pw_dir : nullptr;
+    }
+    return domov && domov[0] == '/' ? std::string(domov) + "/.local/share/vorak" : std::string();
+}
+
+// The helper of the shared hall of fame, beside the installed tree wherever it is unpacked,
+// else where the build was configured to put it; empty when neither is there.
+std::string pomocnik(const std::string &program) {
+    for (const std::string &p : {program + "/" VORAK_POMOCNIK_RELATIVNE, std::string(VORAK_POMOCNIK)})
+        if (access(p.c_str(), X_OK) == 0)
+            return p;
+    return {};
+}
+
+// Where the files go. From a build tree (the town list beside the program) or with
+// --adresar, every file is in one directory, the current one or DIR; an installed game keeps
+// the player's saves in the data directory and the hall of fame, through its helper, in the
+// one shared by every player.
+int najdi_adresare(const Volby &volby) {
+    std::string cil;
+    if (volby.adresar) {
+        cil = volby.adresar;
+    } else if (std::string program = adresar_spustitelneho(); !program.empty() && !ma_mesta(program)) {
+        cil = adresar_her();
+        pomocnik_tabulky = pomocnik(program);
+        if (cil.empty()) {
+            std::fputs("vorak: nevím, kde je domovský adresář (HOME).\n", stderr);
+            return 1;
+        }
+    }
+    if (!cil.empty() && (!vytvor_adresare(cil) || chdir(cil.c_str()) != 0)) {
+        std::fprintf(stderr, "vorak: adresář %s nelze použít: %s\n", cil.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    return -1;
+}
+
+// Whatever a crash left behind is set right before the first screen; a game saving right now
+// does that itself.
+void obnov_po_padu() {
+    Zamek zamek({}, 1000);
+    if (zamek.stav() == Zamek::ziskan)
+        obnov_soubory(soubory_hry);
+}
 } // namespace
 #endif
 
@@ -139,16 +231,21 @@ int main(int argc, char **argv) {
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
         return kod;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("vorak: hra potřebuje terminál (standardní vstup i výstup musí být "
-                   "terminál).\n",
+        std::fputs(text_prostredi("vorak: hra potřebuje terminál (standardní vstup i výstup "
+                                  "musí být terminál).\n")
+                       .c_str(),
                    stderr);
         return 1;
     }
     if (!terminal_vyhovuje())
         return 1;
     adresar_programu = adresar_dat();
+    if (int kod = najdi_adresare(volby); kod >= 0)
+        return kod;
     zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
     Terminal terminal(kon);
+    nastav_platformu(&terminal); // a recovery tells the platform what it changed
+    obnov_po_padu();
     return hraj(terminal);
 #endif
 }

@@ -84,6 +84,7 @@ VysledekHry hraj_nahodne(NahodnaPlatforma &p, bool (*po_obrazovce)()) {
             my = StavMY{};
             kon = Konzole{};
             hra = Hra{};
+            tok = Tok{};
             ++v.her;
             try {
                 start_programu();

@@ -7,6 +7,7 @@
 
 #include "cp852.h"
 #include "mesta.h"
+#include "obrazovka.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,7 @@ void Konzolovy::SetUp() {
     my = StavMY{};
     kon = Konzole{};
     hra = Hra{};
+    tok = Tok{};
     nastav_platformu(&p);
     nastav_nahodu(nullptr);
     zasej_nahodu(1);
@@ -119,7 +121,8 @@ std::string predloha(const char *jmeno) {
 std::set<std::string> adresar() {
     std::set<std::string> jmena;
     for (const auto &e : fs::directory_iterator("."))
-        jmena.insert(e.path().filename().string());
+        if (e.path().filename() != ".vorak.lock") // it stays; the lock tests look at it
+            jmena.insert(e.path().filename().string());
     return jmena;
 }
 

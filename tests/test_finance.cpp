@@ -13,10 +13,10 @@ namespace {
 constexpr i32 i32_max = std::numeric_limits<i32>::max();
 
 // The refusal as UTF-8, or nothing when the amount passes.
-std::optional<std::string> utf8(const char *odmitnuti) {
+std::optional<std::string> utf8(const Radek &odmitnuti) {
     if (!odmitnuti)
         return std::nullopt;
-    return cp852::do_utf8(odmitnuti);
+    return cp852::do_utf8(odmitnuti.text);
 }
 
 // A UTF-8 text padded with blanks to the 45 columns of the main window.
@@ -89,7 +89,7 @@ class KontrolyBanky : public Finance, public ::testing::WithParamInterface<Pripa
 TEST_P(KontrolyBanky, Odmitnuti) {
     const PripadBanky &c = GetParam();
     hra.prodej = c.prodej;
-    hra.stav[0] = c.hotovost, hra.stav[1] = c.konto;
+    hra.hotovost() = c.hotovost, hra.konto() = c.konto;
     EXPECT_EQ(utf8(odmitnuti_banky(c.cislo)), c.ocekavano)
         << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
         << ", castka " << c.cislo;
@@ -139,7 +139,7 @@ class KontrolyLichvare : public Finance, public ::testing::WithParamInterface<Pr
 TEST_P(KontrolyLichvare, Odmitnuti) {
     const PripadLichvare &c = GetParam();
     hra.prodej = c.prodej;
-    hra.stav[0] = c.hotovost, hra.stav[2] = c.dluh;
+    hra.hotovost() = c.hotovost, hra.dluh() = c.dluh;
     EXPECT_EQ(utf8(odmitnuti_lichvare(c.cislo)), c.ocekavano)
         << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
         << ", castka " << c.cislo;
@@ -191,7 +191,7 @@ class KontrolyPopularity : public Finance,
 TEST_P(KontrolyPopularity, Odmitnuti) {
     const PripadPopularity &c = GetParam();
     hra.popularita = c.popularita;
-    hra.stav[0] = c.hotovost;
+    hra.hotovost() = c.hotovost;
     hra.bod_popularita = c.cena;
     EXPECT_EQ(utf8(odmitnuti_popularity(c.cislo)), c.ocekavano)
         << "popularita " << c.popularita << ", hotovost " << c.hotovost << ", cena " << c.cena
@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Finance, CenaBodu, ::testing::ValuesIn(pripady_ceny_bod
 // ---- the bank ----
 
 TEST_F(Finance, VkladOhlasiUrokAZmeniPanel) {
-    hra.stav[0] = 1000;
-    hra.stav[1] = 40;
+    hra.hotovost() = 1000;
+    hra.konto() = 40;
     stiskni('u');
     pis("250");
     stiskni(klavesa::enter);
@@ -251,21 +251,21 @@ TEST_F(Finance, VkladOhlasiUrokAZmeniPanel) {
     EXPECT_EQ(atribut(43, 22), 3 * 16 + 0); // "Ano" highlighted first
 
     // Nothing is booked before the answer; the same keys again, now with Ano.
-    EXPECT_EQ(hra.stav[0], 1000);
+    EXPECT_EQ(hra.hotovost(), 1000);
     stiskni('u');
     pis("250");
     stiskni(klavesa::enter);
     stiskni('a');
     auto cesta = jed(Obrazovka::banka);
     EXPECT_EQ(cesta, (std::vector<Obrazovka>{Obrazovka::banka, Obrazovka::banka}));
-    EXPECT_EQ(hra.stav[0], 750);
-    EXPECT_EQ(hra.stav[1], 290);
+    EXPECT_EQ(hra.hotovost(), 750);
+    EXPECT_EQ(hra.konto(), 290);
     EXPECT_EQ(hotovost(), "              750$");
     EXPECT_EQ(konto(), "         290$");
 }
 
 TEST_F(Finance, NeVraciDoMenuBankySListouNaPrvnimRadku) {
-    hra.stav[1] = 500;
+    hra.konto() = 500;
     stiskni(sipka::dolu);
     stiskni(klavesa::enter); // withdrawal from row 1
     pis("100");
@@ -274,8 +274,8 @@ TEST_F(Finance, NeVraciDoMenuBankySListouNaPrvnimRadku) {
     Obrazovka dalsi = Obrazovka::game;
     dobehni([&] { dalsi = banka(); });
     EXPECT_EQ(dalsi, Obrazovka::banka);
-    EXPECT_EQ(hra.stav[1], 500);
-    EXPECT_EQ(hra.stav[0], 0);
+    EXPECT_EQ(hra.konto(), 500);
+    EXPECT_EQ(hra.hotovost(), 0);
 
     dobehni([&] { banka(); }); // the menu afresh, waiting
     EXPECT_EQ(okno(5), na_sirku_okna("        CO MUZES PODNIKNOUT V BANCE:"));
@@ -288,7 +288,7 @@ TEST_F(Finance, NeVraciDoMenuBankySListouNaPrvnimRadku) {
 }
 
 TEST_F(Finance, VyberPrijmeCeleKontoAOdmitneVic) {
-    hra.stav[1] = 300;
+    hra.konto() = 300;
     stiskni('v');
     pis("301");
     stiskni(klavesa::enter);
@@ -313,8 +313,8 @@ TEST_F(Finance, VyberPrijmeCeleKontoAOdmitneVic) {
     stiskni(klavesa::enter);
     stiskni(klavesa::enter); // Ano
     jed(Obrazovka::banka);
-    EXPECT_EQ(hra.stav[1], 0);
-    EXPECT_EQ(hra.stav[0], 300);
+    EXPECT_EQ(hra.konto(), 0);
+    EXPECT_EQ(hra.hotovost(), 300);
 }
 
 namespace {
@@ -322,19 +322,19 @@ class ZZBankyDoMesta : public Finance, public ::testing::WithParamInterface<int>
 } // namespace
 
 TEST_P(ZZBankyDoMesta, Klavesa) {
-    hra.vracim_se = 1, hra.zadna_zmena = 0;
+    tok.vracim_se = 1, tok.zadna_zmena = 0;
     stiskni(GetParam());
     Obrazovka dalsi = Obrazovka::banka;
     dobehni([&] { dalsi = banka(); });
     EXPECT_EQ(dalsi, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finance, ZZBankyDoMesta, ::testing::Values('z', 'Z'), jmeno_klavesy);
 
 TEST_F(Finance, ZapornaHotovostPustiVklad0) {
-    hra.stav[0] = -50;
+    hra.hotovost() = -50;
     stiskni('u');
     pis("1");
     stiskni(klavesa::enter);
@@ -346,25 +346,25 @@ TEST_F(Finance, ZapornaHotovostPustiVklad0) {
     EXPECT_EQ(kon.zvonky, 1); // 1 was refused
     EXPECT_EQ(okno(15), na_sirku_okna("Chystáš si uložit 0$ 'na 1%' úrok."));
     EXPECT_EQ(dalsi, Obrazovka::banka);
-    EXPECT_EQ(hra.stav[0], -50);
+    EXPECT_EQ(hra.hotovost(), -50);
 }
 
 TEST_F(Finance, VkladNaPlneKontoSeDrziNaMezi) {
-    hra.stav[0] = 1000;
-    hra.stav[1] = i32_max - 10;
+    hra.hotovost() = 1000;
+    hra.konto() = i32_max - 10;
     stiskni('u');
     pis("100");
     stiskni(klavesa::enter);
     stiskni('a');
     dobehni([&] { banka(); });
-    EXPECT_EQ(hra.stav[1], i32_max);
-    EXPECT_EQ(hra.stav[0], 900);
+    EXPECT_EQ(hra.konto(), i32_max);
+    EXPECT_EQ(hra.hotovost(), 900);
 }
 
 // ---- the loan shark ----
 
 TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
-    hra.stav[0] = 1000;
+    hra.hotovost() = 1000;
     stiskni('1');
     pis("5001");
     stiskni(klavesa::enter);
@@ -388,8 +388,8 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
     stiskni(klavesa::enter);
     stiskni('a');
     jed(Obrazovka::lichvar);
-    EXPECT_EQ(hra.stav[0], 6000);
-    EXPECT_EQ(hra.stav[2], 5000);
+    EXPECT_EQ(hra.hotovost(), 6000);
+    EXPECT_EQ(hra.dluh(), 5000);
     EXPECT_EQ(hotovost(), "             6000$");
     EXPECT_EQ(dluh(), "      5000$");
 
@@ -411,8 +411,8 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
     stiskni(klavesa::enter);
     stiskni('a');
     jed(Obrazovka::lichvar);
-    EXPECT_EQ(hra.stav[2], 0);
-    EXPECT_EQ(hra.stav[0], 1000);
+    EXPECT_EQ(hra.dluh(), 0);
+    EXPECT_EQ(hra.hotovost(), 1000);
 
     stiskni('1'); // borrowing is open again
     dobehni([&] { lichvar(); });
@@ -420,7 +420,7 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
 }
 
 TEST_F(Finance, HlaskaLichvareZmiziSDalsiKlavesou) {
-    hra.stav[2] = 1;
+    hra.dluh() = 1;
     stiskni('1');
     jed(Obrazovka::lichvar);
     EXPECT_EQ(zprava(), "Lichvář Ti už podruhé nepůjčí, napřed splať dluh!!!");
@@ -437,21 +437,21 @@ TEST_F(Finance, HlaskaLichvareZmiziSDalsiKlavesou) {
 }
 
 TEST_F(Finance, SplaceniNadHotovostJiZapornou) {
-    hra.stav[0] = 100;
-    hra.stav[2] = 5000;
+    hra.hotovost() = 100;
+    hra.dluh() = 5000;
     stiskni('2');
     pis("3000");
     stiskni(klavesa::enter);
     stiskni('a');
     jed(Obrazovka::lichvar);
-    EXPECT_EQ(hra.stav[0], -2900);
-    EXPECT_EQ(hra.stav[2], 2000);
+    EXPECT_EQ(hra.hotovost(), -2900);
+    EXPECT_EQ(hra.dluh(), 2000);
     EXPECT_EQ(hotovost(), "            -2900$");
     EXPECT_EQ(dluh(), "      2000$");
 }
 
 TEST_F(Finance, ZapornaHotovostPustiPujcku0) {
-    hra.stav[0] = -100;
+    hra.hotovost() = -100;
     stiskni('1');
     pis("1");
     stiskni(klavesa::enter);
@@ -461,8 +461,8 @@ TEST_F(Finance, ZapornaHotovostPustiPujcku0) {
     auto cesta = jed(Obrazovka::lichvar);
     EXPECT_EQ(kon.zvonky, 1);
     EXPECT_EQ(cesta, (std::vector<Obrazovka>{Obrazovka::lichvar, Obrazovka::lichvar}));
-    EXPECT_EQ(hra.stav[0], -100);
-    EXPECT_EQ(hra.stav[2], 0);
+    EXPECT_EQ(hra.hotovost(), -100);
+    EXPECT_EQ(hra.dluh(), 0);
 }
 
 // ---- popularity ----
@@ -471,9 +471,9 @@ class Popularita : public Finance {
   protected:
     void SetUp() override {
         Finance::SetUp();
-        hra.stav[0] = 1000;
-        hra.stav[1] = 500;
-        hra.stav[3 + konzervy] = 25;
+        hra.hotovost() = 1000;
+        hra.konto() = 500;
+        hra.zbozi(konzervy) = 25;
         hra.bedny_mesto[konzervy][1] = 100; // goods worth 2500
         hra.koef_popularita = 3;
         hra.popularita = 50;
@@ -499,7 +499,7 @@ TEST_F(Popularita, ObrazovkaCenaAOdmitnuti) {
     EXPECT_EQ(usek(43, 17, 1), "9");
     EXPECT_EQ(zprava(), "Nemáš dostatek peněz. Chybí Ti 80$.");
     EXPECT_EQ(kon.zvonky, 1);
-    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.bod_popularita, 120);
 }
 
@@ -521,26 +521,26 @@ TEST_P(NakupZaplatiAVratiDoMesta, CenaZNavstevy) {
     pis("8");
     stiskni(klavesa::enter);
     dobehni([&] { zvyseni_popularity(); });
-    hra.stav[0] = 1000, hra.popularita = 50, hra.vracim_se = 1, hra.zadna_zmena = 0;
+    hra.hotovost() = 1000, hra.popularita = 50, tok.vracim_se = 1, tok.zadna_zmena = 0;
     pis("8");
     stiskni(klavesa::enter);
     stiskni(odpoved);
     Obrazovka dalsi = Obrazovka::zvyseni_popularity;
     dobehni([&] { dalsi = zvyseni_popularity(); });
     EXPECT_EQ(dalsi, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
-    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.popularita, odpoved == 'a' ? 58 : 50);
-    EXPECT_EQ(hra.stav[0], odpoved == 'a' ? 40 : 1000);
+    EXPECT_EQ(hra.hotovost(), odpoved == 'a' ? 40 : 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Popularita, NakupZaplatiAVratiDoMesta, ::testing::Values('a', 'n'),
                          jmeno_klavesy);
 
 TEST_F(Popularita, ZapornyMajetekDaCenu0) {
-    hra.stav[0] = -5000;
-    hra.stav[3 + konzervy] = 0;
+    hra.hotovost() = -5000;
+    hra.zbozi(konzervy) = 0;
     dobehni([&] { zvyseni_popularity(); });
     EXPECT_EQ(okno(8), "Cely majetek (aktiva+pasiva):          -4500$");
     EXPECT_EQ(okno(9), "Jeden bod popularity stoji:                0$");
@@ -548,8 +548,8 @@ TEST_F(Popularita, ZapornyMajetekDaCenu0) {
 }
 
 TEST_F(Popularita, ObrovskyMajetekSeDrziNaMezi) {
-    hra.stav[0] = 2'000'000'000;
-    hra.stav[1] = 2'000'000'000;
+    hra.hotovost() = 2'000'000'000;
+    hra.konto() = 2'000'000'000;
     hra.koef_popularita = 1;
     dobehni([&] { zvyseni_popularity(); });
     EXPECT_EQ(okno(6), "Celkem aktiva (hotovost+banka):   2147483647$");

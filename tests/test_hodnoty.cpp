@@ -44,11 +44,11 @@ class KrajniHodnoty : public Konzolovy, public ::testing::WithParamInterface<Kra
     // The state of the row: every holding and every price alike.
     void nastav() {
         const Krajni &k = GetParam();
-        hra.stav[0] = k.hotovost;
-        hra.stav[1] = k.konto;
-        hra.stav[2] = k.dluh;
+        hra.hotovost() = k.hotovost;
+        hra.konto() = k.konto;
+        hra.dluh() = k.dluh;
         for (int g = 0; g < 10; ++g) {
-            hra.stav[3 + g] = k.zbozi;
+            hra.zbozi(g) = k.zbozi;
             hra.bedny_mesto[g][0] = k.zbozi;
             hra.bedny_mesto[g][1] = k.cena;
         }
@@ -132,7 +132,7 @@ TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
     p.klavesy.clear();
 
     nastav();
-    hra.zadna_zmena = 1;
+    tok.zadna_zmena = 1;
     tisk_aktualni_stav();
     popular();
 }
@@ -169,7 +169,7 @@ TEST_F(Hodnoty, HodnotaZboziSeDrziMeze) {
     };
     for (const auto &pr : pripady) {
         for (int g = 0; g < 10; ++g) {
-            hra.stav[3 + g] = pr.zbozi;
+            hra.zbozi(g) = pr.zbozi;
             hra.bedny_mesto[g][1] = pr.cena;
         }
         EXPECT_EQ(hodnota_pasiv(), pr.hodnota) << pr.zbozi << " x " << pr.cena;
@@ -194,8 +194,8 @@ TEST_F(Hodnoty, PopularitaProdejemNepretece) {
                    {min32 + 6, min32 + 1}, {-7, -12},          {3, -2}};
     for (const auto &pr : pripady) {
         init_pocty_vseho();
-        hra.stav[0] = 100;
-        hra.stav[3 + opium] = 10;
+        hra.hotovost() = 100;
+        hra.zbozi(opium) = 10;
         hra.bedny_mesto[opium][1] = 2000; // 15000$ after tax on a wealth of 1100$
         hra.bedny_mesto[lod][1] = 1000;
         hra.popularita = pr.pred;

@@ -76,7 +76,14 @@ TEST(Klavesy, TabulkaSekvenci) {
         {"vlozeni v zavorkach", "\x1b[200~ab\x1b[201~", {'a', 'b'}},
         {"OSC ukonceny BEL", "\x1b]11;rgb:0000/0000/0000\ax", {'x'}},
         {"OSC ukonceny ST", "\x1b]0;titul\x1b\\x", {'x'}},
-        {"Alt+pismeno", "\x1bkx", {'x'}},
+        {"Esc a pismeno", "\x1bkx", {k::esc, 'k', 'x'}},
+        {"Esc a Enter", "\x1b\r", {k::esc, k::enter}},
+        {"Esc a cesky znak", "\x1b\xc5\x99", {k::esc, 253}},
+        {"Esc, Esc a pismeno", "\x1b\x1bn", {k::esc, k::esc, 'n'}},
+        {"klavesnice Enter", "\x1bOM", {k::enter}},
+        {"klavesnice cislice", "\x1bOp\x1bOq\x1bOu\x1bOy", {'0', '1', '5', '9'}},
+        {"klavesnice operatory", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
+         {'*', '+', ',', '-', '.', '/', '='}},
         {"cesky UTF-8", "ř", {253}},
         {"ceska slova", "Čáž", {172, 160, 167}},
         {"znak mimo 852", "€x☃", {'x'}},
@@ -132,6 +139,52 @@ TEST(Klavesy, SekvenceRozdelenaAz150MilisekundJeJednaKlavesa) {
             EXPECT_EQ(vezmi(d), p.kody) << p.kusy[0] << " " << mezera << " ms";
         }
     }
+}
+
+// Esc and then a key typed within the wait: both arrive, the Esc first; never one dropped.
+TEST(Klavesy, EscAKlavesaBehemCekaniJsouObe) {
+    struct Pripad {
+        std::string po_esc;
+        std::vector<int> kody;
+    };
+    const std::vector<Pripad> pripady = {
+        {"n", {k::esc, 'n'}},
+        {"y", {k::esc, 'y'}},
+        {"\r", {k::esc, k::enter}},
+        {"\x7f", {k::esc, k::backspace}},
+        {"\xc3\xa1", {k::esc, 160}}, // á
+        {"\x1b", {k::esc, k::esc}},
+    };
+    for (int za : {10, 150, 199}) {
+        for (const auto &p : pripady) {
+            DekoderKlaves d;
+            d.bajty("\x1b", 1000);
+            d.cas(1000 + za);
+            d.bajty(p.po_esc, 1000 + za);
+            d.cas(1000 + za + DekoderKlaves::cekani_esc_ms);
+            EXPECT_EQ(vezmi(d), p.kody) << za << " ms";
+        }
+    }
+}
+
+// A multi-byte set's characters come through its converter; the bytes of one are never
+// read as the keys their values happen to be (GB18030 writes ř as 81 30 B8 37).
+TEST(Klavesy, VicebajtovaSadaSkladaZnakyZBajtu) {
+    const std::string r = "\x81\x30\xb8\x37";
+    DekoderKlaves d;
+    d.vicebajtova_sada([&](std::string_view b) {
+        if (b == r)
+            return 253;
+        if (r.compare(0, b.size(), b) == 0)
+            return DekoderKlaves::neuplny;
+        if (b == "\xa1\xa1")
+            return DekoderKlaves::mimo_sadu; // a character code page 852 lacks
+        return DekoderKlaves::chybny;
+    });
+    d.bajty("a" + r.substr(0, 2), 1000);
+    EXPECT_EQ(d.termin(), -1) << "a character in progress waits";
+    d.bajty(r.substr(2) + "\xa1\xa1" + "b\xff" + "c\x81\r", 5000);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{'a', 253, 'b', 'c', k::enter}));
 }
 
 TEST(Klavesy, CekaniBeziOdPoslednihoBajtu) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "formaty.h"
 #include "mesta.h"
 #include "nahodna_hra.h"
 #include "pomocne.h"
@@ -27,13 +28,13 @@ bool ve_seznamu(const char *mesto) {
 }
 
 void over_invarianty() {
-    for (int k = 3; k < 13; ++k)
-        ASSERT_GE(hra.stav[k], 0) << "holding " << k - 3;
+    for (int k = 0; k < pocet_zbozi; ++k)
+        ASSERT_GE(hra.zbozi(k), 0) << "holding " << k;
     if (hra.mesto[0]) { // a game is in play
-        ASSERT_GE(hra.stav[12], 1) << "the last ship cannot go";
+        ASSERT_GE(hra.zbozi(lod), 1) << "the last ship cannot go";
     }
-    ASSERT_GE(hra.stav[1], 0) << "bank account";
-    ASSERT_GE(hra.stav[2], 0) << "debt";
+    ASSERT_GE(hra.konto(), 0) << "bank account";
+    ASSERT_GE(hra.dluh(), 0) << "debt";
     ASSERT_LE(hra.popularita, 100);
     for (int k = 0; k < 10; ++k)
         ASSERT_GE(hra.bedny_mesto[k][0], 0) << "town stock of " << k;
@@ -138,5 +139,5 @@ TEST(NahodnaHra, OtiskSnimkuPevnehoSeminka) {
     adresar_programu.clear();
 
     EXPECT_GT(v.obrazovek, 500);
-    EXPECT_EQ(p.otisk, 0xfaa0baf06b080d66ull) << std::hex << "digest 0x" << p.otisk;
+    EXPECT_EQ(p.otisk, 0x6bf82159ce0e2280ull) << std::hex << "digest 0x" << p.otisk;
 }

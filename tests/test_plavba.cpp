@@ -84,8 +84,8 @@ TEST_P(Ucty, OdpocetZauctujeMesic) {
     const Ucet &u = GetParam();
     hra.obtiznost = u.obtiznost;
     nastav_koeficienty(u.obtiznost);
-    hra.stav[0] = u.hotovost, hra.stav[1] = u.konto, hra.stav[2] = u.dluh;
-    hra.stav[12] = u.lodi, hra.stav[7] = u.prazdne, hra.stav[6] = u.opium;
+    hra.hotovost() = u.hotovost, hra.konto() = u.konto, hra.dluh() = u.dluh;
+    hra.zbozi(lod) = u.lodi, hra.zbozi(kapacita) = u.prazdne, hra.zbozi(opium) = u.opium;
     stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([] { odpocet(); }));
     EXPECT_EQ(hra.naklady_za_lod, u.lod);
@@ -94,9 +94,9 @@ TEST_P(Ucty, OdpocetZauctujeMesic) {
     EXPECT_EQ(hra.naklady_na_plavbu, u.celkem);
     EXPECT_EQ(hra.prijem_z_banky, u.z_banky);
     EXPECT_EQ(hra.vydej_lichvarovi, u.lichvari);
-    EXPECT_EQ(hra.stav[0], u.hotovost_po);
-    EXPECT_EQ(hra.stav[1], u.konto_po);
-    EXPECT_EQ(hra.stav[2], u.dluh_po);
+    EXPECT_EQ(hra.hotovost(), u.hotovost_po);
+    EXPECT_EQ(hra.konto(), u.konto_po);
+    EXPECT_EQ(hra.dluh(), u.dluh_po);
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key that closes the statement stays queued";
 }
 
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.nazev); });
 
 TEST_F(Plavba, VypisMesice) {
-    hra.stav[6] = 7; // opium, in crates of its own
-    hra.stav[1] = 150;
-    hra.stav[2] = 1000;
+    hra.zbozi(opium) = 7; // in crates of its own
+    hra.konto() = 150;
+    hra.dluh() = 1000;
     aktualni_stav();
     ASSERT_TRUE(dobehni([] { odpocet(); })); // no key: stops in the wait
     EXPECT_EQ(okno(3), "    TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:      ");
@@ -162,24 +162,24 @@ TEST_F(Plavba, VypisMesice) {
 }
 
 TEST_F(Plavba, TestikPropustiPresnouHotovost) {
-    hra.stav[0] = 608; // 600$ for the ship and crates, 8$ of tax on 608$
+    hra.hotovost() = 608; // 600$ for the ship and crates, 8$ of tax on 608$
     EXPECT_EQ(testik(), 0);
     EXPECT_EQ(hra.naklady_na_plavbu, 608);
     EXPECT_EQ(p.cekani, 0);
     EXPECT_EQ(usek(1, 24, 80), std::string(80, ' '));
     stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([] { odpocet(); }));
-    EXPECT_EQ(hra.stav[0], 0);
+    EXPECT_EQ(hra.hotovost(), 0);
 }
 
 TEST_F(Plavba, TestikBezUrokuAOdmitnuti) {
     // The check leaves the month's interest out of the tax base: 1924$ just covers it.
-    hra.stav[0] = 1924, hra.stav[1] = 99950;
+    hra.hotovost() = 1924, hra.konto() = 99950;
     EXPECT_EQ(testik(), 0);
     EXPECT_EQ(hra.mestska_dan1, 1324);
-    EXPECT_EQ(hra.stav[1], 99950);
+    EXPECT_EQ(hra.konto(), 99950);
 
-    hra.stav[0] = 607, hra.stav[1] = 0;
+    hra.hotovost() = 607, hra.konto() = 0;
     ASSERT_TRUE(dobehni([] { testik(); }));
     EXPECT_EQ(radek(24),
               "Bohužel nemáš dostatek peněz na cestu! Chybí Ti 1$." + std::string(29, ' '));
@@ -189,7 +189,7 @@ TEST_F(Plavba, TestikBezUrokuAOdmitnuti) {
     ASSERT_TRUE(dobehni([&] { vysledek = testik(); }));
     EXPECT_EQ(vysledek, 1);
     EXPECT_EQ(radek(24), std::string(80, ' '));
-    EXPECT_EQ(hra.stav[0], 607) << "nothing is charged";
+    EXPECT_EQ(hra.hotovost(), 607) << "nothing is charged";
     EXPECT_EQ(p.klavesy.size(), 1u);
 }
 
@@ -211,10 +211,10 @@ TEST_F(Plavba, CileJsouPetRuznychMestKromAktualniho) {
                 ASSERT_NE(r, hra.pet_mest[j]);
         }
     }
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_STREQ(hra.mesto1, "mANILA");
-    EXPECT_EQ(hra.stav[0], 5000);
+    EXPECT_EQ(hra.hotovost(), 5000);
     EXPECT_EQ(hra.pocet_plaveb, 1);
 }
 
@@ -270,8 +270,8 @@ TEST_P(NeuplnySeznam, OdjezdNelzeAZustanesVeMeste) {
     Obrazovka o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
     EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_EQ(usek(1, 24, 71), std::string(71, ' '));
     EXPECT_TRUE(los.meze.empty());
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key goes to the town screen";
@@ -342,7 +342,7 @@ TEST_P(NabidkaKratkehoSeznamu, PrazdneRadkyNejsouCile) {
     EXPECT_EQ(static_cast<int>(nabidnuto.size()), jinych);
 
     // The voyage to the last offer ends in a town with a name.
-    hra.stav[0] = 100000;
+    hra.hotovost() = 100000;
     stiskni('5');
     stiskni(klavesa::mezera);
     stiskni(klavesa::mezera);
@@ -404,9 +404,9 @@ struct Udalost {
     const char *nazev;
     std::vector<i32> tahy, meze;
     i32 hotovost, konto;
-    std::array<i32, 13> naklad; // only stav[3..12] are used
+    std::array<i32, pocet_slotu> naklad; // only the holdings, from slot_zbozi, are used
     i32 hotovost_po, konto_po;
-    std::array<i32, 13> naklad_po;
+    std::array<i32, pocet_slotu> naklad_po;
     std::vector<const char *> radky; // rows 5.. of the main window
 };
 void PrintTo(const Udalost &c, std::ostream *os) {
@@ -417,19 +417,19 @@ class Nahoda : public Plavba, public ::testing::WithParamInterface<Udalost> {};
 
 TEST_P(Nahoda, JednaUdalostSeSvouObrazovkou) {
     const Udalost &u = GetParam();
-    for (int k = 3; k <= 12; ++k)
-        hra.stav[k] = u.naklad[k];
-    hra.stav[0] = u.hotovost, hra.stav[1] = u.konto;
+    for (int k = 0; k < pocet_zbozi; ++k)
+        hra.zbozi(k) = u.naklad[slot_zbozi + k];
+    hra.hotovost() = u.hotovost, hra.konto() = u.konto;
     skriptuj(u.tahy);
     stiskni('o');
     int vysledek = -1;
     ASSERT_TRUE(dobehni([&] { vysledek = nahoda(); }));
     EXPECT_EQ(vysledek, 1);
     EXPECT_EQ(los.meze, u.meze) << "the draws and their ranges";
-    EXPECT_EQ(hra.stav[0], u.hotovost_po);
-    EXPECT_EQ(hra.stav[1], u.konto_po);
-    for (int k = 3; k <= 12; ++k)
-        EXPECT_EQ(hra.stav[k], u.naklad_po[k]) << "stav[" << k << "]";
+    EXPECT_EQ(hra.hotovost(), u.hotovost_po);
+    EXPECT_EQ(hra.konto(), u.konto_po);
+    for (int k = 0; k < pocet_zbozi; ++k)
+        EXPECT_EQ(hra.zbozi(k), u.naklad_po[slot_zbozi + k]) << "good " << k;
     EXPECT_STREQ(hra.tisk2, " ");
 
     EXPECT_EQ(okno(3), "                  NAHODA:                    ");
@@ -446,10 +446,12 @@ TEST_P(Nahoda, JednaUdalostSeSvouObrazovkou) {
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key is left for the town screen";
 }
 
-constexpr std::array<i32, 13> naklad(i32 konzervy, i32 opium, i32 prazdne, i32 zbrane, i32 kokain,
-                                     i32 lodi) {
-    std::array<i32, 13> s{};
-    s[3] = konzervy, s[6] = opium, s[7] = prazdne, s[8] = zbrane, s[11] = kokain, s[12] = lodi;
+constexpr std::array<i32, pocet_slotu> naklad(i32 n_konzervy, i32 n_opium, i32 prazdne,
+                                              i32 n_zbrani, i32 n_kokainu, i32 lodi) {
+    std::array<i32, pocet_slotu> s{};
+    s[slot_zbozi + konzervy] = n_konzervy, s[slot_zbozi + opium] = n_opium;
+    s[slot_zbozi + kapacita] = prazdne, s[slot_zbozi + zbrane] = n_zbrani;
+    s[slot_zbozi + kokain] = n_kokainu, s[slot_zbozi + lod] = lodi;
     return s;
 }
 
@@ -591,7 +593,7 @@ TEST_F(Plavba, KlidnaPlavba) {
     EXPECT_EQ(nahoda(), 0);
     EXPECT_EQ(los.meze, (std::vector<i32>{10, 10, 10}));
     EXPECT_STREQ(hra.tisk2, " ");
-    EXPECT_EQ(hra.stav[0], 5000);
+    EXPECT_EQ(hra.hotovost(), 5000);
     EXPECT_EQ(okno(3), std::string(45, ' '));
     EXPECT_EQ(p.cekani, 0);
 }
@@ -602,11 +604,11 @@ class ZbraneProtiPiratum : public Plavba,
 
 TEST_P(ZbraneProtiPiratum, Bitva) {
     const auto [zbrane, sila] = GetParam();
-    hra.stav[8] = zbrane, hra.stav[12] = 1, hra.stav[0] = 100;
+    hra.zbozi(Zbozi::zbrane) = zbrane, hra.zbozi(lod) = 1, hra.hotovost() = 100;
     skriptuj({z(1, 3), z(10, sila), 0, 0, 0});
     stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([] { nahoda(); }));
-    bool vyhral = hra.stav[12] == 2;
+    bool vyhral = hra.zbozi(lod) == 2;
     EXPECT_EQ(vyhral, zbrane > sila) << zbrane << " weapons, strength " << sila;
     EXPECT_EQ(vyhral, zbrane == 25 || (zbrane == 11 && sila == 10));
 }
@@ -640,7 +642,7 @@ TEST_F(Plavba, PlavbaUkazeVypis) {
     EXPECT_EQ(okno(6), "Vydej za 50 beden: 500$" + std::string(22, ' '));
     EXPECT_EQ(okno(7), "Mestska dan z aktiv: 65$" + std::string(21, ' '));
     EXPECT_EQ(okno(8), "Celkove naklady(prijem-vydej): 665$" + std::string(10, ' '));
-    EXPECT_EQ(hra.stav[0], 4335);
+    EXPECT_EQ(hra.hotovost(), 4335);
     EXPECT_EQ(los.pozice, 5u) << "no event is drawn before the statement is acknowledged";
 }
 
@@ -660,8 +662,8 @@ TEST_F(Plavba, PlavbaDoNovehoMesta) {
     EXPECT_EQ(hra.pocet_plaveb, 2);
     EXPECT_EQ(hra.aktualni_mesto, 0);
     EXPECT_EQ(hra.nakup_prodej, 0) << "draw 50 is above popularity 40";
-    EXPECT_EQ(hra.popik, 0);
-    EXPECT_EQ(hra.stav[0], 5335);
+    EXPECT_EQ(tok.popik, 0);
+    EXPECT_EQ(hra.hotovost(), 5335);
     EXPECT_EQ(los.pozice, 51u);
     ASSERT_TRUE(dobehni([&] { o = spust(o); }));
     EXPECT_EQ(o, Obrazovka::banka);
@@ -673,16 +675,16 @@ TEST_F(Plavba, PlavbaDoNovehoMesta) {
 }
 
 TEST_F(Plavba, MaloPenezZustanesVeMeste) {
-    hra.stav[0] = 100;
+    hra.hotovost() = 100;
     stiskni('3');
     stiskni('b');
     Obrazovka o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
     EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(hra.zadna_zmena, 1);
-    EXPECT_EQ(hra.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(hra.pocet_plaveb, 1);
-    EXPECT_EQ(hra.stav[0], 100);
+    EXPECT_EQ(hra.hotovost(), 100);
     ASSERT_TRUE(dobehni([&] { o = spust(o); }));
     EXPECT_EQ(o, Obrazovka::banka);
     EXPECT_STREQ(hra.mesto, "Honkong");
@@ -698,7 +700,7 @@ class KlidneMore : public ZdrojNahody {
 TEST_F(Plavba, KalendarPoDvanactiPlavbach) {
     KlidneMore more;
     nastav_nahodu(&more);
-    hra.stav[0] = 100000;
+    hra.hotovost() = 100000;
     aktualni_stav();
     for (int plavba = 0; plavba < 12; ++plavba) {
         stiskni(klavesa::enter); // the first destination

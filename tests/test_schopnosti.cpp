@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "cp852.h"
+#include "klavesy.h"
+#include "pomocne.h"
 #include "schopnosti.h"
+#include "shell.h"
 #include "vykreslovac.h"
 
 namespace {
@@ -41,37 +44,52 @@ const std::string vymaz = "\x1b[39;49m\x1b[H\x1b[2J";
 TEST(Schopnosti, TerminalASadaZnakuDavajiBajtySnimku) {
     struct Pripad {
         const char *term, *sada;
-        std::string znaky, ukaz, skryj, vstup, obnova;
+        std::string smaz, znaky, ukaz, skryj, vstup, obnova;
     };
     const std::string xterm_ukaz = "\x1b[?12l\x1b[?25h\x1b[2 q";
     const std::string xterm_vstup = "\x1b[?1049h\x1b[22;0;0t";
     const std::string xterm_obnova =
         "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t";
+    const std::string linux_smaz = "\x1b[39;49m\x1b[H\x1b[J";
     const std::vector<Pripad> pripady = {
-        {"xterm-256color", "UTF-8", "╔═řA║§", xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        {"xterm-256color", "UTF-8", vymaz, "╔═řA║§", xterm_ukaz, "\x1b[?25l", xterm_vstup,
+         xterm_obnova},
         // the Linux console: no alternate screen (a clear instead), no shape sequence
         // (its block and normal cursor come with cvvis and cnorm)
-        {"linux", "UTF-8", "╔═řA║§", "\x1b[?25h\x1b[?0c\x1b[?25h\x1b[?8c", "\x1b[?25l\x1b[?1c", "",
-         "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
-        {"xterm", "ISO-8859-2",
-         "+=\xf8"
-         "A|\xa7",
+        {"linux", "UTF-8", linux_smaz, "╔═řA║§", "\x1b[?25h\x1b[?0c\x1b[?25h\x1b[?8c",
+         "\x1b[?25l\x1b[?1c", "", "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+        // frames the set lacks come from the terminal's line-drawing set, joined
+        {"xterm", "ISO-8859-2", vymaz,
+         "\x1b(0lq\x1b(B\xf8"
+         "A\x1b(0x\x1b(B\xa7",
          xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
-        {"xterm", "IBM852",
+        {"xterm", "ISO-8859-2//TRANSLIT", vymaz,
+         "\x1b(0lq\x1b(B\xf8"
+         "A\x1b(0x\x1b(B\xa7",
+         xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
+        {"xterm", "IBM852", vymaz,
          "\xc9\xcd\xfd"
          "A\xba\xf5",
          xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
-        {"xterm", "ANSI_X3.4-1968", "+=rA|S", xterm_ukaz, "\x1b[?25l", xterm_vstup, xterm_obnova},
-        // a VT100 can neither hide its cursor nor change it; its padding is dropped
-        {"vt100", "UTF-8", "╔═řA║§", "", "", "", "\x1b[m\x0f\x1b[H\x1b[J"},
-        {"tmux-256color", "ANSI_X3.4-1968", "+=rA|S", "\x1b[34h\x1b[?25h\x1b[2 q", "\x1b[?25l",
-         "\x1b[?1049h", "\x1b[m\x0f\x1b[2 q\x1b[34h\x1b[?25h\x1b[?1049l"},
+        {"xterm", "ANSI_X3.4-1968", vymaz, "\x1b(0lq\x1b(BrA\x1b(0x\x1b(BS", xterm_ukaz,
+         "\x1b[?25l", xterm_vstup, xterm_obnova},
+        // ... where the entry has a set to select first (enacs), through SO and SI
+        {"tmux-256color", "ANSI_X3.4-1968", "\x1b[39;49m\x1b[H\x1b[J", "\x0elq\x0frA\x0ex\x0fS",
+         "\x1b[34h\x1b[?25h\x1b[2 q", "\x1b[?25l", "\x1b[?1049h\x1b(B\x1b)0",
+         "\x1b[m\x0f\x1b[2 q\x1b[34h\x1b[?25h\x1b[?1049l"},
+        // no line drawing in the entry: ASCII frames
+        {"xterm-r5", "ANSI_X3.4-1968", "\x1b[m\x1b[H\x1b[2J", "+=rA|S", "", "", "",
+         "\x1b[m\x1b[H\x1b[2J"},
+        // a VT100 can neither hide its cursor nor change it; its padding is dropped; without
+        // colours its clear starts from sgr0
+        {"vt100", "UTF-8", "\x1b[m\x0f\x1b[H\x1b[J", "╔═řA║§", "", "", "",
+         "\x1b[m\x0f\x1b[H\x1b[J"},
     };
     for (const auto &p : pripady) {
         PopisTerminalu d = popis(p.term, p.sada);
         auto s = snimky(d.vykreslovani);
         std::string co = std::string(p.term) + " / " + p.sada;
-        EXPECT_EQ(s[0], vymaz + p.znaky + p.ukaz) << co;
+        EXPECT_EQ(s[0], p.smaz + p.znaky + p.ukaz) << co;
         EXPECT_EQ(s[1], p.skryj) << co;
         EXPECT_EQ(d.vstup, p.vstup) << co;
         EXPECT_EQ(d.obnova, p.obnova) << co;
@@ -140,6 +158,23 @@ TEST(Schopnosti, JednobajtovaSadaPrevadiPsaneZnakyDoKodove852) {
     EXPECT_TRUE(popis("xterm", "utf8").utf8);
 }
 
+// GB18030 writes Czech letters in four bytes, the second and fourth of them digits: typed,
+// they become the letters; shown, each cell stays one ASCII byte (no lead byte alone).
+TEST(Schopnosti, VicebajtovaSadaGb18030) {
+    PopisTerminalu d = popis("xterm", "GB18030");
+    ASSERT_TRUE(d.prevod_vstupu);
+    DekoderKlaves k;
+    k.vicebajtova_sada(d.prevod_vstupu);
+    k.bajty("W\x81\x30\x94\x30\xa8\xa6n", 0); // W ř é n
+    EXPECT_EQ(std::vector<int>(k.klavesy.begin(), k.klavesy.end()),
+              (std::vector<int>{'W', 253, 130, 'n'}));
+    for (int b = 0; b < 256; ++b) {
+        ASSERT_EQ(d.vykreslovani.znaky[b].size(), 1u) << b;
+        EXPECT_LT(static_cast<unsigned char>(d.vykreslovani.znaky[b][0]), 0x80) << b;
+    }
+    EXPECT_FALSE(popis("xterm", "ISO-8859-2").prevod_vstupu) << "a single-byte set has its table";
+}
+
 TEST(Schopnosti, TerminalBezAdresovaniKurzoruJeOdmitnut) {
     struct Pripad {
         const char *term;
@@ -184,4 +219,119 @@ TEST(Schopnosti, SadaZProstrediANeinstalovanyLocaleProgramZustavaVC) {
         setenv("LC_ALL", puvodni.c_str(), 1);
     else
         unsetenv("LC_ALL");
+}
+
+namespace {
+// The numeric parameters of every SGR sequence ("ESC [ ... m") in the bytes.
+std::vector<int> parametry_sgr(const std::string &s) {
+    std::vector<int> v;
+    for (std::size_t i = 0; (i = s.find("\x1b[", i)) != std::string::npos;) {
+        std::size_t j = i + 2;
+        while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';'))
+            ++j;
+        if (j < s.size() && s[j] == 'm') {
+            std::string p = s.substr(i + 2, j - i - 2);
+            int n = 0;
+            for (char c : p + ";")
+                if (c == ';')
+                    v.push_back(n), n = 0;
+                else
+                    n = n * 10 + (c - '0');
+        }
+        i = j;
+    }
+    return v;
+}
+bool ma(const std::vector<int> &v, int od, int po) {
+    for (int n : v)
+        if (n >= od && n <= po)
+            return true;
+    return false;
+}
+
+// The main menu as the game draws it, then the same after one Down arrow.
+class TerminalyHry : public Konzolovy {
+  protected:
+    Konzole menu, po_sipce, zprava; // zprava: a message in white (a bright colour) after it
+    void SetUp() override {
+        Konzolovy::SetUp();
+        dobehni([] {
+            start_programu();
+            hlavni_menu();
+        });
+        menu = kon;
+        Konzolovy::SetUp();
+        stiskni(sipka::dolu);
+        dobehni([] {
+            start_programu();
+            hlavni_menu();
+        });
+        po_sipce = kon;
+        hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
+        zprava = kon;
+    }
+};
+} // namespace
+
+// Over (TERM, colours, locale): the bytes of the main menu and of one highlight move. Every
+// choice stays visible without colours; an 8-colour entry gets no bright codes; frames outside
+// UTF-8 come from the terminal's line drawing; the hidden cursor follows the highlight.
+TEST_F(TerminalyHry, HlavniMenuAPosunZvyrazneniNaKazdemTerminalu) {
+    struct Pripad {
+        const char *term, *sada;
+        bool bez_barev;
+        bool barvy;        // colour codes are sent
+        int jasna_bila;    // the message's white: 97, or 1 for bold over 37, 0 without colours
+        const char *ramy;  // how the top frame's corner and first edge pieces are sent
+        std::size_t nejvys; // bytes of the highlight move at most (0: no limit checked)
+    };
+    const std::vector<Pripad> pripady = {
+        {"xterm-256color", "UTF-8", false, true, 97, "╔═══", 115},
+        {"xterm-256color", "UTF-8", true, false, 0, "╔═══", 0}, // NO_COLOR
+        {"xterm", "UTF-8", false, true, 1, "╔═══", 0},          // eight colours
+        {"xterm-mono", "UTF-8", false, false, 0, "╔═══", 0},
+        {"vt100", "UTF-8", false, false, 0, "╔═══", 0},
+        {"xterm", "ISO-8859-2", false, true, 1, "\x1b(0lqqq", 0},
+        {"xterm", "ANSI_X3.4-1968", false, true, 1, "\x1b(0lqqq", 0},
+        {"linux", "ISO-8859-2", false, true, 1, "\x0elqqq", 0},
+        {"vt100", "ANSI_X3.4-1968", false, false, 0, "\x0elqqq", 0},
+        {"xterm-r5", "ANSI_X3.4-1968", false, false, 0, "+===", 0}, // no line drawing there
+        {"xterm", "IBM852", false, true, 1, "\xc9\xcd\xcd\xcd", 0},
+    };
+    Konzole::Misto pred = menu.kde_fokus(), po = po_sipce.kde_fokus();
+    ASSERT_EQ(po.y, pred.y + 1) << "the focus follows the highlight";
+    EXPECT_EQ(po_sipce.bunka(po.x, po.y).atribut, 0x34) << "on the chosen row's hotkey";
+    const std::string na_fokus = "\x1b[" + std::to_string(po.y) + ";" + std::to_string(po.x) + "H";
+    for (const auto &p : pripady) {
+        std::string chyba;
+        auto d = popis_terminalu(p.term, p.sada, chyba, p.bez_barev);
+        ASSERT_TRUE(d) << chyba;
+        Vykreslovac v(d->vykreslovani);
+        std::string a = v.snimek(menu), b = v.snimek(po_sipce);
+        std::string co = std::string(p.term) + " / " + p.sada + (p.bez_barev ? " / NO_COLOR" : "") +
+                         ": menu " + std::to_string(a.size()) + " B, move " +
+                         std::to_string(b.size()) + " B";
+        auto pa = parametry_sgr(a), pb = parametry_sgr(b);
+        EXPECT_EQ(ma(pa, 30, 49) || ma(pa, 90, 107), p.barvy) << co;
+        auto pc = parametry_sgr(v.snimek(zprava));
+        if (p.jasna_bila == 97) {
+            EXPECT_TRUE(ma(pc, 97, 97)) << co;
+        } else if (p.jasna_bila == 1) {
+            EXPECT_TRUE(ma(pc, 1, 1) && ma(pc, 37, 37) && !ma(pc, 90, 97)) << co;
+        } else {
+            EXPECT_TRUE(ma(pc, 1, 1) && !ma(pc, 30, 107)) << co << ": bold without colours";
+        }
+        if (!p.barvy) {
+            EXPECT_TRUE(ma(pa, 7, 7) && ma(pb, 7, 7)) << co << ": reverse video for the bar";
+            EXPECT_TRUE(ma(pa, 1, 1)) << co << ": bold hotkeys";
+        }
+        EXPECT_NE(a.find(p.ramy), std::string::npos) << co;
+        if (p.nejvys) {
+            EXPECT_LE(b.size(), p.nejvys) << co;
+        }
+        EXPECT_EQ(b.substr(b.size() - std::min(b.size(), na_fokus.size())), na_fokus) << co;
+        const std::string &ukaz = d->vykreslovani.ukaz_kurzor;
+        EXPECT_TRUE(ukaz.empty() || (a + b).find(ukaz) == std::string::npos)
+            << co << ": the cursor stays hidden";
+    }
 }

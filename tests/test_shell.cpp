@@ -149,7 +149,7 @@ TEST_F(Shell, NavratDoMestaAZpetDoMenu) {
     EXPECT_EQ(panel(5), "Město:               Honkong");
     EXPECT_EQ(panel(15, 8), "Jméno:Li");
     EXPECT_EQ(okno(5).find("CO MUZES PODNIKNOUT:"), 12u);
-    EXPECT_EQ(hra.nova_hra, 0);
+    EXPECT_EQ(tok.nova_hra, 0);
     // The main menu no longer clears the panel once the game was left for it.
     SetUp();
     nova_hra("Li");
@@ -197,8 +197,8 @@ TEST_F(Shell, MestoPriOdmitnutemProdeji) {
     EXPECT_TRUE(hraj_az_dokud());
     std::strcpy(hra.mesto1, hra.mesto);
     hra.nakup_prodej = 0;
-    hra.vracim_se = 0;
-    hra.zadna_zmena = 1;
+    tok.vracim_se = 0;
+    tok.zadna_zmena = 1;
     stiskni(sled('p', sipka::dolu)); // the key that dismisses the message acts on the redrawn menu
     Obrazovka o = Obrazovka::game;
     dobehni([&] {
@@ -210,8 +210,8 @@ TEST_F(Shell, MestoPriOdmitnutemProdeji) {
     stiskni('P');
     dobehni([&] { o = game(); });
     EXPECT_TRUE(ZacinaNa(radek(24), "Bohužel máš nízkou populari"));
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
 }
 
 TEST_F(Shell, PanelNechavaOcasKratsihoTextu) {
@@ -250,7 +250,7 @@ class AnoNe : public Shell, public ::testing::WithParamInterface<PripadAnoNe> {}
 
 TEST_P(AnoNe, Volba) {
     init_screen(2, 0);
-    hra.sipka = 0;
+    tok.sipka = 0;
     stiskni(GetParam().klavesy);
     EXPECT_EQ(vyber_ano_ne(), GetParam().ano);
     EXPECT_EQ(usek(42, 22, 3), "Ano");
@@ -285,8 +285,8 @@ TEST_P(MalaVariantaMenu, Mesto) {
     nova_hra("Ma");
     EXPECT_TRUE(hraj_az_dokud());
     std::strcpy(hra.mesto1, hra.mesto);
-    hra.vracim_se = 0;
-    hra.zadna_zmena = 1;
+    tok.vracim_se = 0;
+    tok.zadna_zmena = 1;
     stiskni(GetParam().klavesy);
     Obrazovka o{};
     dobehni([&] { o = game(); });

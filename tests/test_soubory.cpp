@@ -5,12 +5,14 @@
 // parent then checks every file byte for byte and what the child's screen showed.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,8 @@
 #include <utility>
 
 #include "cp852.h"
+#include "formaty.h"
+#include "hlaseni.h"
 #include "mesta.h"
 #include "pomocne.h"
 #include "soubory.h"
@@ -124,6 +128,7 @@ struct Selhani {
     const char *soubor;
     int chyba = EIO;
     int od = 1;
+    int kolikrat = 0; // how many times in a row; 0: for good
 };
 
 void nastav_selhani(std::vector<Selhani> selhani) {
@@ -131,7 +136,8 @@ void nastav_selhani(std::vector<Selhani> selhani) {
     zkouska_kroku = [selhani, pocty](Krok k, std::string_view jmeno) {
         int n = ++(*pocty)[{k, std::string(jmeno)}];
         for (const Selhani &s : selhani)
-            if (s.krok == k && jmeno == s.soubor && n >= s.od)
+            if (s.krok == k && jmeno == s.soubor && n >= s.od &&
+                (s.kolikrat == 0 || n < s.od + s.kolikrat))
                 return s.chyba;
         return 0;
     };
@@ -213,7 +219,7 @@ class Soubory : public Konzolovy {
         std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
         if (jmeno)
             std::strcpy(hra.jmeno, jmeno);
-        hra.poprve = 0;
+        tok.poprve = 0;
     }
 };
 
@@ -245,6 +251,9 @@ struct RadekUlozeni {
     int signal = 0;                  // sent when the seam's first step on signal_soubor runs
     Krok signal_krok = Krok::vytvoreni;
     const char *signal_soubor = "";
+    // The undo failed too: the journal stays, and `po` holds once the next game recovered.
+    bool zurnal_zustane = false;
+    bool hracovy = false; // the files belong to the unprivileged player, as in a home
 };
 
 void PrintTo(const RadekUlozeni &r, std::ostream *o) {
@@ -258,6 +267,10 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
     vytvor("save1.dat", predloha("save_znama_crlf.dat"));
     vytvor("saves.dat", stara_jmena);
     vytvor("time.dat", stare_casy);
+    if (r.hracovy) {
+        for (const char *f : {"save1.dat", "saves.dat", "time.dat", "."})
+            ASSERT_EQ(chown(f, 65534, 65534), 0);
+    }
     if (r.necitelny)
         fs::permissions(r.necitelny, fs::perms::none);
     hra_v_behu();
@@ -282,15 +295,18 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
             bez_privilegii();
         save_game();
     });
-    if (r.necitelny)
+    if (r.necitelny) {
+        // A slot's file keeps its bits whatever happened: undo never replaced it by a copy.
+        EXPECT_EQ(fs::status(r.necitelny).permissions(), fs::perms::none);
         fs::permissions(r.necitelny, fs::perms::owner_read | fs::perms::owner_write);
+    }
 
     if (r.signal) {
         // The save ran to its end; the signal acted right after it.
         EXPECT_TRUE(WIFSIGNALED(b.stav) && WTERMSIG(b.stav) == r.signal) << b.stav;
     } else {
         ASSERT_TRUE(b.skoncil_sam()) << "status " << b.stav;
-        const bool ulozeno = std::string(r.po) == "NNN";
+        const bool ulozeno = std::string(r.po) == "NNN" && !r.zurnal_zustane;
         EXPECT_EQ(
             b.radek24,
             hlaseni(ulozeno ? "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"
@@ -303,6 +319,10 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
                                                                : std::optional<std::string>();
     if (hra_po)
         ocekavane_soubory.insert("save1.dat");
+    EXPECT_EQ(fs::exists(zurnal), r.zurnal_zustane);
+    if (r.zurnal_zustane) { // the next game, before it reads a list
+        EXPECT_TRUE(obnov_soubory(soubory_hry));
+    }
     EXPECT_EQ(soubor("save1.dat"), hra_po);
     EXPECT_EQ(soubor("saves.dat"), r.po[1] == 'N' ? nova_jmena : stara_jmena);
     EXPECT_EQ(soubor("time.dat"), r.po[2] == 'N' ? nove_casy : stare_casy);
@@ -337,13 +357,14 @@ INSTANTIATE_TEST_SUITE_P(
         RadekUlozeni{
             "JmenaNeprejmenovana", {{Krok::prejmenovani, "saves.dat"}}, "SSS", {jmena_nezapsana}},
         RadekUlozeni{"JmenaNadLimit", {}, "SSS", {jmena_nezapsana}, 125},
-        RadekUlozeni{"JmenaNeulozenaPlatformou", {}, "SSS", {jmena_nezapsana}, 0, nullptr, 2},
+        // The platform keeps a save in one go, after the last rename: its second use is the
+        // next save's.
+        RadekUlozeni{"PlatformaJednouZaUlozeni", {}, "NNN", {}, 0, nullptr, 2},
         RadekUlozeni{"CasyNevytvoreny", {{Krok::vytvoreni, "time.dat"}}, "SSS", {casy_neotevrene}},
         RadekUlozeni{"CasyNezapsane", {{Krok::zapis, "time.dat"}}, "SSS", {casy_nezapsane}},
         RadekUlozeni{"CasyNesynchronizovane", {{Krok::fsync, "time.dat"}}, "SSS", {casy_nezapsane}},
         RadekUlozeni{
             "CasyNeprejmenovane", {{Krok::prejmenovani, "time.dat"}}, "SSS", {casy_nezapsane}},
-        RadekUlozeni{"CasyNeulozenePlatformou", {}, "SSS", {casy_nezapsane}, 0, nullptr, 3},
         // The lists are there but cannot be read: nothing is written, no slot is wiped.
         RadekUlozeni{"JmenaNecitelna", {}, "SSS", {jmena_neotevrena}, 0, "saves.dat"},
         RadekUlozeni{"CasyNecitelne", {}, "SSS", {casy_neotevrene}, 0, "time.dat"},
@@ -351,17 +372,82 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Krok::cteni, "saves.dat", EIO, 2}},
                      "SSS",
                      {"Soubor saves.dat nešel přečíst!"}},
-        // The game file was renamed, saves.dat not, and the old game cannot be put back: the
-        // game file goes, so the old name never loads the new game.
-        RadekUlozeni{"HraNejdeVratit",
+        // The game file was renamed, saves.dat not: the old game comes back from its hard
+        // link, so nothing has to be written again (making a file fails here).
+        RadekUlozeni{"HraVracenaZOdkazu",
                      {{Krok::prejmenovani, "saves.dat"}, {Krok::vytvoreni, "save1.dat", EIO, 2}},
-                     "-SS",
+                     "SSS",
                      {jmena_nezapsana}},
-        // saves.dat cannot be put back after time.dat failed: name and game stay the new ones.
-        RadekUlozeni{"JmenaNejdeVratit",
+        RadekUlozeni{"JmenaVracenaZOdkazu",
                      {{Krok::prejmenovani, "time.dat"}, {Krok::vytvoreni, "saves.dat", EIO, 2}},
-                     "NNS",
+                     "SSS",
                      {casy_nezapsane}},
+        // Double failures: the undo's own rename fails as well. The journal stays, and the
+        // next game undoes the rest before it reads a list.
+        RadekUlozeni{"VraceniHrySelze",
+                     {{Krok::prejmenovani, "saves.dat"}, {Krok::prejmenovani, "save1.dat", EIO, 2}},
+                     "SSS",
+                     {jmena_nezapsana},
+                     0,
+                     nullptr,
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     true},
+        RadekUlozeni{"VraceniJmenSelze",
+                     {{Krok::prejmenovani, "time.dat"}, {Krok::prejmenovani, "saves.dat", EIO, 2}},
+                     "SSS",
+                     {casy_nezapsane},
+                     0,
+                     nullptr,
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     true},
+        // Not even the journal of the undo can be written: the journal of the save stands,
+        // and the next game completes the save instead. Never a mixed slot.
+        RadekUlozeni{"ZurnalVraceniNejdeZapsat",
+                     {{Krok::prejmenovani, "saves.dat"}, {Krok::vytvoreni, ".vorak.zurnal", EIO, 2}},
+                     "NNN",
+                     {jmena_nezapsana},
+                     0,
+                     nullptr,
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     true},
+        // The player's own slot of mode 000 and a list that cannot be replaced (immutable):
+        // the old game is kept by a hard link without reading it, and comes back whole.
+        RadekUlozeni{"NecitelnaHraAJmenaNejdeNahradit",
+                     {{Krok::prejmenovani, "saves.dat", EPERM}},
+                     "SSS",
+                     {jmena_nezapsana},
+                     0,
+                     "save1.dat",
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     false,
+                     true},
+        // Neither a link nor a copy of the unreadable old game can be made: nothing changes.
+        RadekUlozeni{"NecitelnaHraBezOdkazu",
+                     {{Krok::odkaz, "save1.dat", EPERM}, {Krok::prejmenovani, "saves.dat", EPERM}},
+                     "SSS",
+                     {hra_neotevrena},
+                     0,
+                     "save1.dat",
+                     0,
+                     0,
+                     Krok::vytvoreni,
+                     "",
+                     false,
+                     true},
+        // fsync interrupted by a signal is taken again, not a failed save.
+        RadekUlozeni{"FsyncPrerusenySignalem", {{Krok::fsync, "saves.dat", EINTR, 1, 3}}, "NNN", {}},
         // A signal that ends the game waits for the save to finish.
         RadekUlozeni{"SigtermPriVytvareniHry",
                      {},
@@ -539,7 +625,7 @@ TEST_F(DveHry, KonciZarovenObaVTabulce) {
         auto konci = [&](const char *jmeno, i32 prachy) {
             return spust([=, &b] {
                 std::strcpy(hra.jmeno, jmeno);
-                hra.stav[0] = prachy;
+                hra.hotovost() = prachy;
                 hra.obtiznost = 3;
                 b.cekej();
                 zapis_do_tabulky();
@@ -572,7 +658,7 @@ TEST_F(Soubory, ZamekJineHrySeHlasi) {
     hlasi_prave(kon.vypis(), {"Soubory hry právě používá jiná hra!"});
     EXPECT_EQ(soubor("saves.dat"), stara_jmena);
     EXPECT_EQ(soubor("time.dat"), stare_casy);
-    EXPECT_EQ(adresar(), (std::set<std::string>{Zamek::soubor, "saves.dat", "time.dat"}));
+    EXPECT_EQ(adresar(), (std::set<std::string>{"saves.dat", "time.dat"}));
 
     // The hall of fame: an entry is refused, while a player who does not enter is told so.
     vytvor("tabulka.dat", pet_zaznamu);
@@ -580,7 +666,7 @@ TEST_F(Soubory, ZamekJineHrySeHlasi) {
         SCOPED_TRACE(prachy);
         kon = Konzole{};
         hra.stav = {};
-        hra.stav[0] = prachy;
+        hra.hotovost() = prachy;
         auto [zapsan, hlaska] = do_tabulky();
         EXPECT_EQ(hlaska,
                   hlaseni(prachy ? "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"
@@ -600,8 +686,7 @@ TEST_F(Soubory, ZamekUvolnenyVcasSePocka) {
         if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(hotovo[1], "z", 1) != 1)
             _exit(1);
         usleep(300 * 1000);
-        unlink(Zamek::soubor); // released as the game releases it
-        close(fd);
+        close(fd); // released as the game releases it: the file stays
     });
     char c;
     ASSERT_EQ(read(hotovo[0], &c, 1), 1);
@@ -649,6 +734,218 @@ TEST_F(Soubory, ZamekPoJinemUzivateli) {
     EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
 }
 
+// Only a regular file is taken as the lock: never through a link, never waiting on a FIFO or a
+// device, and nothing in the lock's place is ever removed. A lock file that another user made
+// private is reported until its owner plays again, whose game opens it to everybody.
+TEST_F(Soubory, ZamekJenObycejnySoubor) {
+    struct Pripad {
+        const char *popis;
+        std::function<void()> priprav;
+        std::function<void()> zustalo; // checks that what was there stays as it was
+        bool bez_roota = false;
+    };
+    const Pripad pripady[] = {
+        {"FIFO", [] { ASSERT_EQ(mkfifo(Zamek::soubor, 0666), 0); },
+         [] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Zamek::soubor))); }},
+        {"device", [] { ASSERT_EQ(mknod(Zamek::soubor, S_IFCHR | 0666, makedev(1, 3)), 0); },
+         [] { EXPECT_TRUE(fs::is_character_file(fs::symlink_status(Zamek::soubor))); }},
+        {"symlink",
+         [] { fs::create_symlink("cil_odkazu", Zamek::soubor); },
+         [] {
+             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Zamek::soubor)));
+             EXPECT_FALSE(fs::exists("cil_odkazu")); // not made through the link
+         }},
+        {"0600 of another user",
+         [] {
+             vytvor(Zamek::soubor, "");
+             fs::permissions(Zamek::soubor, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         [] {
+             EXPECT_EQ(fs::status(Zamek::soubor).permissions(),
+                       fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true},
+    };
+    for (const Pripad &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        vycisti_adresar();
+        vytvor("saves.dat", stara_jmena);
+        vytvor("time.dat", stare_casy);
+        pr.priprav();
+        hra_v_behu();
+        kon = Konzole{};
+        q.klavesy.clear();
+        klavesy_ulozeni('1', "Nova");
+        const auto zacatek = std::chrono::steady_clock::now();
+        Beh b = v_potomkovi([&] {
+            if (pr.bez_roota)
+                bez_privilegii();
+            save_game();
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(2));
+        ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+        EXPECT_EQ(b.radek24,
+                  hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+        hlasi_prave(b.obrazovka, {"Soubor .vorak.lock nešel otevřít!"});
+        EXPECT_EQ(soubor("saves.dat"), stara_jmena);
+        pr.zustalo();
+    }
+
+    // The owner's next save opens the lock file to everybody; then the other user saves.
+    kon = Konzole{};
+    q.klavesy.clear();
+    klavesy_ulozeni('1', "Vlastnik");
+    dobehni(save_game);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(fs::status(Zamek::soubor).permissions(), static_cast<fs::perms>(0666));
+    kon = Konzole{};
+    q.klavesy.clear();
+    klavesy_ulozeni('2', "Jiny");
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        save_game();
+    });
+    EXPECT_EQ(b.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(soubor("save2.dat"), predloha("save_znama.dat"));
+}
+
+// A lock file the game makes is a regular file open to every user whatever the umask, and it
+// stays after the save; a huge one is taken as it is, neither read nor shortened.
+TEST_F(Soubory, ZamekZustavaAJeProVsechny) {
+    const mode_t maska = umask(077);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    dobehni(save_game);
+    umask(maska);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Zamek::soubor)));
+    EXPECT_EQ(fs::status(Zamek::soubor).permissions(), static_cast<fs::perms>(0666));
+
+    fs::resize_file(Zamek::soubor, 10ull << 30); // sparse
+    kon = Konzole{};
+    q.klavesy.clear();
+    klavesy_ulozeni('2', "Dalsi");
+    dobehni(save_game);
+    EXPECT_EQ(radek(24), hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+    EXPECT_EQ(fs::file_size(Zamek::soubor), 10ull << 30);
+}
+
+// --- The shared hall of fame: the table written in place through its lock file ---
+
+void otevri_tabulku(SdilenaTabulka &t) {
+    t.tabulka = open("tabulka.dat", O_RDWR | O_CLOEXEC);
+    t.zamek = open(Zamek::soubor, O_RDWR | O_CLOEXEC);
+}
+
+// Killed before each step of an entry, the table is the old one or the new one once the next
+// game has carried out what the lock file holds; the last row is a write that finished.
+TEST_F(Soubory, SdilenaTabulkaPoPaduStaraNeboNova) {
+    const std::string stara = pet_zaznamu;
+    const std::string nova = tabulka_souboru({{"Hrac B", 200}, {"A", 50}, {"B", 40}, {"C", 30}, {"D", 20}});
+    std::set<std::string> vysledky;
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        vycisti_adresar();
+        vytvor("tabulka.dat", stara);
+        vytvor(Zamek::soubor, "");
+        pid_t pid = fork();
+        if (pid == 0) {
+            int pocet = 0;
+            zkouska_kroku = [&pocet, n](Krok k, std::string_view) {
+                if (k != Krok::otevreni && k != Krok::cteni && ++pocet == n)
+                    raise(SIGKILL);
+                return 0;
+            };
+            SdilenaTabulka t;
+            otevri_tabulku(t);
+            Zamek z(t.zamek, {});
+            _exit(z.stav() == Zamek::ziskan && dokonci_tabulku(t) &&
+                          zapis_tabulku(t, nova) == Zapis::ok
+                      ? 0
+                      : 1);
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+        const bool zabit = WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL;
+        EXPECT_TRUE(zabit || (WIFEXITED(st) && WEXITSTATUS(st) == 0)) << st;
+        if (n == 9) {
+            EXPECT_FALSE(zabit) << "an entry has more steps than this table";
+        }
+        SdilenaTabulka t;
+        otevri_tabulku(t);
+        ASSERT_TRUE(dokonci_tabulku(t));
+        std::string obsah;
+        ASSERT_EQ(precti_tabulku(t, obsah), Precteno::ok);
+        EXPECT_TRUE(obsah == stara || obsah == nova) << obsah;
+        EXPECT_EQ(fs::file_size(Zamek::soubor), 0u);
+        vysledky.insert(obsah == stara ? "stara" : "nova");
+        EXPECT_EQ(adresar(), (std::set<std::string>{"tabulka.dat"}));
+    }
+    EXPECT_EQ(vysledky, (std::set<std::string>{"stara", "nova"}));
+}
+
+// A record cut short (the game died while writing it) never touched the table; a whole one
+// is written into it, even over a table cut short.
+TEST_F(Soubory, SdilenaTabulkaZaznamVZamku) {
+    const std::string nova = tabulka_souboru({{"N", 1}});
+    char hlavicka[64];
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : nova)
+        h = (h ^ c) * 1099511628211ull;
+    std::snprintf(hlavicka, sizeof hlavicka, "vorak-tabulka %zu %llx\n", nova.size(),
+                  static_cast<unsigned long long>(h));
+    const std::string zaznam = hlavicka + nova;
+    struct Pripad {
+        const char *popis;
+        std::string v_zamku, tabulka, po;
+    } pripady[] = {
+        {"cut short", zaznam.substr(0, zaznam.size() - 3), pet_zaznamu, pet_zaznamu},
+        {"whole, table untouched", zaznam, pet_zaznamu, nova},
+        {"whole, table half written", zaznam, nova.substr(0, 5) + pet_zaznamu, nova},
+        {"another byte", zaznam.substr(0, zaznam.size() - 1) + "X", pet_zaznamu, pet_zaznamu},
+    };
+    for (const Pripad &pr : pripady) {
+        SCOPED_TRACE(pr.popis);
+        vytvor("tabulka.dat", pr.tabulka);
+        vytvor(Zamek::soubor, pr.v_zamku);
+        SdilenaTabulka t;
+        otevri_tabulku(t);
+        ASSERT_TRUE(dokonci_tabulku(t));
+        EXPECT_EQ(soubor("tabulka.dat"), pr.po);
+        EXPECT_EQ(soubor(Zamek::soubor), "");
+    }
+}
+
+// The helper (the tests' one opens the files in its working directory) opens the two files,
+// never through a link nor anything but a regular file, and hands them over.
+TEST_F(Soubory, PomocnikPredaObaSoubory) {
+    {
+        vytvor("tabulka.dat", pet_zaznamu);
+        SdilenaTabulka t;
+        ASSERT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::ok);
+        std::string obsah;
+        ASSERT_EQ(precti_tabulku(t, obsah), Precteno::ok);
+        EXPECT_EQ(obsah, pet_zaznamu);
+        EXPECT_EQ(zapis_tabulku(t, "X\n1 1 \n"), Zapis::ok);
+        EXPECT_EQ(soubor("tabulka.dat"), "X\n1 1 \n");
+        EXPECT_TRUE(fs::is_regular_file(Zamek::soubor));
+    }
+    fs::remove("tabulka.dat");
+    ASSERT_EQ(mkfifo("tabulka.dat", 0666), 0);
+    SdilenaTabulka t;
+    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
+    fs::remove("tabulka.dat");
+    fs::create_symlink("jinam", "tabulka.dat");
+    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
+    EXPECT_FALSE(fs::exists("jinam"));
+    fs::remove("tabulka.dat");
+    vytvor("tabulka.dat", "");
+    fs::remove(Zamek::soubor);
+    ASSERT_EQ(mkfifo(Zamek::soubor, 0666), 0);
+    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::zamek);
+    EXPECT_EQ(otevri_sdilenou_tabulku("/neni/takovy/pomocnik", t), Otevreno::bez_pomocnika);
+}
+
 // --- The hall of fame when its file fails ---
 
 struct RadekTabulky {
@@ -688,8 +985,9 @@ TEST_F(Soubory, TabulkaPriSelhaniZustane) {
         if (r.necitelna)
             fs::permissions("tabulka.dat", fs::perms::none);
         hra = Hra{};
+        tok = Tok{};
         std::strcpy(hra.jmeno, "N");
-        hra.stav[0] = r.prachy;
+        hra.hotovost() = r.prachy;
         q.ulozeni = 0;
         q.ulozeni_selze = r.ulozeni_selze;
         Beh b = v_potomkovi([&] {
@@ -767,7 +1065,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
          "Pro pokračování stiskni klávesu SPACE!", "Soubor tabulka.dat nešel otevřít!"},
         {"tabulka FIFO pri zapisu", "tabulka.dat", fifo,
          [] {
-             hra.stav[0] = 1000;
+             hra.hotovost() = 1000;
              zapis_do_tabulky();
          },
          nezdar_tabulky, "Soubor tabulka.dat nešel otevřít!"},
@@ -776,6 +1074,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
         SCOPED_TRACE(pr.popis);
         vycisti_adresar();
         hra = Hra{};
+        tok = Tok{};
         kon = Konzole{};
         q.klavesy.clear();
         // The lists in place, so that the slot screen reports only the file under test.
@@ -824,6 +1123,34 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
 }
 
 // --- Permission bits ---
+
+// The player's own slot of mode 000 is saved over, and the new file is the owner's to read
+// and write: it loads again.
+TEST_F(Soubory, UlozeniPresVlastniPoziciSModem000) {
+    vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    vytvor("saves.dat", stara_jmena);
+    vytvor("time.dat", stare_casy);
+    for (const char *f : {"save1.dat", "saves.dat", "time.dat", "."})
+        ASSERT_EQ(chown(f, 65534, 65534), 0);
+    fs::permissions("save1.dat", fs::perms::none);
+    hra_v_behu();
+    klavesy_ulozeni('1', "Nova");
+    q.klavesy.push_back(klavesa::mezera);
+    q.klavesy.push_back('1');
+    q.klavesy.push_back(klavesa::enter);
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        save_game();
+        kon = Konzole{};
+        load_game();
+    });
+    ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+    EXPECT_EQ(b.radek24,
+              hlaseni("Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"));
+    EXPECT_EQ(fs::status("save1.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+}
 
 TEST_F(Soubory, NahradaZachovaPravaSouboru) {
     const mode_t maska = umask(022);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "hlaseni.h"
 #include "mesta.h"
 #include "pomocne.h"
 

@@ -413,3 +413,38 @@ TEST_F(Toolkit, LogoAKonec) {
     EXPECT_EQ(atribut(40, 10), 2 * 16);
     EXPECT_EQ(kon.kurzor, 1);
 }
+
+// Where the focus goes: the chosen row's hotkey letter, a field's insertion point after each
+// key, the end of a message while it stands; erasing the message gives it back.
+TEST_F(Toolkit, FokusNaVybranemRadkuPoliAZprave) {
+    window(3, 7, 47, 22);
+    centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 2, 4);
+    EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{})) << "a plain row takes no focus";
+    barva_centr_radka(46, 7, "Konec"_k, 1, "K", 3, 4);
+    EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{22, 13}));
+    barva_radka(15, 8, "Banka", 1, "B", 3, 4);
+    EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{17, 14}));
+
+    hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
+    EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{39, 24}));
+    smaz_znak(1, 24, my.smaz_text);
+    EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{17, 14}));
+
+    // the field's focus as each key is waited for
+    std::vector<Konzole::Misto> fokusy;
+    struct Sledujici : SkriptovanaPlatforma {
+        std::vector<Konzole::Misto> *fokusy;
+        int getch() override {
+            fokusy->push_back(kon.kde_fokus());
+            return SkriptovanaPlatforma::getch();
+        }
+    } s;
+    s.fokusy = &fokusy;
+    s.klavesy = {'1', '2', klavesa::backspace, klavesa::esc, 'n', klavesa::enter};
+    nastav_platformu(&s);
+    EXPECT_EQ(vloz_long(4, "", 30, 20), 1);
+    const std::vector<Konzole::Misto> cekane = {{30, 20}, {31, 20}, {32, 20}, {31, 20},
+                                                {30, 24}, {31, 20}};
+    EXPECT_EQ(fokusy, cekane) << "the quit prompt holds it at its end while it asks";
+    nastav_platformu(&p);
+}

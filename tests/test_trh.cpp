@@ -85,7 +85,7 @@ class Trh : public Konzolovy {
         init_screen(2, 0);
         init_pocty_vseho();
         std::strcpy(hra.mesto, "Kanton");
-        hra.poprve = 0;
+        tok.poprve = 0;
         const i32 trh[10][2] = {{200, 50},  {100, 200}, {30, 600},  {5, 1500},    {80, 25},
                                 {300, 100}, {500, 300}, {700, 900}, {1000, 2500}, {3, 15000}};
         std::memcpy(hra.bedny_mesto, trh, sizeof trh);
@@ -307,7 +307,7 @@ TEST_F(Trh, OdmitnutiPakNoveMnozstvi) {
     EXPECT_EQ(okno(15), rada({{1, "Chystáš se koupit 50 beden za 1250$"}}));
     EXPECT_EQ(hlaseni(), ""); // erased on the key that began the new amount
     EXPECT_EQ(kon.zvonky, 1);
-    EXPECT_EQ(hra.stav[7], 50); // "Ne" books nothing
+    EXPECT_EQ(hra.zbozi(kapacita), 50); // "Ne" books nothing
     EXPECT_EQ(hra.bedny_mesto[4][0], 80);
 }
 
@@ -342,10 +342,10 @@ TEST_P(ZauctovaniNakupuAProdeje, Koupeni) {
     hra.prodej = c.prodej;
     hra.akt_zbozi = c.k;
     koupeni(c.n);
-    EXPECT_EQ(hra.stav[0], c.hotovost);
-    EXPECT_EQ(hra.stav[7], c.prazdne);
-    EXPECT_EQ(hra.stav[3 + c.k], c.drzeno);
-    EXPECT_EQ(hra.stav[12], c.lodi);
+    EXPECT_EQ(hra.hotovost(), c.hotovost);
+    EXPECT_EQ(hra.zbozi(kapacita), c.prazdne);
+    EXPECT_EQ(hra.zbozi(c.k), c.drzeno);
+    EXPECT_EQ(hra.zbozi(lod), c.lodi);
     EXPECT_EQ(hra.bedny_mesto[c.k][0], c.zasoba);
     if (c.prodej == 0) {
         EXPECT_EQ(hra.popularita, 100); // a purchase never costs popularity
@@ -369,14 +369,14 @@ class DanZProdeje : public Trh, public ::testing::WithParamInterface<PripadDane>
 TEST_P(DanZProdeje, Koupeni) {
     const PripadDane &c = GetParam();
     SCOPED_TRACE(c.zisk);
-    hra.stav[3] = 1;
-    hra.stav[0] = 100000;
+    hra.zbozi(konzervy) = 1;
+    hra.hotovost() = 100000;
     hra.bedny_mesto[0][1] = c.zisk;
     hra.prodej = 1;
     hra.akt_zbozi = 0;
     koupeni(1);
     EXPECT_EQ(hra.dan, c.dan);
-    EXPECT_EQ(hra.stav[0], 100000 + c.zisk - c.dan);
+    EXPECT_EQ(hra.hotovost(), 100000 + c.zisk - c.dan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trh, DanZProdeje, ::testing::ValuesIn(pripady_dane),
@@ -400,15 +400,15 @@ TEST_P(PopularitaZaProdej, Koupeni) {
     const PripadZtraty &c = GetParam();
     SCOPED_TRACE(c.cisty_zisk);
     hra.stav = {};
-    hra.stav[0] = 10000;
-    hra.stav[3] = 1;
+    hra.hotovost() = 10000;
+    hra.zbozi(konzervy) = 1;
     std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
     hra.bedny_mesto[0][1] = c.zisk;
     hra.prodej = 1;
     hra.akt_zbozi = 0;
     koupeni(1);
     EXPECT_EQ(hra.aktivapasiva_pred, 10000);
-    EXPECT_EQ(hra.stav[0] - 10000, c.cisty_zisk);
+    EXPECT_EQ(hra.hotovost() - 10000, c.cisty_zisk);
     EXPECT_EQ(hra.popularita, 100 - c.ztrata);
 }
 
@@ -436,8 +436,8 @@ TEST_P(PopularitaPriMalemNeboZapornemMajetku, Koupeni) {
     const PripadMalehoMajetku &c = GetParam();
     SCOPED_TRACE(testing::Message() << c.hotovost << " " << c.zisk);
     hra.stav = {};
-    hra.stav[0] = c.hotovost;
-    hra.stav[3] = 1;
+    hra.hotovost() = c.hotovost;
+    hra.zbozi(konzervy) = 1;
     std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
     hra.bedny_mesto[0][1] = c.zisk;
     hra.prodej = 1;
@@ -527,8 +527,8 @@ TEST_P(InfoRadky, Nakup) {
     SCOPED_TRACE(c.r12);
     hra.prodej = c.prodej;
     hra.akt_zbozi = 3;
-    hra.stav[0] = c.hotovost;
-    hra.stav[6] = c.drzeno;
+    hra.hotovost() = c.hotovost;
+    hra.zbozi(opium) = c.drzeno;
     hra.bedny_mesto[3][0] = c.zasoba;
     hra.bedny_mesto[3][1] = c.cena;
     init_hlavni_okno();
@@ -588,8 +588,8 @@ TEST_P(Kurzor, Nakup) {
     SCOPED_TRACE(c.nazev);
     stiskni(c.klavesy);
     dobehni([] { nakup(); });
-    EXPECT_EQ(hra.cislo_radku, c.radek);
-    EXPECT_EQ(hra.cislo_sloupce, c.sloupec);
+    EXPECT_EQ(tok.cislo_radku, c.radek);
+    EXPECT_EQ(tok.cislo_sloupce, c.sloupec);
     EXPECT_EQ(hra.akt_zbozi, c.zbozi);
     // Exactly the reached row is highlighted; the text cell after the hotkey tells.
     for (int k = 0; k < 11; ++k) {
@@ -628,8 +628,8 @@ TEST_P(OdchodZTrhu, Prodej) {
     Obrazovka o = Obrazovka::hlavni_menu;
     dobehni([&] { o = prodej_zbozi(); });
     EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(hra.vracim_se, 0);
-    EXPECT_EQ(hra.zadna_zmena, 1);
+    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_STREQ(hra.mesto, "Kanton");
 }
 
@@ -650,8 +650,8 @@ TEST_F(Trh, VolbaZbozi) {
     stiskni('7');
     dobehni([] { prodej_zbozi(); });
     EXPECT_EQ(hra.akt_zbozi, 7);
-    EXPECT_EQ(hra.cislo_sloupce, 1);
-    EXPECT_EQ(hra.cislo_radku, 2);
+    EXPECT_EQ(tok.cislo_sloupce, 1);
+    EXPECT_EQ(tok.cislo_radku, 2);
     EXPECT_EQ(atribut(12, 15), 2 * 16); // leaving row plain again
     EXPECT_EQ(atribut(27, 12), 3 * 16); // Kaviár highlighted
     EXPECT_EQ(okno(11), rada({{1, "Poptávka je mala. Beden ve městě: 700"}}));

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "cp852.h"
+#include "formaty.h"
 #include "mesta.h"
 #include "okna.h"
 #include "pomocne.h"
@@ -43,10 +44,10 @@ void znama_hra() {
     const i32 ceny[10] = {12, 240, 700, 1800, 4, 120, 345, 1100, 2900, 19000};
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][1] = ceny[k], hra.bedny_mesto[k][0] = 100 + k;
-    hra.poprve = 0;
+    tok.poprve = 0;
 }
 
-// The fields a load may change, as one comparable text.
+// The fields a load may change, with the flow flags it sets, as one comparable text.
 std::string herni_stav(const Hra &h) {
     std::ostringstream s;
     s << h.jmeno << '|' << h.mesto << '|' << h.mesto1 << '|' << h.pocet_plaveb << ' ' << h.rok
@@ -55,8 +56,8 @@ std::string herni_stav(const Hra &h) {
         s << v << ' ';
     for (auto &b : h.bedny_mesto)
         s << b[0] << '/' << b[1] << ' ';
-    s << '|' << h.load << h.popik << ' ' << h.koef_naklady_za_lod << ' ' << h.koef_naklady_za_bedny
-      << ' ' << h.koef_mestska_dan << ' ' << h.koef_popularita;
+    s << '|' << tok.load << tok.popik << ' ' << h.koef_naklady_za_lod << ' '
+      << h.koef_naklady_za_bedny << ' ' << h.koef_mestska_dan << ' ' << h.koef_popularita;
     return s.str();
 }
 
@@ -131,10 +132,45 @@ TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
     EXPECT_EQ(okno(6), rada({{1, "2)"}, {15, " Výlet do Kalkaty"}, {38, " 9:05:07"}}));
 }
 
+// In a fresh directory none of the game's own files is there yet: the save screen, the first
+// save, the load screen and the first entry into the hall of fame count them as empty and
+// say nothing about them. A list or table that is there but cannot be read (a directory)
+// keeps its message.
+TEST_F(Ukladani, ChybejiciVlastniSouboryBezZpravy) {
+    znama_hra();
+    stiskni('1');
+    stiskni(klavesa::enter);
+    pis("Prvni");
+    stiskni(klavesa::enter);
+    stiskni(klavesa::mezera);
+    ASSERT_EQ(obrazovka(save_game), Obrazovka::hlavni_menu);
+    EXPECT_FALSE(na_obrazovce("nešel")) << "the first save";
+    EXPECT_TRUE(soubor("saves.dat").has_value());
+    p.klavesy.clear();
+    std::strcpy(hra.jmeno, "N");
+    hra.hotovost() = 100;
+    dobehni(zapis_do_tabulky);
+    EXPECT_FALSE(na_obrazovce("nešel")) << "the first quit";
+    EXPECT_EQ(radek(24),
+              hlaseni("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"));
+
+    for (const char *jmeno : {"saves.dat", "time.dat", "tabulka.dat"}) {
+        for (const auto &f : adresar())
+            fs::remove_all(f);
+        fs::create_directory(jmeno);
+        kon = Konzole{};
+        if (std::string(jmeno) == "tabulka.dat")
+            dobehni(cist_tabulka);
+        else
+            obrazovka(load_game);
+        EXPECT_TRUE(na_obrazovce(std::string("Soubor ") + jmeno + " nešel otevřít!")) << jmeno;
+    }
+}
+
 TEST_F(Ukladani, SeznamPozicAVolbaCisla) {
     vytvor("saves.dat", cp("Ranní obchod\n\n\n\n\n\n\n\nPětadvacet znaků dlouhé j\n\n"));
     vytvor("time.dat", "10:15:00\n\n\n\n\n\n\n\n23:59:59\n\n");
-    hra.poprve = 0;
+    tok.poprve = 0;
     stiskni('6');
     stiskni(klavesa::enter);
     EXPECT_FALSE(obrazovka(save_game));
@@ -205,7 +241,7 @@ TEST_F(Ukladani, NazevPoziceVPoliMeziZavorkami) {
 }
 
 TEST_F(Ukladani, UlozeniPredHrouOdmitnuto) {
-    hra.poprve = 1;
+    tok.poprve = 1;
     EXPECT_FALSE(obrazovka(save_game));
     EXPECT_EQ(
         radek(24),
@@ -222,6 +258,8 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     const std::string ulozeno = herni_stav(hra);
 
     hra = Hra{};
+
+    tok = Tok{};
     mesta_z_dat(hra);
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][0] = 7 * k, hra.bedny_mesto[k][1] = 1;
@@ -253,8 +291,8 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     EXPECT_EQ(hra.bedny_mesto[0][1], 12);
     EXPECT_EQ(hra.pet_mest, (std::array<int, 5>{3, 4, 5, 6, 7}));
     EXPECT_EQ(hra.nakup_prodej, 0);
-    EXPECT_EQ(hra.load, 1);
-    EXPECT_EQ(hra.popik, 1);
+    EXPECT_EQ(tok.load, 1);
+    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.koef_naklady_za_lod, 250);
     EXPECT_EQ(hra.koef_naklady_za_bedny, 20);
     EXPECT_DOUBLE_EQ(hra.koef_mestska_dan, 1.4);
@@ -263,7 +301,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     // Apart from the market's stock, the load gives back what was saved.
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][0] = 100 + k;
-    hra.load = 0, hra.popik = 0;
+    tok.load = 0, tok.popik = 0;
     hra.koef_naklady_za_lod = hra.koef_naklady_za_bedny = hra.koef_popularita = 0;
     hra.koef_mestska_dan = 0;
     EXPECT_EQ(herni_stav(hra), ulozeno);
@@ -281,7 +319,7 @@ TEST_F(Ukladani, SouboryScrLfSeCtouStejne) {
     EXPECT_EQ(okno(7), rada({{1, "3)"}, {15, "  Třetí"}, {38, " 9:05:07"}}));
     EXPECT_STREQ(hra.jmeno, "Jan Novák"_k);
     EXPECT_STREQ(hra.mesto, "Kalkata");
-    EXPECT_EQ(hra.stav[12], 1);
+    EXPECT_EQ(hra.zbozi(lod), 1);
     EXPECT_EQ(hra.bedny_mesto[9][1], 19000);
 }
 
@@ -322,7 +360,7 @@ TEST_F(Ukladani, DruheUlozeniDoPoziceNahradiPrvni) {
     znama_hra();
     p.cas = {10, 0, 0};
     uloz('1', "Prvni");
-    hra.stav[0] = 999;
+    hra.hotovost() = 999;
     std::strcpy(hra.mesto1, "Batavia");
     p.cas = {11, 22, 33};
     uloz('1', "Druha");
@@ -381,7 +419,7 @@ TEST_P(PrazdnaNeboPoskozenaPoziceNicNemeni, Nahrani) {
     std::strcpy(hra.jmeno, "Puvodni");
     std::strcpy(hra.mesto, "Honkong");
     std::strcpy(hra.mesto1, "Honkong");
-    hra.stav[0] = 5000;
+    hra.hotovost() = 5000;
     hra.bedny_mesto[3][1] = 77;
     hra.obtiznost = 1;
     nastav_koeficienty(1);
@@ -657,7 +695,7 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     vytvor("saves.dat", "Stara\n\n\n\n\n\n\n\n\n\n");
     vytvor("time.dat", "08:00:00\n\n\n\n\n\n\n\n\n\n");
     vytvor("save2.dat", predloha("save_znama.dat"));
-    hra.poprve = 0;
+    tok.poprve = 0;
     std::strcpy(hra.mesto1, "Batavia");
     auto uloz_na_plny_disk = [this](char pozice, bool potvrdit) {
         p.klavesy.clear();
@@ -698,7 +736,7 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
 // Without any list yet the failed slot's name lives only in memory: it must not show up in
 // the slot list, where loading it would only say the slot is empty.
 TEST_F(Ukladani, NeulozenaPoziceNezustaneVSeznamu) {
-    hra.poprve = 0;
+    tok.poprve = 0;
     std::strcpy(hra.mesto1, "Batavia");
     stiskni('1');
     stiskni(klavesa::enter);
@@ -709,9 +747,13 @@ TEST_F(Ukladani, NeulozenaPoziceNezustaneVSeznamu) {
         EXPECT_FALSE(obrazovka(save_game));
     }
     EXPECT_TRUE(na_obrazovce("Hru se nepodařilo uložit."));
-    EXPECT_STREQ(hra.jmena_save[0], "");
-    EXPECT_STREQ(hra.time_save[0], "");
-    EXPECT_EQ(adresar(), std::set<std::string>{});
+    p.klavesy.clear();
+    kon = Konzole{};
+    stiskni('2'); // an empty slot: the list stays on the screen with the message
+    stiskni(klavesa::enter);
+    obrazovka(load_game);
+    EXPECT_EQ(kon.usek(3, 11, 6), "1)    ");
+    EXPECT_FALSE(na_obrazovce("Nova"));
 }
 
 TEST_F(Ukladani, ZapisPresDocasnySoubor) {
@@ -814,7 +856,7 @@ TEST_F(Ukladani, PoskozenaTabulkaSeHlasiANeprepise) {
     const std::string poskozena = "A\n50 1 \nB\x07\n40 1 \n";
     vytvor("tabulka.dat", poskozena);
     std::strcpy(hra.jmeno, "N");
-    hra.stav[0] = 1000;
+    hra.hotovost() = 1000;
     hra.obtiznost = 1;
     ASSERT_TRUE(dobehni(zapis_do_tabulky));
     EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat je poškozený!"));
@@ -847,7 +889,7 @@ TEST_F(Ukladani, NejdelsiJmenoAMestoVPanelu) {
     stiskni(klavesa::enter);
     stiskni(klavesa::mezera);
     ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
-    hra.zadna_zmena = 1;
+    tok.zadna_zmena = 1;
     tisk_aktualni_stav();
     EXPECT_EQ(usek(51, 21, 28), "Jméno:Jednadvacet znaku!!!! ");
     EXPECT_EQ(usek(51, 11, 28), std::string(9, ' ') + "Devatenactznakmesto");
@@ -944,7 +986,7 @@ INSTANTIATE_TEST_SUITE_P(Ukladani, VstupDoTabulky, ::testing::ValuesIn(pripady_t
 TEST_F(Ukladani, ZapsanaTabulkaPoBajtech) {
     vytvor("tabulka.dat", predloha("tabulka_zobrazeni.dat"));
     std::strcpy(hra.jmeno, "Wang Čou"_k);
-    hra.stav[0] = 70000;
+    hra.hotovost() = 70000;
     hra.obtiznost = 1;
     dobehni(zapis_do_tabulky);
     const std::string zapsano = soubor("tabulka.dat").value_or("");
@@ -955,7 +997,7 @@ TEST_F(Ukladani, ZapsanaTabulkaPoBajtech) {
               hlaseni("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"));
     EXPECT_EQ(atribut(1, 24), zprava_barvy);
 
-    hra.stav[0] = 0; // equal to the new fifth place
+    hra.hotovost() = 0; // equal to the new fifth place
     kon = Konzole{};
     dobehni(zapis_do_tabulky);
     EXPECT_EQ(radek(24),
@@ -968,7 +1010,7 @@ TEST_F(Ukladani, NezapsanaTabulkaSeHlasi) {
         tabulka_souboru({{"A", 50, 1}, {"B", 40, 1}, {"C", 30, 1}, {"D", 20, 1}, {"E", 10, 1}});
     vytvor("tabulka.dat", stara);
     std::strcpy(hra.jmeno, "N");
-    hra.stav[0] = 100;
+    hra.hotovost() = 100;
     {
         PlnyDisk disk;
         dobehni(zapis_do_tabulky);
@@ -1016,7 +1058,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a file: its message, and the rows as they are in memory.
 TEST_F(Ukladani, ZobrazenaTabulkaBezSouboru) {
     dobehni(cist_tabulka);
-    EXPECT_TRUE(na_obrazovce("Soubor tabulka.dat nešel otevřít!"));
+    EXPECT_FALSE(na_obrazovce("nešel")) << "no table yet is an empty one";
     EXPECT_EQ(okno(5), rada({{1, "1)"}, {36, "0"}}));
     EXPECT_EQ(okno(9), rada({{1, "5)"}, {36, "0"}}));
 }

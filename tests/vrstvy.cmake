@@ -1,4 +1,5 @@
-# Fails when a screen in game/obrazovky includes another screen's header or the shell's.
+# Fails when a screen in game/obrazovky includes another screen's header or the shell's, or a
+# file of game/svet includes by a path.
 # Run as: cmake -DZDROJE=<source dir> -P vrstvy.cmake
 file(GLOB hlavicky RELATIVE ${ZDROJE}/game/obrazovky ${ZDROJE}/game/obrazovky/*.h)
 file(GLOB soubory ${ZDROJE}/game/obrazovky/*.h ${ZDROJE}/game/obrazovky/*.cpp)
@@ -18,4 +19,19 @@ foreach(soubor IN LISTS soubory)
 endforeach()
 if(chyby)
   message(FATAL_ERROR "A screen includes another screen or the shell:\n${chyby}")
+endif()
+
+# The rules layer sees only its own folder and the toolkit's base on its include path; a path
+# that climbs out of it would get round that.
+file(GLOB svet ${ZDROJE}/game/svet/*.h ${ZDROJE}/game/svet/*.cpp)
+foreach(soubor IN LISTS svet)
+  file(STRINGS ${soubor} radky REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(radek IN LISTS radky)
+    if(radek MATCHES "/")
+      string(APPEND chyby "${soubor}: ${radek}\n")
+    endif()
+  endforeach()
+endforeach()
+if(chyby)
+  message(FATAL_ERROR "A file of the rules layer includes by a path:\n${chyby}")
 endif()

@@ -1,6 +1,10 @@
 // MY, the console toolkit: writing at positions and in colours, centring, menu rows,
 // frames, erasing, the clock, the message line, the quit prompt, the title and closing
 // screens, the one wait for a key, and the line input fields.
+//
+// It is the console library's full set, so some of it the game does not call: even, fakt,
+// vloz_double, vloz_male, vloz_hex, pokracuj, znovu, smaz_radku, wherex and wherey are each
+// marked "(not called by the game)" below; the tests keep them working.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +32,6 @@ struct StavMY {
 inline StavMY my;
 inline Konzole kon;
 
-// The platform the toolkit reads keys and time from; the game sets it once.
-void nastav_platformu(Platforma *p);
-Platforma &platforma();
-
 // Thrown by end() once the credits have been acknowledged; main catches it, restores the
 // terminal and returns the code.
 struct KonecProgramu {
@@ -41,8 +41,8 @@ struct KonecProgramu {
 // Console operations on the model.
 inline void window(int l, int t, int r, int b) { kon.window(l, t, r, b); }
 inline void gotoxy(int x, int y) { kon.gotoxy(x, y); }
-inline int wherex() { return kon.wherex(); }
-inline int wherey() { return kon.wherey(); }
+inline int wherex() { return kon.wherex(); } // (not called by the game)
+inline int wherey() { return kon.wherey(); } // (not called by the game)
 inline void clrscr() { kon.clrscr(); }
 inline void textattr(int a) { kon.textattr(a); }
 inline void textbackground(int c) { kon.textbackground(c); }
@@ -74,11 +74,11 @@ void centr_text(int delka_okna, int y, const char *text);
 void barva_centr_text(int delka_okna, int y, const char *text, int barva_pozadi, int barva_text);
 void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text);
 void smaz_znak(int x, int y, int i);
-void smaz_radku(int x, int y, int znaku, int i);
+void smaz_radku(int x, int y, int znaku, int i); // (not called by the game)
 void ramecek(int sloupcu, int radku, int rohx, int rohy, const char *text, int barva_pozadi,
              int barva_text, int vybarvit);
-int even(std::int32_t i);
-std::int32_t fakt(std::int32_t i);
+int even(std::int32_t i);          // (not called by the game)
+std::int32_t fakt(std::int32_t i); // (not called by the game)
 
 // Clock, messages and prompts.
 void cekej_na_klavesu(int barva_pozadi, int barva_text);
@@ -87,12 +87,12 @@ void logo(int barva_pozadi, int barva_text);
 [[noreturn]] void end();
 void hlaska(const char *text, int barva_pozadi, int barva_text);
 void konec(const char *text, int barva_pozadi, int barva_text);
-void pokracuj(const char *text, int barva_pozadi, int barva_text);
-int znovu(const char *text, int barva_pozadi, int barva_text);
+void pokracuj(const char *text, int barva_pozadi, int barva_text); // (not called by the game)
+int znovu(const char *text, int barva_pozadi, int barva_text);     // (not called by the game)
 
 // Line input fields; x, y are screen positions.
 std::int32_t vloz_long(int delka, const char *text, int x, int y);
-long double vloz_double(int delka, const char *text, int x, int y);
+long double vloz_double(int delka, const char *text, int x, int y); // (not called by the game)
 void vloz_text(int delka, const char *text, int x, int y);
-void vloz_male(int delka, const char *text, int x, int y);
-void vloz_hex(int delka, const char *text, int x, int y);
+void vloz_male(int delka, const char *text, int x, int y); // (not called by the game)
+void vloz_hex(int delka, const char *text, int x, int y);  // (not called by the game)

@@ -72,8 +72,8 @@ void DekoderKlaves::cas(std::int64_t ted_ms) {
 }
 
 std::int64_t DekoderKlaves::termin() const {
-    // A UTF-8 character in progress waits for its bytes; everything else started by Esc times out.
-    if (stav_ == Stav::zaklad || stav_ == Stav::utf8)
+    // A character in progress waits for its bytes; everything else started by Esc times out.
+    if (stav_ == Stav::zaklad || stav_ == Stav::utf8 || stav_ == Stav::vicebajt)
         return -1;
     return posledni_ms_ + cekani_esc_ms;
 }
@@ -91,12 +91,14 @@ void DekoderKlaves::bajt(unsigned char b) {
             stav_ = Stav::ss3;
         else if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X')
             stav_ = Stav::retezec;
-        else if (b == ESC) {
-            klavesy.push_back(27); // Esc pressed twice: the first is a key, the second waits
-            stav_ = Stav::esc;
+        else {
+            // No sequence starts so (Esc and a key typed quickly, or Alt with one): a lone
+            // Esc, then the key itself, which may be another Esc.
+            klavesy.push_back(27);
+            zakladni(b);
         }
-        // anything else after Esc is an Alt chord: dropped with its Esc
-        sekvence_.clear();
+        if (stav_ != Stav::utf8 && stav_ != Stav::vicebajt)
+            sekvence_.clear();
         return;
     case Stav::csi:
     case Stav::ss3:
@@ -134,6 +136,9 @@ void DekoderKlaves::bajt(unsigned char b) {
         if (--zbyva_ == 0)
             stav_ = Stav::zaklad;
         return;
+    case Stav::vicebajt:
+        dalsi_vicebajtovy(b);
+        return;
     case Stav::utf8:
         if ((b & 0xC0) != 0x80) {
             stav_ = Stav::zaklad; // a broken character is dropped
@@ -158,6 +163,12 @@ void DekoderKlaves::bajt(unsigned char b) {
 void DekoderKlaves::zakladni(unsigned char b) {
     if (b == ESC) {
         stav_ = Stav::esc;
+        return;
+    }
+    if (b >= 0x80 && prevod_) {
+        stav_ = Stav::vicebajt;
+        sekvence_.clear();
+        dalsi_vicebajtovy(b);
         return;
     }
     if (b >= 0x80 && jednobajtova_) {
@@ -225,9 +236,43 @@ void DekoderKlaves::konec_csi(unsigned char koncovy) {
 void DekoderKlaves::konec_ss3(unsigned char koncovy) {
     if (!sekvence_.empty())
         return;
+    // The keypad in application mode: Enter, '=', the operators, the point and the digits
+    // ("ESC O j" .. "ESC O y" are * + , - . / 0..9) as the keys they stand for.
+    if (koncovy == 'M') {
+        klavesy.push_back(enter);
+        return;
+    }
+    if (koncovy == 'X' || (koncovy >= 'j' && koncovy <= 'y')) {
+        klavesy.push_back(koncovy == 'X' ? '=' : '*' + (koncovy - 'j'));
+        return;
+    }
     int k = sipka(koncovy);
     if (k < 0 && koncovy >= 'P' && koncovy <= 'S')
         k = f1 + koncovy - 'P';
     if (k >= 0)
         rozsirena(k);
+}
+
+// One more byte of a multi-byte set's character; a byte that cannot continue it ends it
+// (the broken start is dropped, as a broken UTF-8 character is) and counts on its own.
+void DekoderKlaves::dalsi_vicebajtovy(unsigned char b) {
+    if (!sekvence_.empty() && b < 0x30) {
+        stav_ = Stav::zaklad;
+        sekvence_.clear();
+        zakladni(b);
+        return;
+    }
+    sekvence_.push_back(static_cast<char>(b));
+    int kod = prevod_(sekvence_);
+    if (kod == neuplny && sekvence_.size() < 4)
+        return;
+    stav_ = Stav::zaklad;
+    std::string zbytek = sekvence_.substr(1);
+    sekvence_.clear();
+    if (kod >= 128 && kod <= 255) {
+        klavesy.push_back(kod);
+    } else if (kod == chybny || kod == neuplny) {
+        for (char c : zbytek) // the first byte begins nothing: the others count on their own
+            bajt(static_cast<unsigned char>(c));
+    }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,19 +42,29 @@ class DekoderKlaves {
     // Typed bytes 128..255 are single characters of a one-byte set: `kody` gives each one's
     // code page 852 code, or -1 to drop it. Without this they are read as UTF-8.
     void jednobajtova_sada(const std::array<int, 128> &kody) { sada_ = kody, jednobajtova_ = true; }
+    // Typed bytes 128..255 begin characters of a multi-byte set (GB18030): `prevod` gives
+    // the code page 852 code of a character's bytes, or one of the three answers below.
+    static constexpr int mimo_sadu = -1; // a whole character that code page 852 lacks
+    static constexpr int neuplny = -2;   // the bytes so far begin a character
+    static constexpr int chybny = -3;    // the bytes begin no character
+    void vicebajtova_sada(std::function<int(std::string_view)> prevod) {
+        prevod_ = std::move(prevod);
+    }
 
   private:
-    enum class Stav { zaklad, esc, csi, ss3, retezec, retezec_esc, linux_f, mys, utf8 };
+    enum class Stav { zaklad, esc, csi, ss3, retezec, retezec_esc, linux_f, mys, utf8, vicebajt };
     Stav stav_ = Stav::zaklad;
     std::string sekvence_; // parameters of a CSI or SS3 sequence, or UTF-8 bytes so far
     int zbyva_ = 0;        // bytes still expected of a UTF-8 character or a mouse report
     std::int64_t posledni_ms_ = 0;
     bool jednobajtova_ = false;
     std::array<int, 128> sada_{};
+    std::function<int(std::string_view)> prevod_;
 
     void bajt(unsigned char b);
     void zakladni(unsigned char b);
     void konec_csi(unsigned char koncovy);
     void konec_ss3(unsigned char koncovy);
+    void dalsi_vicebajtovy(unsigned char b);
     void rozsirena(int druhy) { klavesy.push_back(0), klavesy.push_back(druhy); }
 };

@@ -39,6 +39,19 @@ class Konzole {
     int kurzor = 2;  // 0 hidden, 1 solid block, 2 normal
     long tony = 0;   // tones sounded by coloured output of code 7
     long zvonky = 0; // bells written by plain output
+    // The screen colours the game runs in (set with them), for a terminal without colours to
+    // tell the highlight bar and the coloured letters from the rest.
+    std::int16_t barvy_obrazovky = vychozi_barvy;
+
+    // Where the player's attention is, in screen positions (0 for nowhere): the chosen row,
+    // the insertion point of a field; a message on the bottom lines takes it while it stands.
+    // Nothing the console shows depends on it; a terminal puts its hidden cursor there.
+    struct Misto {
+        int x = 0, y = 0;
+        bool operator==(const Misto &) const = default;
+    };
+    Misto fokus, fokus_zpravy;
+    Misto kde_fokus() const { return fokus_zpravy.x > 0 ? fokus_zpravy : fokus; }
 
     // The console operations.
     void window(int l, int t, int r, int b);

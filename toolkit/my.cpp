@@ -1,12 +1,15 @@
 #include "MY.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-Platforma *aktivni = nullptr;
+// The message line, row 24, and the whole screen as the output window.
+void okno_hlasky() { window(1, 24, 80, 24); }
+void cela_obrazovka() { window(1, 1, 80, 25); }
 
 int delka(const char *text) {
     return static_cast<int>(std::strlen(text));
@@ -21,12 +24,18 @@ int sloupec_stredu(int delka_okna, const char *text) {
 
 const char *const otazka_konce = "Chces ukoncit program (y/n)? ";
 
+// The message line's text ends at the cursor: the focus goes there while the text stands.
+void fokus_za_zpravou() {
+    kon.fokus_zpravy = {kon.kx, kon.ky};
+}
+
 // The quit prompt's own key loop: returns 'Y', 'N' or Esc and leaves the message line cleared.
 int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     int k;
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
@@ -35,16 +44,18 @@ int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
             break;
         zvonek();
     }
-    window(1, 24, 80, 24);
+    okno_hlasky();
     clrscr();
+    kon.fokus_zpravy = {};
     return k;
 }
 
 void vymaz_radek_hlaseni() {
-    window(1, 24, 80, 24);
+    okno_hlasky();
     clrscr();
+    kon.fokus_zpravy = {};
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 // After "y" in the quit prompt: "Press any key to continue...", then the credits. Esc in that
@@ -54,16 +65,18 @@ void vymaz_radek_hlaseni() {
     const char *text = "\aPress any key to continue...";
     for (;;) {
         init(my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
+        fokus_za_zpravou();
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         if (getch() != klavesa::esc)
             break;
         if (odpoved_na_konec(otazka_konce, my.n_poz, my.n_tex) == 'Y')
             continue;
         init(my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
+        fokus_za_zpravou();
         my.zmacknuto = 1;
         break;
     }
@@ -94,8 +107,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     // Callers keep delka within the buffer; a larger one is held there rather than overrun.
     if (delka_pole > kapacita)
         delka_pole = kapacita;
-    window(1, 1, 80, 25);
-    int lenght = delka(text);
+    cela_obrazovka();
+    int delka_vyzvy = delka(text);
     textxy(x, y, text);
     // The whole buffer: a full decimal field holds its point as one character more.
     std::memset(digit, 0, static_cast<std::size_t>(kapacita) + 2);
@@ -103,6 +116,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     bool tecka = false;
     int kde_tecka = -1;
     for (;;) {
+        kon.fokus = {std::min(x + pocet, static_cast<int>(Konzole::sirka)), y};
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         int k = getch();
         if (k == klavesa::esc) {
@@ -129,7 +143,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
             continue;
         }
         gotoxy(x + pocet, y);
-        if (k == klavesa::backspace && pocet > lenght) {
+        if (k == klavesa::backspace && pocet > delka_vyzvy) {
             smaz_znak(x + pocet - 1, y, 1);
             digit[pocet - 1] = 0;
             --pocet;
@@ -144,10 +158,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
 
 } // namespace
 
-void nastav_platformu(Platforma *p) { aktivni = p; }
-Platforma &platforma() { return *aktivni; }
-int getch() { return aktivni->getch(); }
-bool kbhit() { return aktivni->kbhit(); }
+int getch() { return platforma().getch(); }
+bool kbhit() { return platforma().kbhit(); }
 
 void init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
@@ -155,6 +167,7 @@ void init_screen(int barva_pozadi, int barva_text) {
     textbackground(barva_pozadi);
     textcolor(barva_text);
     my.b_poz = barva_pozadi, my.b_tex = barva_text;
+    kon.barvy_obrazovky = static_cast<std::int16_t>(kon.atribut);
 }
 
 void textxy(int x, int y, const char *text) {
@@ -170,10 +183,15 @@ void barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_te
 }
 
 namespace {
-void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text) {
+// The hotkey letter over the row's first letter; the chosen row takes the focus there.
+void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text,
+                   bool vybrany = false) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
-    textxy(x, y, pismeno);
+    gotoxy(x, y);
+    if (vybrany)
+        kon.fokus = {kon.kx, kon.ky};
+    cputs(pismeno);
     init(2, 0);
 }
 } // namespace
@@ -189,20 +207,27 @@ void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pism
                  int barva_pozadi, int barva_text) {
     init(barva_pozadi, 0);
     textxy(x, y, text);
-    pismeno_radky(x + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text);
+    pismeno_radky(x + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text, true);
 }
+
+namespace {
+void radka_na_stred(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+                    int barva_pozadi, int barva_text, bool vybrany) {
+    int c = sloupec_stredu(delka_okna, text);
+    textxy(c, y, text);
+    pismeno_radky(c + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text, vybrany);
+}
+} // namespace
 
 void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
                  int barva_pozadi, int barva_text) {
-    int c = sloupec_stredu(delka_okna, text);
-    textxy(c, y, text);
-    pismeno_radky(c + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text);
+    radka_na_stred(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text, false);
 }
 
 void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
                        const char *pismeno, int barva_pozadi, int barva_text) {
     init(barva_pozadi, 0);
-    centr_radka(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text);
+    radka_na_stred(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text, true);
 }
 
 void centr_text(int delka_okna, int y, const char *text) {
@@ -221,8 +246,11 @@ void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text) {
 }
 
 void smaz_znak(int x, int y, int i) {
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     gotoxy(x, y);
+    if (x == 1 && y == 24 && i > 0)
+        kon.fokus_zpravy = {}; // the message is being erased
+
     for (int k = 0; k < i; ++k)
         tiskni_znak(' ');
 }
@@ -271,38 +299,38 @@ std::int32_t fakt(std::int32_t i) {
 void cekej_na_klavesu(int barva_pozadi, int barva_text) {
     while (!kbhit()) {
         cas(barva_pozadi, barva_text);
-        aktivni->spi();
+        platforma().spi();
     }
 }
 
 void cas(int barva_pozadi, int barva_text) {
     my.n_poz_time = barva_pozadi, my.n_tex_time = barva_text;
     init(barva_pozadi, barva_text);
-    CasDne t = aktivni->cas_dne();
+    CasDne t = platforma().cas_dne();
     window(54, 25, 69, 25);
     char text[32];
     std::snprintf(text, sizeof text, "TIME: %2d:%02d:%02d", t.hodina, t.minuta, t.sekunda);
     cputs(text);
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void logo(int barva_pozadi, int barva_text) {
     init_screen(barva_pozadi, barva_text);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     clrscr();
     window(1, 25, 21, 25);
     cputs("(c) 2026 Vorak");
     window(69, 25, 80, 25);
     cputs("[ESC] Konec");
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     setcursortype(1);
 }
 
 void end() {
     getch();
     init(0, 15);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
     clrscr();
     textxy(1, 1, "Copyright (c) 2026 the Vorak project");
     textxy(1, 3, "Testers of this game in alphabet order:");
@@ -313,9 +341,11 @@ void end() {
     textxy(1, 12, "Many thanks to:");
     textxy(1, 14, "Everyone who keeps old games alive.");
     textxy(1, 16, "Press any key to continue...");
+    kon.fokus_zpravy = {};
+    kon.fokus = {kon.kx, kon.ky};
     gotoxy(1, 7);
     while (!kbhit())
-        aktivni->spi();
+        platforma().spi();
     setcursortype(2);
     throw KonecProgramu{0};
 }
@@ -323,30 +353,33 @@ void end() {
 void hlaska(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_hlaska = barva_pozadi, my.n_tex_hlaska = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     my.smaz_text = delka(text);
     init(my.b_poz, my.b_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void konec(const char *text, int barva_pozadi, int barva_text) {
     if (odpoved_na_konec(text, barva_pozadi, barva_text) == 'Y')
         ukonceni();
     init(my.n_poz, my.n_tex);
-    window(1, 1, 80, 25);
+    cela_obrazovka();
 }
 
 void pokracuj(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz = barva_pozadi, my.n_tex = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
     if (getch() == klavesa::esc) {
         konec(otazka_konce, my.n_poz, my.n_tex);
-        window(1, 24, 80, 24);
+        okno_hlasky();
         cputs(text);
+        fokus_za_zpravou();
         my.zmacknuto = 1;
     }
     vymaz_radek_hlaseni();
@@ -355,16 +388,18 @@ void pokracuj(const char *text, int barva_pozadi, int barva_text) {
 int znovu(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_znovu = barva_pozadi, my.n_tex_znovu = barva_text;
     init(barva_pozadi, barva_text);
-    window(1, 24, 80, 24);
+    okno_hlasky();
     cputs(text);
+    fokus_za_zpravou();
     int k;
     for (;;) {
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         k = getch();
         if (k == klavesa::esc) {
             konec(otazka_konce, my.n_poz, my.n_tex);
-            window(1, 24, 80, 24);
+            okno_hlasky();
             cputs(text);
+            fokus_za_zpravou();
             my.zmacknuto = 1;
         }
         k = velke(k);

@@ -18,9 +18,13 @@
 EM_JS(void, js_znaky, (const char *text, int n),
       { Module['znaky'](UTF8ToString(text, n).split(String.fromCharCode(1)).slice(0, 256)); });
 
-// `radky` holds n changed rows, each as its number (0..24), 80 characters and 80 attributes.
-EM_JS(void, js_snimek, (const unsigned char *radky, int n, int kurzor, int x, int y, int zvuky),
-      { Module['snimek'](HEAPU8.subarray(radky, radky + n * 161), n, kurzor, x, y, zvuky); });
+// `radky` holds n changed rows, each as its number (0..24), 80 characters and 80 attributes;
+// `kurzor` is the cursor's shape (0 hidden) at (x, y), the focus is at (fx, fy) (0 for none).
+EM_JS(void, js_snimek,
+      (const unsigned char *radky, int n, int kurzor, int x, int y, int fx, int fy, int zvuky), {
+          Module['snimek'](HEAPU8.subarray(radky, radky + n * 161), n, kurzor, x, y, fx, fy,
+                           zvuky);
+      });
 
 // Copies up to `max` bytes of the oldest chunk; *cely is 1 when that chunk is used up.
 EM_JS(int, js_vezmi, (char *buf, int max, int *cely), {
@@ -47,16 +51,6 @@ EM_ASYNC_JS(int, js_zamkni, (int ms), { return await vorakUloziste.zamkni(ms) ? 
 EM_JS(void, js_odemkni, (), { vorakUloziste.odemkni(); });
 
 EM_JS(void, js_konec, (), { Module['konec'](); });
-
-namespace {
-
-std::int64_t ted_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-} // namespace
 
 // Emscripten starts with a umask of 0777, under which every file the game replaces would be
 // left unreadable; the page gets the usual one.
@@ -116,12 +110,18 @@ void Prohlizec::vykresli() {
     platne_ = true;
     long zvuky = (model_.tony - tony_) + (model_.zvonky - zvonky_);
     tony_ = model_.tony, zvonky_ = model_.zvonky;
-    if (n == 0 && zvuky == 0 && model_.kurzor == kurzor_ &&
+    // As on the terminal: with a focus (the chosen row, a field's insertion point, a
+    // message) the cursor is hidden.
+    Konzole::Misto fokus = model_.kde_fokus();
+    if (fokus.x < 1 || fokus.x > Konzole::sirka || fokus.y < 1 || fokus.y > Konzole::vyska)
+        fokus = {};
+    int kurzor = fokus.x ? 0 : model_.kurzor;
+    if (n == 0 && zvuky == 0 && kurzor == kurzor_ && fokus == fokus_ &&
         (kurzor_ == 0 || (model_.kx == kx_ && model_.ky == ky_)))
         return;
-    kurzor_ = model_.kurzor, kx_ = model_.kx, ky_ = model_.ky;
+    kurzor_ = kurzor, kx_ = model_.kx, ky_ = model_.ky, fokus_ = fokus;
     js_snimek(reinterpret_cast<const unsigned char *>(radky.data()), n, kurzor_, kx_, ky_,
-              static_cast<int>(zvuky < 3 ? zvuky : 3));
+              fokus.x, fokus.y, static_cast<int>(zvuky < 3 ? zvuky : 3));
 }
 
 bool Prohlizec::kbhit() {

@@ -1,5 +1,5 @@
 // The browser: hands the page the cells of the console model that changed since the last
-// frame, with the cursor and the sounds, and reads the keys the page sends in the bytes a
+// frame, with the cursor, the focus and the sounds, and reads the keys the page sends in the bytes a
 // terminal would send. Every wait yields to the browser until a key comes or the clock's
 // next second. The game's files live in the page's memory and are kept in the browser's
 // store (toolkit/prohlizec.js), which the tabs of one browser share under one lock.
@@ -30,6 +30,7 @@ class Prohlizec : public Platforma {
     bool kbhit() override;
     int getch() override;
     void spi() override;
+    void ukaz() override { vykresli(); }
     CasDne cas_dne() override;
     // Writes the files this game changed to the browser's store; false when that failed or
     // the page has no store, and the working directory then holds what the store holds.
@@ -45,6 +46,7 @@ class Prohlizec : public Platforma {
     std::array<std::array<Bunka, Konzole::sirka>, Konzole::vyska> ukazano_{};
     bool platne_ = false;      // the page shows ukazano_
     int kurzor_ = -1, kx_ = 0, ky_ = 0;
+    Konzole::Misto fokus_;
     long tony_ = 0, zvonky_ = 0;
 
     void vykresli();

@@ -165,12 +165,6 @@ PopisTerminalu popis_nebo_xterm() {
     return p;
 }
 
-std::int64_t ted_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 } // namespace
 
 // --- Terminal ---
@@ -178,7 +172,9 @@ std::int64_t ted_ms() {
 // Ctrl-C and Ctrl-Z stay signals (ISIG on); Ctrl-\ is switched off, a key like any other.
 Terminal::Terminal(Konzole &model)
     : model_(model), popis_(popis_nebo_xterm()), vykreslovac_(popis_.vykreslovani) {
-    if (!popis_.utf8)
+    if (popis_.prevod_vstupu)
+        dekoder_.vicebajtova_sada(popis_.prevod_vstupu);
+    else if (!popis_.utf8)
         dekoder_.jednobajtova_sada(popis_.znaky_vstupu);
     uloz(vstup_sekvence, sizeof vstup_sekvence, vstup_delka, popis_.vstup);
     uloz(obnova_sekvence, sizeof obnova_sekvence, obnova_delka, popis_.obnova);

@@ -25,6 +25,7 @@ class Terminal : public Platforma {
     int getch() override;
     void spi() override;
     CasDne cas_dne() override;
+    void ukaz() override { vykresli(); }
 
   private:
     Konzole &model_;

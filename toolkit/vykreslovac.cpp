@@ -28,35 +28,136 @@ namespace {
 // DOS colour numbers in the order of the ANSI ones.
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void pridej_kod(std::string &p, int barva, int zaklad) {
-    if (!p.empty())
-        p += ';';
-    int kod = barva < 0   ? zaklad + 9
-              : barva < 8 ? zaklad + ansi[barva]
-                          : zaklad + 60 + ansi[barva - 8];
-    p += std::to_string(kod);
+// A select graphic rendition sequence with plain numeric parameters, "ESC [ 1;34 m": where
+// `s` ends in one, `pred` gets what comes before it and `parametry` its parameters.
+bool konci_sgr(const std::string &s, std::string &pred, std::string &parametry) {
+    if (s.size() < 3 || s.back() != 'm')
+        return false;
+    std::size_t i = s.size() - 1;
+    while (i > 0 && ((s[i - 1] >= '0' && s[i - 1] <= '9') || s[i - 1] == ';'))
+        --i;
+    if (i < 2 || s[i - 1] != '[' || s[i - 2] != '\x1b')
+        return false;
+    pred = s.substr(0, i - 2);
+    parametry = s.substr(i, s.size() - 1 - i);
+    return true;
 }
 
-void popredi_a_pozadi(std::int16_t atribut, int &popredi, int &pozadi) {
-    popredi = atribut < 0 ? -1 : atribut & 0x0F;
-    pozadi = atribut < 0 ? -1 : (atribut >> 4) & 0x0F;
-}
+// Appends sequences, joining those that follow one another into one SGR sequence: the
+// colour pair of a cell costs "ESC [ 34;42 m" rather than two sequences.
+class Sgr {
+  public:
+    explicit Sgr(std::string &ven) : ven_(ven) {}
+    ~Sgr() { uzavri(); }
+    void operator()(const std::string &kus) {
+        std::string pred, parametry;
+        if (!konci_sgr(kus, pred, parametry)) {
+            uzavri();
+            ven_ += kus;
+            return;
+        }
+        if (!pred.empty())
+            uzavri(), ven_ += pred;
+        if (otevreno_) // an empty parameter list means 0, which a joined one has to say
+            parametry_ = (parametry_.empty() ? "0" : parametry_) + ';' +
+                         (parametry.empty() ? "0" : parametry);
+        else
+            parametry_ = parametry, otevreno_ = true;
+    }
 
-const char vymaz[] = "\x1b[39;49m\x1b[H\x1b[2J";
+  private:
+    std::string &ven_;
+    std::string parametry_;
+    bool otevreno_ = false;
+    void uzavri() {
+        if (otevreno_)
+            ven_ += "\x1b[" + parametry_ + 'm';
+        otevreno_ = false;
+    }
+};
+
+// Whether turning the attributes off also leaves the line-drawing set (xterm's "ESC ( B").
+bool vypina_cary(const Schopnosti &s) {
+    return !s.cary_vypni.empty() && s.bez_atributu.find(s.cary_vypni) != std::string::npos;
+}
 
 } // namespace
 
-void Vykreslovac::barvy(std::string &ven, std::int16_t atribut) {
-    int popredi, pozadi;
-    popredi_a_pozadi(atribut, popredi, pozadi);
-    std::string p;
-    if (popredi != popredi_)
-        pridej_kod(p, popredi, 30);
-    if (pozadi != pozadi_)
-        pridej_kod(p, pozadi, 40);
-    if (!p.empty())
-        ven += "\x1b[" + p + "m";
-    popredi_ = popredi, pozadi_ = pozadi;
+std::array<std::string, 16> barvy_ansi(int zaklad) {
+    std::array<std::string, 16> t;
+    for (int c = 0; c < 16; ++c)
+        t[c] = "\x1b[" + std::to_string(zaklad + (c < 8 ? 0 : 60) + ansi[c % 8]) + 'm';
+    return t;
+}
+
+Vykreslovac::Vzhled Vykreslovac::vzhled(const Konzole &k, const Bunka &b) const {
+    Vzhled v;
+    v.cara = s_.cara[b.znak];
+    int popredi = b.atribut < 0 ? -1 : b.atribut & 0x0F;
+    int pozadi = b.atribut < 0 ? -1 : (b.atribut >> 4) & 0x0F;
+    if (s_.barevny) {
+        if (popredi >= 8 && s_.popredi[popredi].empty())
+            popredi -= 8, v.atributy |= 1; // the bright colours of eight: bold
+        if (pozadi >= 8 && s_.pozadi[pozadi].empty())
+            pozadi -= 8;
+        v.popredi = popredi, v.pozadi = pozadi;
+        return v;
+    }
+    int a = k.barvy_obrazovky;
+    int text_obrazovky = a < 0 ? -1 : a & 0x0F, pozadi_obrazovky = a < 0 ? -1 : (a >> 4) & 0x0F;
+    if (pozadi >= 0 && pozadi != pozadi_obrazovky)
+        v.atributy |= 2;
+    if (popredi >= 0 && popredi != text_obrazovky) {
+        if (!s_.tucne.empty())
+            v.atributy |= 1;
+        else if (b.znak != ' ' && b.znak != 0 && b.znak != 255)
+            v.atributy |= 4; // an underlined blank would draw a line
+    }
+    return v;
+}
+
+void Vykreslovac::nastav(std::string &ven, const Vzhled &v) {
+    {
+        Sgr sgr(ven);
+        auto bez_atributu = [&] {
+            sgr(s_.bez_atributu);
+            stav_.popredi = stav_.pozadi = -1, stav_.atributy = 0;
+            stav_.cara = stav_.cara && !vypina_cary(s_);
+        };
+        if ((stav_.atributy & ~v.atributy) != 0 && !s_.bez_atributu.empty())
+            bez_atributu();
+        if ((v.popredi < 0 && stav_.popredi >= 0) || (v.pozadi < 0 && stav_.pozadi >= 0)) {
+            if (!s_.puvodni_barvy.empty())
+                sgr(s_.puvodni_barvy), stav_.popredi = stav_.pozadi = -1;
+            else
+                bez_atributu();
+        }
+        const std::string *atributy[] = {&s_.tucne, &s_.inverzni, &s_.podtrzene};
+        for (int i = 0; i < 3; ++i)
+            if ((v.atributy & ~stav_.atributy) & (1 << i))
+                sgr(*atributy[i]);
+        if (v.popredi >= 0 && v.popredi != stav_.popredi)
+            sgr(s_.popredi[v.popredi]);
+        if (v.pozadi >= 0 && v.pozadi != stav_.pozadi)
+            sgr(s_.pozadi[v.pozadi]);
+    }
+    if (v.cara != stav_.cara)
+        ven += v.cara ? s_.cary_zapni : s_.cary_vypni;
+    stav_ = v;
+}
+
+// The terminal's own colours, no attributes, the usual character set, then the clear.
+void Vykreslovac::vymaz(std::string &ven) {
+    if (stav_.atributy != 0 || s_.puvodni_barvy.empty()) {
+        ven += s_.bez_atributu;
+        stav_.cara = stav_.cara && !vypina_cary(s_);
+    } else {
+        ven += s_.puvodni_barvy;
+    }
+    if (stav_.cara)
+        ven += s_.cary_vypni;
+    ven += s_.smaz;
+    stav_ = Vzhled{};
 }
 
 // Moves the terminal cursor to (x, y) by the shortest means it knows, rewriting a few
@@ -72,9 +173,7 @@ void Vykreslovac::presun(std::string &ven, const Konzole &k, int x, int y) {
         std::string mezi;
         for (int c = tx_; c < x && mezi.size() <= skok.size(); ++c) {
             const Bunka &b = k.bunky[y - 1][c - 1];
-            int popredi, pozadi;
-            popredi_a_pozadi(b.atribut, popredi, pozadi);
-            if (popredi != popredi_ || pozadi != pozadi_) {
+            if (!(vzhled(k, b) == stav_)) {
                 mezi.assign(skok.size() + 1, ' ');
                 break;
             }
@@ -96,10 +195,9 @@ void Vykreslovac::presun(std::string &ven, const Konzole &k, int x, int y) {
 std::string Vykreslovac::snimek(const Konzole &k) {
     std::string ven;
     if (!platne_) {
-        ven += vymaz;
+        vymaz(ven);
         for (auto &r : ukazano_)
             r.fill(Bunka{});
-        popredi_ = pozadi_ = -1;
         tx_ = ty_ = 1;
         platne_ = true;
     }
@@ -109,7 +207,7 @@ std::string Vykreslovac::snimek(const Konzole &k) {
             if (b == ukazano_[y - 1][x - 1])
                 continue;
             presun(ven, k, x, y);
-            barvy(ven, b.atribut);
+            nastav(ven, vzhled(k, b));
             ven += s_.znaky[b.znak];
             ukazano_[y - 1][x - 1] = b;
             tx_ = x + 1; // past the last column: only a carriage return or an absolute move
@@ -120,7 +218,11 @@ std::string Vykreslovac::snimek(const Konzole &k) {
         ven += '\a';
     tony_ = k.tony, zvonky_ = k.zvonky;
 
-    int viditelny = k.kurzor != 0;
+    // With a focus the cursor is hidden and waits there; the picture is the same.
+    Konzole::Misto fokus = k.kde_fokus();
+    bool na_fokusu = fokus.x >= 1 && fokus.x <= Konzole::sirka && fokus.y >= 1 &&
+                     fokus.y <= Konzole::vyska;
+    int viditelny = !na_fokusu && k.kurzor != 0;
     if (viditelny != viditelny_)
         ven += viditelny ? s_.ukaz_kurzor : s_.skryj_kurzor;
     viditelny_ = viditelny;
@@ -129,17 +231,28 @@ std::string Vykreslovac::snimek(const Konzole &k) {
             ven += k.kurzor == 1 ? s_.kurzor_plny : s_.kurzor_normalni;
         tvar_ = k.kurzor;
         presun(ven, k, k.kx, k.ky);
+    } else if (na_fokusu) {
+        presun(ven, k, fokus.x, fokus.y);
     }
     return ven;
 }
 
 std::string Vykreslovac::upozorneni_male_okno() {
     platne_ = false;
-    popredi_ = pozadi_ = -1;
     tx_ = ty_ = 0;
-    std::string ven = vymaz;
+    std::string ven;
+    vymaz(ven);
     for (char c : cp852::z_utf8("Okno terminálu je příliš malé.\r\n"
-                                "Vorak potřebuje alespoň 80 × 25 znaků."))
-        ven += c == '\r' || c == '\n' ? std::string(1, c) : s_.znaky[static_cast<unsigned char>(c)];
+                                "Vorak potřebuje alespoň 80 × 25 znaků.")) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '\r' || c == '\n') {
+            ven += c;
+            continue;
+        }
+        Vzhled v;
+        v.cara = s_.cara[b];
+        nastav(ven, v);
+        ven += s_.znaky[b];
+    }
     return ven;
 }

@@ -12,19 +12,39 @@
 // themselves, and for control bytes the glyphs a DOS screen has for them (0 is a blank).
 const std::array<std::string, 256> &znaky_utf8();
 
+// The sequences of an xterm-like terminal with 16 colours, by DOS colour number.
+std::array<std::string, 16> barvy_ansi(int zaklad);
+
 // What a particular terminal understands, worked out by whoever knows the terminal; the
 // renderer itself asks nothing of the system. The defaults are an xterm-like terminal in
 // UTF-8. An empty sequence is one the terminal lacks: it is then not sent.
 struct Schopnosti {
     std::array<std::string, 256> znaky = znaky_utf8(); // the bytes of each cell's character
+    // Cells whose bytes above are a character of the terminal's line-drawing set, which
+    // `cary_zapni` selects and `cary_vypni` leaves.
+    std::array<bool, 256> cara{};
+    std::string cary_zapni, cary_vypni;
+
     std::string skryj_kurzor = "\x1b[?25l";
     std::string ukaz_kurzor = "\x1b[?25h";
     std::string kurzor_plny = "\x1b[2 q";     // shape 1: a solid block
     std::string kurzor_normalni = "\x1b[4 q"; // shape 2: the usual underline
+
+    std::string smaz = "\x1b[H\x1b[2J";         // clears the screen, the cursor home
+    std::string puvodni_barvy = "\x1b[39;49m";  // the terminal's own colours back
+    std::string bez_atributu = "\x1b[m";        // every attribute off (and the colours)
+    // Text and background colour by DOS number 0..15; an empty one is shown as the same
+    // colour without its brightness (8 + c as c), in bold for a text colour.
+    std::array<std::string, 16> popredi = barvy_ansi(30), pozadi = barvy_ansi(40);
+    // Without colours the highlight bar (a background other than the screen's) is reverse
+    // video and text in a colour other than the screen's is bold, or underlined.
+    bool barevny = true;
+    std::string tucne = "\x1b[1m", inverzni = "\x1b[7m", podtrzene = "\x1b[4m";
 };
 
 // Keeps what the terminal shows and produces the escape bytes that bring it to the model:
-// only changed cells, with as few cursor moves and colour changes as it can.
+// only changed cells, with as few cursor moves and colour changes as it can. Where the model
+// has a focus, the cursor is hidden and stands there, for a screen reader to follow.
 class Vykreslovac {
   public:
     explicit Vykreslovac(Schopnosti s = {}) : s_(std::move(s)) {}
@@ -40,14 +60,25 @@ class Vykreslovac {
     void znej_od(long tony, long zvonky) { tony_ = tony, zvonky_ = zvonky; }
 
   private:
+    // How a cell looks on this terminal: colours (-1 the terminal's own), attributes and
+    // whether its character is one of the line-drawing set.
+    struct Vzhled {
+        int popredi = -1, pozadi = -1;
+        int atributy = 0; // bits: 1 bold, 2 reverse video, 4 underlined
+        bool cara = false;
+        bool operator==(const Vzhled &) const = default;
+    };
+
     Schopnosti s_;
     std::array<std::array<Bunka, Konzole::sirka>, Konzole::vyska> ukazano_{};
     bool platne_ = false;
-    int popredi_ = -2, pozadi_ = -2; // colours set on the terminal; -1 default, -2 unknown
+    Vzhled stav_;                    // what the terminal has set
     int tx_ = 0, ty_ = 0;            // terminal cursor; 0 when unknown
     int viditelny_ = -1, tvar_ = -1; // cursor shown (0/1) and its shape; -1 unknown
     long tony_ = 0, zvonky_ = 0;
 
-    void barvy(std::string &ven, std::int16_t atribut);
+    Vzhled vzhled(const Konzole &k, const Bunka &b) const;
+    void nastav(std::string &ven, const Vzhled &v);
+    void vymaz(std::string &ven);
     void presun(std::string &ven, const Konzole &k, int x, int y);
 };

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the README on a fresh minimal Debian: makes a bookworm root with
-# `debootstrap --variant=minbase` in FOLDER, installs exactly the README's prerequisites there
-# with --no-install-recommends, and runs the README's two commands in fresh clones of this
-# repository's committed HEAD, in both orders: clone 1 the run command (the game started in
-# tmux and ended through its main menu) and then the test command; clone 2 the other way round.
-# Usage, as root on Debian with debootstrap, git and util-linux:
+# `debootstrap --variant=minbase` in FOLDER, installs there only the README's first
+# prerequisites line (what cloning and the run command need) with --no-install-recommends,
+# clones this repository's committed HEAD inside the root with the root's own git and runs the
+# run command (the game driven from the host's tmux, ended through its main menu); then it
+# installs the second line (the test command's) and runs the test command in that clone, and
+# in a second clone the test command first and the run command after it.
+# Usage, as root on Debian with debootstrap, git, tmux and util-linux:
 #   tools/minimalni-debian.sh FOLDER      (FOLDER must not exist yet; it is kept afterwards)
 # shellcheck disable=SC2016 # the scripts in single quotes expand inside the root
 set -euo pipefail
@@ -27,15 +29,18 @@ KOREN=$(cd "$1" && pwd)
 
 # The README's lines, so that the check runs what a reader types.
 readme() { sed -n "$1" "$REPO/README.md" | head -n 1 | sed 's/^ *//'; }
-PREDPOKLADY=$(readme '/^## Prerequisites/,/^## /{/^    apt-get install /p}')
+radky_instalace() { sed -n '/^## Prerequisites/,/^## /{/^    apt-get install /p}' "$REPO/README.md" | sed 's/^ *//'; }
+PRO_HRU=$(radky_instalace | sed -n 1p)
+PRO_TESTY=$(radky_instalace | sed -n 2p)
 SPUSTENI=$(readme '/^## The two commands/,/^## /{/^    cmake -S /p}')
 TESTY=$(readme '/^## The two commands/,/^## /{/^    \.\/test\.sh/p}')
-for radek in PREDPOKLADY SPUSTENI TESTY; do
+for radek in PRO_HRU PRO_TESTY SPUSTENI TESTY; do
     [ -n "${!radek}" ] || { echo "$0: no $radek line found in README.md" >&2; exit 1; }
 done
-echo "prerequisites: $PREDPOKLADY"
-echo "run command:   $SPUSTENI"
-echo "test command:  $TESTY"
+echo "to clone and run: $PRO_HRU"
+echo "to test as well:  $PRO_TESTY"
+echo "run command:      $SPUSTENI"
+echo "test command:     $TESTY"
 
 krok() { echo; echo "=== $(date +%T) $*"; }
 
@@ -74,62 +79,78 @@ v_koreni() {
             /bin/bash -euo pipefail -c "$3"' sh "$KOREN" "$HOSTITEL_CA" "$1"
 }
 
-krok "apt-get update; ${PREDPOKLADY/apt-get install/apt-get install -y --no-install-recommends}"
-v_koreni "apt-get update -qq && ${PREDPOKLADY/apt-get install/apt-get install -y -qq --no-install-recommends} >/dev/null"
+instaluj() {
+    krok "apt-get update; ${1/apt-get install/apt-get install -y --no-install-recommends}"
+    v_koreni "apt-get update -qq && ${1/apt-get install/apt-get install -y -qq --no-install-recommends} >/dev/null"
+}
 
-for klon in 1 2; do
-    git clone -q --no-local "$REPO" "$KOREN/root/vorak-$klon"
-done
+# The committed HEAD as a bare repository inside the root, cloned there by the root's git.
+git clone -q --bare --no-local "$REPO" "$KOREN/srv/vorak.git"
+klonuj() {
+    krok "clone $1 inside the root"
+    v_koreni "git clone -q /srv/vorak.git /root/vorak-$1 && git -C /root/vorak-$1 log --oneline -1"
+}
 
-# The run command in tmux at 80x25 in clone $1: waits for the main menu, then leaves through
-# "Konec" and the credits and expects exit code 0.
-SPUST_HRU='
-cd "/root/vorak-$1"
-cat >/tmp/spust-$1.sh <<EOS
+# The run command in clone $1, in the host's tmux at 80x25 (the root need not have tmux):
+# waits for the main menu, then leaves through "Konec" and the credits and expects exit code 0.
+SOKET="vorak-min-$$"
+tm() { tmux -L "$SOKET" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1 || true' EXIT
+spust_hru() {
+    krok "clone $1: the run command"
+    cat >"$KOREN/tmp/spust-$1.sh" <<EOS
 cd /root/vorak-$1
-'"$SPUSTENI"'
+$SPUSTENI
 echo "EXIT=\$?" >/tmp/hra-$1.exit
 sleep 600
 EOS
-tmux -L min -f /dev/null new-session -d -x 80 -y 25 -s hra$1 "sh /tmp/spust-$1.sh"
-start=$(date +%s)
-for _ in $(seq 1200); do
-    tmux -L min capture-pane -p -t hra$1 | grep -qF "HLAVNI MENU:" && break
-    sleep 0.1
-done
-if ! tmux -L min capture-pane -p -t hra$1 | grep -qF "HLAVNI MENU:"; then
-    echo "the run command did not show the main menu:"; tmux -L min capture-pane -p -t hra$1
-    exit 1
-fi
-echo "run command: main menu after $(( $(date +%s) - start )) s"
-tmux -L min send-keys -t hra$1 K
-for _ in $(seq 60); do
-    [ -s /tmp/hra-$1.exit ] && break
-    sleep 0.3
-    tmux -L min send-keys -t hra$1 Space
-done
-tmux -L min kill-server
-if [ "$(cat /tmp/hra-$1.exit 2>/dev/null)" != "EXIT=0" ]; then
-    echo "the game did not end with 0: $(cat /tmp/hra-$1.exit 2>/dev/null)"; exit 1
-fi
-echo "run command: the game ended with exit code 0"
-./build/vorak --version
-'
+    rm -f "$KOREN/tmp/hra-$1.exit"
+    tm new-session -d -x 80 -y 25 -s "hra$1" \
+        "unshare --mount --pid --fork --kill-child /bin/sh -c 'mount -t proc proc \"\$1/proc\"; mount --rbind /dev \"\$1/dev\"; exec chroot \"\$1\" /usr/bin/env -i HOME=/root TERM=tmux-256color PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh /tmp/spust-$1.sh' sh '$KOREN'"
+    local start
+    start=$(date +%s)
+    for _ in $(seq 1200); do
+        tm capture-pane -p -t "hra$1" | grep -qF "HLAVNI MENU:" && break
+        sleep 0.1
+    done
+    if ! tm capture-pane -p -t "hra$1" | grep -qF "HLAVNI MENU:"; then
+        echo "the run command did not show the main menu:"
+        tm capture-pane -p -t "hra$1"
+        exit 1
+    fi
+    echo "run command: main menu after $(($(date +%s) - start)) s"
+    tm send-keys -t "hra$1" K
+    for _ in $(seq 60); do
+        [ -s "$KOREN/tmp/hra-$1.exit" ] && break
+        sleep 0.3
+        tm send-keys -t "hra$1" Space
+    done
+    tm kill-session -t "hra$1"
+    if [ "$(cat "$KOREN/tmp/hra-$1.exit" 2>/dev/null)" != "EXIT=0" ]; then
+        echo "the game did not end with 0: $(cat "$KOREN/tmp/hra-$1.exit" 2>/dev/null)"
+        exit 1
+    fi
+    echo "run command: the game ended with exit code 0"
+    v_koreni "/root/vorak-$1/build/vorak --version"
+}
+
 SPUST_TESTY='
 cd "/root/vorak-$1"
 start=$(date +%s)
 '"$TESTY"' </dev/null >/tmp/testy-$1.log 2>&1 || { cat /tmp/testy-$1.log; echo "the test command failed"; exit 1; }
-grep -E "tests passed|all checks passed|fuzz: every" /tmp/testy-$1.log
+grep -E "tests passed|all checks passed|fuzz: every|test.sh: " /tmp/testy-$1.log
 echo "test command: passed in $(( $(date +%s) - start )) s"
 '
 
-krok "clone 1: the run command"
-v_koreni "set -- 1; $SPUST_HRU"
+instaluj "$PRO_HRU"
+klonuj 1
+spust_hru 1
+instaluj "$PRO_TESTY"
 krok "clone 1: then the test command"
 v_koreni "set -- 1; $SPUST_TESTY"
+klonuj 2
 krok "clone 2: the test command"
 v_koreni "set -- 2; $SPUST_TESTY"
-krok "clone 2: then the run command"
-v_koreni "set -- 2; $SPUST_HRU"
+spust_hru 2
 
 krok "green: both commands pass in a minimal Debian bookworm root, in either order ($(date -u +%F))"

@@ -232,8 +232,13 @@
   function aktivni(pruhy, y) {
     return pruhy.find((p) => p.y === y) || pruhy[pruhy.length - 1] || null;
   }
+  // The highlight bar the focus stands on, if it stands on one.
+  function pruhFokusu(pruhy) {
+    return pruhy.find((p) => p.y === fokus.y && fokus.x >= p.x0 && fokus.x <= p.x1);
+  }
   function ohlas() {
-    const z = aktivni(zvyrazneni(), 0);
+    const pruhy = zvyrazneni();
+    const z = pruhFokusu(pruhy) || aktivni(pruhy, 0);
     const vybrano = z ? textRadku(z.y - 1).slice(z.x0 - 1, z.x1).trim() : '';
     const zprava = textRadku(23).trim();
     const text = [zprava, vybrano].filter(Boolean).join('. ');
@@ -248,8 +253,13 @@
   let skoncila = false;
   let posSnimku = [];  // waiting for the next frame (taps)
 
-  function snimek(data, n, tvar, kx, ky, zvuky) {
-    let obsah = false;
+  // Where the game says the player's attention is (the chosen row, a field's insertion
+  // point, a message), from 1; x 0 for nowhere.
+  const fokus = {x: 0, y: 0};
+
+  function snimek(data, n, tvar, kx, ky, fx, fy, zvuky) {
+    let obsah = fx !== fokus.x || fy !== fokus.y;
+    fokus.x = fx, fokus.y = fy;
     for (let i = 0; i < n; ++i) {
       const kus = data.subarray(i * 161, (i + 1) * 161);
       const y = kus[0];

@@ -7,6 +7,7 @@
 #include "ceny.h"
 #include "mesta.h"
 #include "okna.h"
+#include "vstup.h"
 #include "vyber.h"
 
 namespace {
@@ -27,26 +28,25 @@ void smaz_hlasku() {
     smaz_znak(1, 24, my.smaz_text);
 }
 
-// Formats one number into hra.tisk.
-const char *formatuj(const char *format, std::int64_t hodnota) {
-    std::snprintf(hra.tisk, sizeof hra.tisk, format, static_cast<long>(omez(hodnota)));
-    return hra.tisk;
+// One number formatted into a line of its own.
+Radek formatuj(const char *format, std::int64_t hodnota) {
+    Radek r;
+    std::snprintf(r.text, sizeof r.text, format, static_cast<long>(omez(hodnota)));
+    return r;
 }
 
-// The amount field of every finance screen: waits, clears the message line,
-// blanks the field and reads until the check lets the amount pass.
-template <class Kontrola> i32 precti_castku(int delka, int x, int y, Kontrola odmitnuti) {
-    for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        smaz_hlasku();
-        smaz_znak(x, y, delka);
-        i32 cislo = vloz_long(delka, "", x, y);
-        const char *proc = odmitnuti(cislo);
-        if (!proc)
-            return cislo;
-        hlaska(proc, barvy::hlaska);
-        zvonek();
-    }
+Radek zprava(const char *text) {
+    Radek r;
+    std::snprintf(r.text, sizeof r.text, "%s", text);
+    return r;
+}
+
+// The amount field of every finance dialog: its check's refusal is shown and rung.
+i32 precti_castku(int delka, int x, int y, Radek (*odmitnuti)(i32)) {
+    return vloz_castku(delka, x, y, [odmitnuti](i32 n) {
+        const Radek proc = odmitnuti(n);
+        return !proc || odmitni(proc.text);
+    });
 }
 
 // Rows 15 and 16 of the main window, then Ano/Ne.
@@ -57,44 +57,126 @@ bool potvrd(const char *shrnuti, const char *otazka) {
     return vyber_ano_ne();
 }
 
-} // namespace
+// An amount dialog of the bank or the loan shark: the question on row 14 with its field on
+// row 20 of the screen, the checks, the summary and Ano/Ne; then the account (or the debt)
+// and the cash change by the amount, each in its direction, held at the 32-bit limit rather
+// than wrapped (only a fortune near 2^31 gets there).
+struct DialogCastky {
+    const char *otazka;
+    int x;               // the field's screen column
+    const char *shrnuti; // its format, of the amount
+    Radek (*odmitnuti)(i32);
+    int slot;                // slot_konto or slot_dluh
+    int k_uctu, k_hotovosti; // +1 the amount is added, -1 taken away
+};
 
-const char *odmitnuti_banky(i32 cislo) {
-    if (hra.prodej == 0) {
-        // 0 passes even with negative cash: it changes nothing and is the way out of the field.
-        if (cislo > 0 && cislo > hra.stav[0])
-            return "Nemůžeš si uložit víc peněz než máš na hotovosti!"_k;
-    } else if (cislo > hra.stav[1]) {
-        return "Nemůžeš si vybrat víc než máš na kontě!"_k;
-    }
+const DialogCastky dialogy_banky[2] = {
+    {"Kolik si chceš uložit peněz? [       ]"_k, 33, "Chystáš si uložit %ld$ 'na 1%%' úrok."_k,
+     odmitnuti_banky, slot_konto, +1, -1},
+    {"Kolik si chceš vyzvednout peněz? [       ]"_k, 37, "Chystáš si vybrat %ld$."_k,
+     odmitnuti_banky, slot_konto, -1, +1},
+};
+const DialogCastky dialogy_lichvare[2] = {
+    {"Kolik si chceš půjčit peněz na rok? [       ]"_k, 40,
+     "Chystáš si půjčit %ld$ 'na 60%%' úrok."_k, odmitnuti_lichvare, slot_dluh, +1, +1},
+    {"Kolik chceš vrátit peněz? [       ]"_k, 30, "Chystáš se vrátit %ld$."_k, odmitnuti_lichvare,
+     slot_dluh, -1, -1},
+};
+
+void dialog_castky(const DialogCastky &d) {
+    init_hlavni_okno();
+    barva_textxy(1, 14, d.otazka, barvy::okno);
+    const i32 cislo = precti_castku(7, d.x, 20, d.odmitnuti);
+    if (!potvrd(formatuj(d.shrnuti, cislo).text, "Chceš uskutečnit transakci?"_k))
+        return;
+    i32 &ucet = hra.stav[static_cast<std::size_t>(d.slot)];
+    ucet = omez(std::int64_t{ucet} + d.k_uctu * std::int64_t{cislo});
+    hra.hotovost() = omez(std::int64_t{hra.hotovost()} + d.k_hotovosti * std::int64_t{cislo});
+}
+
+// The bank and the loan shark: a menu of two amount dialogs (by hra.prodej) and a way back
+// to the town; each dialog ends back in its menu.
+struct PenezniUstav {
+    const MenuRadek *menu;
+    const char *titul;
+    void (*po_cekani)();
+    const DialogCastky *dialogy;
+    Obrazovka obrazovka;
+    // The refusal of an item before its dialog, or nullptr.
+    const char *(*pred_dialogem)(int radek);
+};
+
+const char *jen_jedna_pujcka(int radek) {
+    if (radek == 0 && hra.dluh() > 0)
+        return "Lichvář Ti už podruhé nepůjčí, napřed splať dluh!!!"_k;
     return nullptr;
 }
 
-const char *odmitnuti_lichvare(i32 cislo) {
+const PenezniUstav ustav_banka{
+    menu_3, "CO MUZES PODNIKNOUT V BANCE:", nullptr, dialogy_banky, Obrazovka::banka, nullptr};
+const PenezniUstav ustav_lichvar{menu_4,
+                                 "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k,
+                                 smaz_hlasku,
+                                 dialogy_lichvare,
+                                 Obrazovka::lichvar,
+                                 jen_jedna_pujcka};
+
+Obrazovka penezni_ustav(const PenezniUstav &u) {
+    tisk_aktualni_stav();
+    VolbyMenu v;
+    v.varianta = Varianta::mala;
+    v.po_cekani = u.po_cekani;
+    v.po_klavese = zapamatuj_mesto;
+    int r = vyber_z_menu(u.menu, 3, u.titul, v);
+    if (r == 2)
+        return zpet_do_mesta();
+    if (const char *ne = u.pred_dialogem ? u.pred_dialogem(r) : nullptr) {
+        hlaska(ne, barvy::hlaska);
+        return u.obrazovka;
+    }
+    hra.prodej = r;
+    dialog_castky(u.dialogy[r]);
+    return u.obrazovka;
+}
+
+} // namespace
+
+Radek odmitnuti_banky(i32 cislo) {
+    if (hra.prodej == 0) {
+        // 0 passes even with negative cash: it changes nothing and is the way out of the field.
+        if (cislo > 0 && cislo > hra.hotovost())
+            return zprava("Nemůžeš si uložit víc peněz než máš na hotovosti!"_k);
+    } else if (cislo > hra.konto()) {
+        return zprava("Nemůžeš si vybrat víc než máš na kontě!"_k);
+    }
+    return {};
+}
+
+Radek odmitnuti_lichvare(i32 cislo) {
     if (hra.prodej == 0) {
         // Negative cash lends nothing, as no cash does: the limit stays at 0, so 0 passes.
-        std::int64_t limit = std::max<std::int64_t>(0, 5 * std::int64_t{hra.stav[0]});
+        std::int64_t limit = std::max<std::int64_t>(0, 5 * std::int64_t{hra.hotovost()});
         if (cislo > limit)
             return formatuj(
                 "Nemůžeš si půjčit víc než petinásobek Tvé hotovosti tzn. maximálně: %ld$"_k,
                 limit);
-    } else if (cislo > hra.stav[2]) {
-        return "Je zbytečné vracet Lichvářovi víc, zkus to znovu!"_k;
+    } else if (cislo > hra.dluh()) {
+        return zprava("Je zbytečné vracet Lichvářovi víc, zkus to znovu!"_k);
     }
-    return nullptr;
+    return {};
 }
 
-const char *odmitnuti_popularity(i32 cislo) {
-    std::int64_t zbyva = std::int64_t{100} - hra.popularita;
+Radek odmitnuti_popularity(i32 cislo) {
+    std::int64_t zbyva = std::int64_t{nejvic_popularity} - hra.popularita;
     std::int64_t cena = std::int64_t{cislo} * hra.bod_popularita;
-    if (hra.popularita == 100 && cislo > 0)
-        return "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat."_k;
+    if (hra.popularita == nejvic_popularity && cislo > 0)
+        return zprava("Máš maximum bodů!!! Nepotřebuješ si žádné kupovat."_k);
     if (cislo > zbyva)
         return formatuj("Popularita je maximálně 100, můžeš si koupit %ld bodů."_k, zbyva);
     // Points that cost nothing pass whatever the cash: with negative cash 0 is the way out.
-    if (cena > 0 && cena > hra.stav[0])
-        return formatuj("Nemáš dostatek peněz. Chybí Ti %ld$."_k, cena - hra.stav[0]);
-    return nullptr;
+    if (cena > 0 && cena > hra.hotovost())
+        return formatuj("Nemáš dostatek peněz. Chybí Ti %ld$."_k, cena - hra.hotovost());
+    return {};
 }
 
 i32 cena_bodu(i32 majetek, int koef) {
@@ -102,100 +184,51 @@ i32 cena_bodu(i32 majetek, int koef) {
 }
 
 Obrazovka banka() {
-    tisk_aktualni_stav();
-    VolbyMenu v;
-    v.varianta = Varianta::mala;
-    v.po_klavese = zapamatuj_mesto;
-    int r = vyber_z_menu(menu_3, 3, "CO MUZES PODNIKNOUT V BANCE:", v);
-    if (r == 2)
-        return zpet_do_mesta();
-    hra.prodej = r;
-    vbance();
-    return Obrazovka::banka;
-}
-
-void vbance() {
-    const bool vklad = hra.prodej == 0;
-    init_hlavni_okno();
-    barva_textxy(1, 14,
-                 vklad ? "Kolik si chceš uložit peněz? [       ]"_k
-                       : "Kolik si chceš vyzvednout peněz? [       ]"_k,
-                 barvy::okno);
-    i32 cislo = precti_castku(7, vklad ? 33 : 37, 20, odmitnuti_banky);
-    const char *shrnuti = vklad ? formatuj("Chystáš si uložit %ld$ 'na 1%%' úrok."_k, cislo)
-                                : formatuj("Chystáš si vybrat %ld$."_k, cislo);
-    if (!potvrd(shrnuti, "Chceš uskutečnit transakci?"_k))
-        return;
-    // Held at the 32-bit limit rather than wrapped; only a fortune near 2^31 gets there.
-    const i32 znamenko = vklad ? 1 : -1;
-    hra.stav[1] = omez(std::int64_t{hra.stav[1]} + znamenko * std::int64_t{cislo});
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} - znamenko * std::int64_t{cislo});
+    return penezni_ustav(ustav_banka);
 }
 
 Obrazovka lichvar() {
-    tisk_aktualni_stav();
-    VolbyMenu v;
-    v.varianta = Varianta::mala;
-    v.po_cekani = smaz_hlasku;
-    v.po_klavese = zapamatuj_mesto;
-    int r = vyber_z_menu(menu_4, 3, "CO MUŽEŠ PODNIKNOUT U LICHVÁŘE:"_k, v);
-    if (r == 2)
-        return zpet_do_mesta();
-    if (r == 0 && hra.stav[2] > 0) {
-        hlaska("Lichvář Ti už podruhé nepůjčí, napřed splať dluh!!!"_k, barvy::hlaska);
-        return Obrazovka::lichvar;
-    }
-    hra.prodej = r;
-    ulichvare();
-    return Obrazovka::lichvar;
+    return penezni_ustav(ustav_lichvar);
+}
+
+void vbance() {
+    dialog_castky(dialogy_banky[hra.prodej == 0 ? 0 : 1]);
 }
 
 void ulichvare() {
-    const bool pujcka = hra.prodej == 0;
-    init_hlavni_okno();
-    barva_textxy(1, 14,
-                 pujcka ? "Kolik si chceš půjčit peněz na rok? [       ]"_k
-                        : "Kolik chceš vrátit peněz? [       ]"_k,
-                 barvy::okno);
-    i32 cislo = precti_castku(7, pujcka ? 40 : 30, 20, odmitnuti_lichvare);
-    const char *shrnuti = pujcka ? formatuj("Chystáš si půjčit %ld$ 'na 60%%' úrok."_k, cislo)
-                                 : formatuj("Chystáš se vrátit %ld$."_k, cislo);
-    if (!potvrd(shrnuti, "Chceš uskutečnit transakci?"_k))
-        return;
-    const i32 znamenko = pujcka ? 1 : -1;
-    hra.stav[2] = omez(std::int64_t{hra.stav[2]} + znamenko * std::int64_t{cislo});
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} + znamenko * std::int64_t{cislo});
+    dialog_castky(dialogy_lichvare[hra.prodej == 0 ? 0 : 1]);
 }
 
 Obrazovka zvyseni_popularity() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "ZDE MUZES ZVYSIT SVOJI POPULARITU:", barvy::okno);
+    barva_centr_text(sirka_okna, 3, "ZDE MUZES ZVYSIT SVOJI POPULARITU:", barvy::okno);
     auto radek = [](int y, const char *format, std::int64_t hodnota) {
-        barva_textxy(1, y, formatuj(format, hodnota), barvy::okno);
+        barva_textxy(1, y, formatuj(format, hodnota).text, barvy::okno);
     };
-    const i32 aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
-    radek(4, "Na hotovosti mas: %26ld$", hra.stav[0]);
-    radek(5, "V bance mas: %31ld$", hra.stav[1]);
+    const i32 aktiva = omez(std::int64_t{hra.hotovost()} + hra.konto());
+    radek(4, "Na hotovosti mas: %26ld$", hra.hotovost());
+    radek(5, "V bance mas: %31ld$", hra.konto());
     radek(6, "Celkem aktiva (hotovost+banka): %12ld$", aktiva);
     hra.pasiva = hodnota_pasiv();
     radek(7, "Tvoje pasiva (hodnota zbozi): %14ld$", hra.pasiva);
     // The price is taken from the wealth as shown, held within 32 bits.
-    const i32 majetek = omez(std::int64_t{hra.stav[0]} + hra.stav[1] + hra.pasiva);
+    const i32 majetek = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
     radek(8, "Cely majetek (aktiva+pasiva): %14ld$", majetek);
     hra.bod_popularita = cena_bodu(majetek, hra.koef_popularita);
     radek(9, "Jeden bod popularity stoji: %16ld$", hra.bod_popularita);
-    hra.popik = 1;
+    tok.popik = 1;
     barva_textxy(1, 11, "Kolik bodů popularity si chceš koupit? [   ]"_k, barvy::okno);
 
     i32 cislo = precti_castku(3, 43, 17, odmitnuti_popularity);
     // Within the cash by the check, so the product fits.
     const i32 cena = omez(std::int64_t{cislo} * hra.bod_popularita);
-    std::snprintf(hra.tisk, sizeof hra.tisk, "Chystas si koupit %ld bodu za %ld$",
+    Radek shrnuti;
+    std::snprintf(shrnuti.text, sizeof shrnuti.text, "Chystas si koupit %ld bodu za %ld$",
                   static_cast<long>(cislo), static_cast<long>(cena));
-    if (potvrd(hra.tisk, "Chces uskutecnit transakci?")) {
+    if (potvrd(shrnuti.text, "Chces uskutecnit transakci?")) {
         hra.popularita += cislo;
-        hra.stav[0] -= cena;
+        hra.hotovost() -= cena;
     }
     return zpet_do_mesta();
 }

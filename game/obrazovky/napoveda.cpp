@@ -84,7 +84,7 @@ template <int N> constexpr Stranka stranka(const char *titul, const char *const 
 void kresli(const Stranka &s) {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 1, s.titul, barvy::okno);
+    barva_centr_text(sirka_okna, 1, s.titul, barvy::okno);
     for (int r = 0; r < s.pocet; ++r)
         barva_textxy(1, 3 + r, s.radky[r], barvy::okno);
 }

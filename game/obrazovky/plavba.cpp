@@ -5,28 +5,15 @@
 
 #include "barvy.h"
 #include "ceny.h"
+#include "formaty.h"
 #include "okna.h"
 #include "ucty.h"
 #include "vyber.h"
 
 namespace {
 
-// Compares two names like stricmp: only the ASCII letters ignore case. Each buffer ends at
-// its size even without a terminating 0.
-bool stejne_jmeno(const char *a, std::size_t na, const char *b, std::size_t nb) {
-    for (std::size_t k = 0;; ++k) {
-        unsigned char ca = k < na ? static_cast<unsigned char>(a[k]) : 0;
-        unsigned char cb = k < nb ? static_cast<unsigned char>(b[k]) : 0;
-        if (male(ca) != male(cb))
-            return false;
-        if (ca == 0)
-            return true;
-    }
-}
-
 bool je_aktualni_mesto(int radek) {
-    return stejne_jmeno(hra.nazvy_mest[radek], sizeof hra.nazvy_mest[radek], hra.mesto,
-                        sizeof hra.mesto);
+    return stejne_bez_velikosti(text(hra.nazvy_mest[radek]), text(hra.mesto));
 }
 
 // A row with no name (a short town list) is no destination.
@@ -85,7 +72,7 @@ void radek_vypisu(int y, const char *format, std::int64_t a, std::int64_t b) {
 void obrazovka_nahody() {
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "NAHODA:", barvy::okno);
+    barva_centr_text(sirka_okna, 3, "NAHODA:", barvy::okno);
 }
 
 void konec_nahody() {
@@ -93,8 +80,8 @@ void konec_nahody() {
 }
 
 void ztrata_nakladu(int delitel, int nasobek) {
-    for (int k = 3; k <= 11; ++k)
-        hra.stav[k] -= nasobek * (hra.stav[k] / delitel);
+    for (int k = konzervy; k < lod; ++k)
+        hra.zbozi(k) -= nasobek * (hra.zbozi(k) / delitel);
 }
 
 void pirati() {
@@ -103,7 +90,7 @@ void pirati() {
     if (hra.pocet_zbrani() > sila) {
         hra.pocet_lodi() = omez(std::int64_t{hra.pocet_lodi()} + 1);
         i32 poklad = nahodne_mezi(5000, 24999);
-        hra.stav[0] = omez(std::int64_t{hra.stav[0]} + poklad);
+        hra.hotovost() = omez(std::int64_t{hra.hotovost()} + poklad);
         barva_textxy(1, 5,
                      "Přepadli Tě piráti, ale Ty máš více zbraní   a ubránil ses. Navíc jsi "
                      "získal jejich loď"_k,
@@ -112,11 +99,11 @@ void pirati() {
     } else {
         // With no cash at all there is nothing to draw from, and nothing is taken.
         i32 ukradeno = 0;
-        if (hra.stav[0] > 0)
-            ukradeno = 1 + nahodne(hra.stav[0]);
-        else if (hra.stav[0] < 0)
-            ukradeno = omez(1 + std::int64_t{nahodne(omez(-std::int64_t{hra.stav[0]}))});
-        hra.stav[0] = omez(std::int64_t{hra.stav[0]} - ukradeno);
+        if (hra.hotovost() > 0)
+            ukradeno = 1 + nahodne(hra.hotovost());
+        else if (hra.hotovost() < 0)
+            ukradeno = omez(1 + std::int64_t{nahodne(omez(-std::int64_t{hra.hotovost()}))});
+        hra.hotovost() = omez(std::int64_t{hra.hotovost()} - ukradeno);
         ztrata_nakladu(3, 2);
         barva_textxy(1, 5, "Přepadli Tě piráti. Máš málo zbraní a prohrál"_k, barvy::okno);
         barva_textxy(1, 6, "jsi bitvu! Měl jsi však štěstí a stačil jsi"_k, barvy::okno);
@@ -130,7 +117,7 @@ void pirati() {
 void nalezene_penize() {
     bool vrak = nahodne_mezi(1, 10) > 5;
     i32 castka = nahodne_mezi(1, 10000);
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} + castka);
+    hra.hotovost() = omez(std::int64_t{hra.hotovost()} + castka);
     obrazovka_nahody();
     if (vrak) {
         barva_textxy(1, 5, "Objevil jsi ztroskotanou loď."_k, barvy::okno);
@@ -149,21 +136,21 @@ void bourka() {
     if (los > 5) {
         hra.tisk2[0] = 0; // no bank line when the cash pays the repair alone
         const char *banka = "Z banky si musíš vybrat %ld$."_k;
-        if (std::int64_t{hra.stav[0]} + hra.stav[1] > 1000) {
+        if (std::int64_t{hra.hotovost()} + hra.konto() > 1000) {
             hra.oprava = 1000;
-            if (hra.stav[0] > 1000) {
-                hra.stav[0] -= 1000;
+            if (hra.hotovost() > 1000) {
+                hra.hotovost() -= 1000;
             } else {
-                std::int64_t w = 1000 - std::int64_t{hra.stav[0]};
-                hra.stav[1] = omez(hra.stav[1] - w);
-                hra.stav[0] = 0;
+                std::int64_t w = 1000 - std::int64_t{hra.hotovost()};
+                hra.konto() = omez(hra.konto() - w);
+                hra.hotovost() = 0;
                 std::snprintf(hra.tisk2, sizeof hra.tisk2, banka, static_cast<long>(w));
             }
         } else {
-            hra.oprava = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
-            std::snprintf(hra.tisk2, sizeof hra.tisk2, banka, static_cast<long>(hra.stav[1]));
-            hra.stav[0] = 0;
-            hra.stav[1] = 0;
+            hra.oprava = omez(std::int64_t{hra.hotovost()} + hra.konto());
+            std::snprintf(hra.tisk2, sizeof hra.tisk2, banka, static_cast<long>(hra.konto()));
+            hra.hotovost() = 0;
+            hra.konto() = 0;
         }
         barva_textxy(1, 5, "Zastihla Tě silná bouřka, musíš opravit loď."_k, barvy::okno);
         radek_vypisu(6, "Stojí Tě to %ld$."_k, hra.oprava);
@@ -184,17 +171,17 @@ void plavba(int r) {
     nahoda();
     hra.pocet_plaveb = omez(std::int64_t{hra.pocet_plaveb} + 1);
     nove_hodnoty();
-    hra.vracim_se = 0;
+    tok.vracim_se = 0;
     hra.aktualni_mesto = r;
     hra.nakup_prodej = popular();
-    hra.popik = 0;
+    tok.popik = 0;
 }
 
 } // namespace
 
 Obrazovka odjezd() {
     std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
-    hra.zadna_zmena = 0;
+    tok.zadna_zmena = 0;
     if (!lze_vybrat_cile()) {
         oznam("Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!"_k);
         return zpet_do_mesta();
@@ -219,11 +206,11 @@ int popular() {
 
 int testik() {
     spocti_naklady();
-    if (std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu >= 0)
+    if (std::int64_t{hra.hotovost()} - hra.naklady_na_plavbu >= 0)
         return 0;
     std::snprintf(hra.tisk, sizeof hra.tisk,
                   "Bohužel nemáš dostatek peněz na cestu! Chybí Ti %ld$."_k,
-                  static_cast<long>(std::int64_t{hra.naklady_na_plavbu} - hra.stav[0]));
+                  static_cast<long>(std::int64_t{hra.naklady_na_plavbu} - hra.hotovost()));
     oznam(hra.tisk);
     return 1;
 }
@@ -233,7 +220,7 @@ void odpocet() {
 
     init_hlavni_okno();
     clrscr();
-    barva_centr_text(46, 3, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k, barvy::okno);
+    barva_centr_text(sirka_okna, 3, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k, barvy::okno);
     radek_vypisu(5, "Vydej za %ld lod: %ld$", hra.pocet_lodi(), hra.naklady_za_lod);
     radek_vypisu(6, "Vydej za %ld beden: %ld$", hra.pocet_beden(), hra.naklady_za_bedny);
     radek_vypisu(7, "Mestska dan z aktiv: %ld$", hra.mestska_dan1);

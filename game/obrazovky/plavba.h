@@ -8,7 +8,8 @@
 Obrazovka odjezd();
 // 1 when the merchants of the town being entered buy from the player (chance popularita %).
 int popular();
-// 0 when the cash covers this month's costs; 1 after telling the player what is missing.
+// Note the sense: 1 when the voyage is NOT affordable (after telling the player what is
+// missing), 0 when the cash covers this month's costs.
 int testik();
 // Books the month (costs, tax, interest) and shows the statement; the key stays queued.
 void odpocet();

@@ -7,6 +7,7 @@
 #include "barvy.h"
 #include "ceny.h"
 #include "okna.h"
+#include "vstup.h"
 #include "vyber.h"
 
 namespace {
@@ -53,8 +54,8 @@ void postav_ceny(const Trh &t) {
 }
 
 void nastav_pricteni() {
-    hra.pricist_x = hra.cislo_sloupce == 1 ? 21 : 0;
-    hra.pricist_y = hra.cislo_sloupce == 1 ? 5 : 0;
+    tok.pricist_x = tok.cislo_sloupce == 1 ? 21 : 0;
+    tok.pricist_y = tok.cislo_sloupce == 1 ? 5 : 0;
 }
 
 // Draws item row r (0..4) of the current column, or the leaving row for r = 5.
@@ -62,18 +63,18 @@ void kresli_radek(int r, bool vybrany) {
     if (r == 5) {
         const DynamickyRadek &d = hra.ceny[10];
         if (vybrany) {
-            barva_centr_radka(46, 9, d.text, 1, d.klavesa, barvy::vyber);
+            barva_centr_radka(sirka_okna, 9, d.text, 1, d.klavesa, barvy::vyber);
         } else {
             init(barvy::podklad);
-            centr_radka(46, 9, d.text, 1, d.klavesa, barvy::okno);
+            centr_radka(sirka_okna, 9, d.text, 1, d.klavesa, barvy::okno);
         }
         return;
     }
-    const DynamickyRadek &d = hra.ceny[r + hra.pricist_y];
+    const DynamickyRadek &d = hra.ceny[r + tok.pricist_y];
     if (vybrany)
-        barva_radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::vyber);
+        barva_radka(3 + tok.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::vyber);
     else
-        radka(3 + hra.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::okno);
+        radka(3 + tok.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::okno);
 }
 
 void kresli_trh(const Trh &t) {
@@ -82,15 +83,15 @@ void kresli_trh(const Trh &t) {
     init_hlavni_okno();
     clrscr();
     std::snprintf(hra.tisk, sizeof hra.tisk, "Trh města %s"_k, hra.mesto);
-    barva_centr_text(46, 1, hra.tisk, barvy::okno);
-    barva_centr_text(46, 2, t.nadpis, barvy::okno);
-    barva_centr_text(46, 3, t.otazka, barvy::okno);
+    barva_centr_text(sirka_okna, 1, hra.tisk, barvy::okno);
+    barva_centr_text(sirka_okna, 2, t.nadpis, barvy::okno);
+    barva_centr_text(sirka_okna, 3, t.otazka, barvy::okno);
     for (int k = 0; k < 10; ++k)
         radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, barvy::okno);
-    centr_radka(46, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, barvy::okno);
+    centr_radka(sirka_okna, 9, hra.ceny[10].text, 1, hra.ceny[10].klavesa, barvy::okno);
     textxy(1, 10, "_____________________________________________");
-    hra.cislo_radku = 0;
-    hra.cislo_sloupce = 0;
+    tok.cislo_radku = 0;
+    tok.cislo_sloupce = 0;
     nastav_pricteni();
     kresli_radek(0, true);
     hra.akt_zbozi = 0;
@@ -101,26 +102,26 @@ void kresli_trh(const Trh &t) {
 void posun(int radek, int sloupec) {
     init_hlavni_okno();
     nastav_pricteni();
-    kresli_radek(hra.cislo_radku, false);
-    hra.cislo_radku = radek;
-    hra.cislo_sloupce = sloupec;
+    kresli_radek(tok.cislo_radku, false);
+    tok.cislo_radku = radek;
+    tok.cislo_sloupce = sloupec;
     nastav_pricteni();
     kresli_radek(radek, true);
     if (radek == 5) {
         for (int y = 11; y <= 13; ++y)
             textxy(1, y, prazdny_radek);
     } else {
-        hra.akt_zbozi = radek + hra.pricist_y;
+        hra.akt_zbozi = radek + tok.pricist_y;
         info_nakup();
     }
-    hra.sipka = 0;
+    tok.sipka = 0;
 }
 
 // Acts on an arrow code; other codes do nothing. The second codes equal letters (Up 'H',
 // Down 'P', Left 'K', Right 'M'), and the flag stays set after an extended key that did not
 // move, so a plain letter then moves the highlight too.
 void sipkou(int k) {
-    int r = hra.cislo_radku, s = hra.cislo_sloupce;
+    int r = tok.cislo_radku, s = tok.cislo_sloupce;
     switch (k) {
     case klavesa::nahoru:
         posun(r == 5 ? 4 : r == 0 ? 5 : r - 1, s);
@@ -143,17 +144,16 @@ Obrazovka trh(const Trh &t) {
         int k = getch();
         if (k == klavesa::rozsirena) {
             k = getch();
-            hra.sipka = 1;
+            tok.sipka = 1;
         }
         nastav_pricteni();
         if (k == klavesa::enter)
-            k = hra.cislo_radku == 5 ? 'Z' : '0' + hra.cislo_radku + hra.pricist_y;
+            k = tok.cislo_radku == 5 ? 'Z' : '0' + tok.cislo_radku + tok.pricist_y;
         k = velke(k);
-        hra.stisk = k;
         if (k >= '0' && k <= '9') {
             int cislice = k - '0';
             init_hlavni_okno();
-            hra.leva = cislice >= 5 ? 1 : 0;
+            tok.leva = cislice >= 5 ? 1 : 0;
             presunuti(cislice % 5);
             hra.akt_zbozi = cislice;
             info_nakup();
@@ -162,7 +162,7 @@ Obrazovka trh(const Trh &t) {
         }
         if (k == 'Z')
             return zpet_do_mesta();
-        if (hra.sipka == 1)
+        if (tok.sipka == 1)
             sipkou(k);
     }
 }
@@ -180,8 +180,7 @@ i32 cele(double d) {
 
 void zprava(bool &chyba) {
     chyba = true;
-    hlaska(hra.tisk, barvy::hlaska);
-    zvonek();
+    odmitni(hra.tisk);
 }
 
 // The checks of an amount; each failure shows its message and rings. True when all pass.
@@ -189,7 +188,6 @@ bool over_mnozstvi(i32 n) {
     const int k = hra.akt_zbozi;
     const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
     const std::int64_t cena = std::int64_t{n} * P;
-    auto &st = hra.stav;
     bool chyba = false; // a later check looks only while every check so far has passed
     if (hra.prodej == 0) {
         if (n > S) {
@@ -198,7 +196,7 @@ bool over_mnozstvi(i32 n) {
                           test(S));
             zprava(chyba);
         }
-        if (!chyba && n != 0 && cena > st[0]) {
+        if (!chyba && n != 0 && cena > hra.hotovost()) {
             std::snprintf(hra.tisk, sizeof hra.tisk,
                           "Koupení %ld %s stojí %ld$, tolik peněz bohužel nemáš!"_k,
                           static_cast<long>(n), test(n), static_cast<long>(omez(cena)));
@@ -213,21 +211,22 @@ bool over_mnozstvi(i32 n) {
         // Looks at no earlier failure: it can write over a message and ring a second time.
         if (k == kapacita) {
             const i32 lodi = hra.pocet_lodi();
-            std::int64_t mista = std::int64_t{100} * lodi - hra.pocet_beden();
+            std::int64_t mista = std::int64_t{beden_na_lod} * lodi - hra.pocet_beden();
             // 0 passes even when more crates are on board than the ships hold (after ships
             // were sold); otherwise no amount at all would leave this prompt.
             if (n != 0 && n > mista) {
                 std::snprintf(
                     hra.tisk, sizeof hra.tisk,
                     "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
-                    static_cast<long>(lodi), static_cast<long>(omez(std::int64_t{100} * lodi)));
+                    static_cast<long>(lodi),
+                    static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
                 zprava(chyba);
             }
         }
     } else {
-        if (n > st[3 + k]) {
+        if (n > hra.zbozi(k)) {
             std::snprintf(hra.tisk, sizeof hra.tisk, "Máš jen %ld %s, nemůžeš prodat víc!"_k,
-                          static_cast<long>(st[3 + k]), test(st[3 + k]));
+                          static_cast<long>(hra.zbozi(k)), test(hra.zbozi(k)));
             zprava(chyba);
         }
         if (!chyba && k == lod && std::int64_t{n} + 1 > hra.pocet_lodi()) {
@@ -250,10 +249,10 @@ Obrazovka prodej_zbozi() {
 
 void presunuti(int number) {
     nastav_pricteni();
-    kresli_radek(hra.cislo_radku, false);
-    hra.cislo_sloupce = hra.leva == 1 ? 1 : 0;
+    kresli_radek(tok.cislo_radku, false);
+    tok.cislo_sloupce = tok.leva == 1 ? 1 : 0;
     nastav_pricteni();
-    hra.cislo_radku = number;
+    tok.cislo_radku = number;
     kresli_radek(number, true);
 }
 
@@ -265,14 +264,14 @@ void info_nakup() {
                   hra.poptavka_beden, static_cast<long>(S));
     barva_textxy(1, 11, hra.tisk, barvy::okno);
     if (hra.prodej == 0) {
-        i32 n = P > 0 ? hra.stav[0] / P : 0; // a price is never 0 after a draw
+        i32 n = P > 0 ? hra.hotovost() / P : 0; // a price is never 0 after a draw
         std::snprintf(hra.tisk, sizeof hra.tisk, "Za %7ld$ si koupíš maximálně %4ld %s."_k,
-                      static_cast<long>(hra.stav[0]), static_cast<long>(n), slovo_info(n));
+                      static_cast<long>(hra.hotovost()), static_cast<long>(n), slovo_info(n));
         barva_textxy(1, 12, hra.tisk, barvy::okno);
         std::strcpy(hra.tisk3, "Až zboží prodáš, musíš zaplatit '25%' daň."_k); // no format
         barva_textxy(1, 13, hra.tisk3, barvy::okno);
     } else {
-        i32 h = hra.stav[3 + k];
+        i32 h = hra.zbozi(k);
         hra.zisk = static_cast<double>(h) * P;
         hra.dan = dan_z(hra.zisk);
         hra.zisk1 = cele(hra.zisk);
@@ -299,13 +298,7 @@ void vlastni_nakup() {
                  hra.prodej == 0 ? "Kolik chceš koupit beden? [    ]"_k
                                  : "Kolik chceš prodat beden? [    ]"_k,
                  barvy::okno);
-    i32 n;
-    do {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        smaz_znak(1, 24, my.smaz_text);
-        smaz_znak(30, 20, 4);
-        n = vloz_long(4, "", 30, 20);
-    } while (!over_mnozstvi(n));
+    const i32 n = vloz_castku(4, 30, 20, over_mnozstvi);
 
     const char *slovo = test(n);
     const std::int64_t cena = std::int64_t{n} * P;
@@ -332,14 +325,13 @@ void koupeni(i32 cislo) {
     const int k = hra.akt_zbozi;
     const i32 P = hra.bedny_mesto[k][1];
     const std::int64_t n = cislo;
-    auto &st = hra.stav;
     auto &sklad = hra.bedny_mesto[k][0];
     if (hra.prodej == 0) {
         sklad = omez(sklad - n);
         if (k != kapacita && k != lod)
             hra.prazdne_bedny() = omez(hra.prazdne_bedny() - n);
-        st[3 + k] = omez(st[3 + k] + n);
-        st[0] = omez(st[0] - n * P);
+        hra.zbozi(k) = omez(hra.zbozi(k) + n);
+        hra.hotovost() = omez(hra.hotovost() - n * P);
     } else {
         hra.zisk = static_cast<double>(n * P);
         hra.dan = dan_z(hra.zisk);
@@ -349,11 +341,11 @@ void koupeni(i32 cislo) {
         else if (k != lod)
             hra.prazdne_bedny() = omez(hra.prazdne_bedny() + n);
         if (k != kapacita)
-            st[3 + k] = omez(st[3 + k] - n);
+            hra.zbozi(k) = omez(hra.zbozi(k) - n);
         hra.pasiva = hodnota_pasiv();
-        hra.aktivapasiva_pred = omez(std::int64_t{st[0]} + st[1] + hra.pasiva);
-        st[0] = omez(st[0] + (n * P - static_cast<std::int64_t>(hra.dan)));
-        hra.aktivapasiva = omez(std::int64_t{st[0]} + st[1] + hra.pasiva);
+        hra.aktivapasiva_pred = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
+        hra.hotovost() = omez(hra.hotovost() + (n * P - static_cast<std::int64_t>(hra.dan)));
+        hra.aktivapasiva = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
         if (hra.aktivapasiva_pred < hra.aktivapasiva) {
             // A wealth of -99..99 before the sale would divide by 0; it counts as 1 per cent.
             std::int64_t procento = hra.aktivapasiva_pred / 100;

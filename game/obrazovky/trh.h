@@ -8,7 +8,7 @@
 // trade dialogue so that the driver draws them afresh.
 Obrazovka nakup();
 Obrazovka prodej_zbozi();
-// Moves the highlight to item row `number` (0..4) of the column given by hra.leva.
+// Moves the highlight to item row `number` (0..4) of the column given by tok.leva.
 void presunuti(int number);
 // The three info lines of item akt_zbozi in the current mode; leaves the colours of menu
 // row labels (black on green).
@@ -18,5 +18,5 @@ void info_nakup();
 void vlastni_nakup();
 // Books a checked and confirmed trade of `cislo` units and refreshes the status panel.
 void koupeni(i32 cislo);
-// The crate word for p: "bedna", "bedny" (2..4) or "beden".
+// Not a test, despite its name: the crate word for p, "bedna", "bedny" (2..4) or "beden".
 const char *test(i32 p);

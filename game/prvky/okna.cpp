@@ -5,6 +5,7 @@
 
 #include "barvy.h"
 #include "mesta.h"
+#include "obrazovka.h"
 #include "stav.h"
 
 namespace {
@@ -22,9 +23,17 @@ void init_hlavni_okno() {
     window(3, 7, 47, 22);
 }
 
+void init_okno_souhlasu() {
+    window(3, 7, 47, 23);
+}
+
+void init_okno_panelu() {
+    window(51, 7, 78, 22);
+}
+
 void aktualni_stav() {
     static const char *const podtrzeni = "____________________________";
-    window(51, 7, 78, 22);
+    init_okno_panelu();
     clrscr();
     static const struct {
         int x, y;
@@ -45,18 +54,23 @@ void aktualni_stav() {
         textxy(p.x, p.y, p.text);
 }
 
-void tisk_aktualni_stav() {
-    window(51, 7, 78, 22);
+void usad_mesto() {
+    if (tok.poprve == 1 && tok.load == 0)
+        std::strcpy(hra.mesto, "Honkong");
+    else if (tok.zadna_zmena == 1)
+        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
+    tok.poprve = 0;
+}
+
+void kresli_hodnoty() {
+    init_okno_panelu();
     gotoxy(1, 16);
     tiskni("Obtížnost:"_k);
-    if (hra.poprve == 1 && hra.load == 0)
-        std::strcpy(hra.mesto, "Honkong");
-    else if (hra.zadna_zmena == 1)
-        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
-    hra.poprve = 0;
     gotoxy(12, 16);
-    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost))
+    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost)) {
         tiskni(o->slovo);
+        tiskni(" ");
+    }
     char s[48];
     std::snprintf(s, sizeof s, "Pop: %-4d", hra.popularita);
     gotoxy(20, 16);
@@ -65,21 +79,26 @@ void tisk_aktualni_stav() {
     tiskni("Jméno:"_k);
     gotoxy(7, 15);
     tiskni(hra.jmeno);
-    napis(11, 2, "%17ld$", hra.stav[0]);
-    napis(16, 3, "%12ld$", hra.stav[1]);
-    napis(18, 4, "%10ld$", hra.stav[2]);
+    napis(11, 2, "%17ld$", hra.hotovost());
+    napis(16, 3, "%12ld$", hra.konto());
+    napis(18, 4, "%10ld$", hra.dluh());
     std::snprintf(s, sizeof s, "%21s", hra.mesto);
     gotoxy(8, 5);
     tiskni(s);
     napis(14, 6, "%15ld", omez(std::int64_t{hra.pocet_plaveb} - 1));
-    vypocti_mesic();
     std::snprintf(s, sizeof s, "  %8s %4d", hra.mesic, hra.rok);
     gotoxy(14, 7);
     tiskni(s);
     for (int r = 0; r < 5; ++r) {
-        napis(11, 9 + r, "%4ld", hra.stav[3 + r]);
-        napis(25, 9 + r, "%4ld", hra.stav[3 + zbrane + r]);
+        napis(11, 9 + r, "%4ld", hra.zbozi(konzervy + r));
+        napis(25, 9 + r, "%4ld", hra.zbozi(zbrane + r));
     }
+}
+
+void tisk_aktualni_stav() {
+    usad_mesto();
+    vypocti_mesic();
+    kresli_hodnoty();
 }
 
 void oznam(const char *zprava) {

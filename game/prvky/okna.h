@@ -2,12 +2,27 @@
 // on the right and the message line.
 #pragma once
 
+// The width the main window's titles and menu rows are centred in (its 45 columns and one).
+inline constexpr int sirka_okna = 46;
+
 // Selects the main window, screen columns 3..47, rows 7..22.
 void init_hlavni_okno();
+// Selects the main window one row taller (rows 7..23), where the Ano/Ne choice stands.
+void init_okno_souhlasu();
+// Selects the status panel, screen columns 51..78, rows 7..22.
+void init_okno_panelu();
 // Clears the status panel and writes its labels.
 void aktualni_stav();
-// Redraws the values of the status panel.
+// The status panel after a change: the one call the screens make, in three steps. Besides
+// drawing it changes the state: the town name is settled (mesto), tok.poprve is cleared, and
+// rok and mesic are computed from pocet_plaveb.
 void tisk_aktualni_stav();
+// Step 1, settling the town: "Honkong" on a new game's first panel (tok.poprve, not loaded),
+// else mesto1 when the town stays (tok.zadna_zmena); then tok.poprve is 0.
+void usad_mesto();
+// Step 2 is the calendar's vypocti_mesic(). Step 3, drawing the values: plain output into the
+// panel, rows 15 and 16 with their labels, without clearing it first.
+void kresli_hodnoty();
 // A message on the message line, white on green, until a key; then the line is erased. The
 // key stays unread for whatever comes next.
 void oznam(const char *zprava);

@@ -69,6 +69,6 @@ i32 hodnota_pasiv() {
     // no term is negative, so this is the plain sum, held at its limit.
     std::int64_t soucet = 0;
     for (int k = 0; k < pocet_zbozi; ++k)
-        soucet = omez(soucet + std::int64_t{hra.stav[3 + k]} * hra.bedny_mesto[k][1]);
+        soucet = omez(soucet + std::int64_t{hra.zbozi(k)} * hra.bedny_mesto[k][1]);
     return static_cast<i32>(soucet);
 }

@@ -39,20 +39,14 @@ Precteno precti_mesta(std::string &obsah) {
 }
 } // namespace
 
-void init_menu() {
+NacteniMest nacti_seznam_mest() {
     std::string obsah;
-    Precteno p = precti_mesta(obsah);
-    if (p == Precteno::chybi || p == Precteno::neotevren) {
-        tiskni("\nSoubor města.dat nešel otevřít!"_k);
-    } else if (p == Precteno::necteno) {
-        tiskni("\nSoubor mesta.dat nešel přečíst!"_k); // and no name of it is taken
-    } else {
-        if (nacti_mesta(obsah, hra.nazvy_mest) < 0)
-            tiskni("\nSoubor města.dat je poškozený!"_k);
-        if (p == Precteno::neuzavren)
-            tiskni("\nSoubor mesta.dat nešel uzavřít!"_k);
-    }
+    NacteniMest n{precti_mesta(obsah), false};
+    // A list that could not be read gives no name of it.
+    if (precteno_cele(n.precteno))
+        n.poskozeny = nacti_mesta(obsah, hra.nazvy_mest) < 0;
     // The menu rows live in the game state, ready from the start.
+    return n;
 }
 
 void vypocti_mesic() {
@@ -61,7 +55,7 @@ void vypocti_mesic() {
         "Červenec"_k, "Srpen"_k, "Září"_k,   "Říjen"_k, "Listopad"_k, "Prosinec"_k,
     };
     int m = hra.pocet_plaveb;
-    hra.rok = 1738;
+    hra.rok = prvni_rok;
     if (m > 12) { // the same as taking 12 away while m > 12
         int roky = (m - 1) / 12;
         m -= 12 * roky;

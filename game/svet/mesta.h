@@ -4,12 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "soubory.h"
+
 // Where the program lives; mesta.dat is looked for there when the current directory has none.
 inline std::string adresar_programu;
 
+struct NacteniMest {
+    Precteno precteno; // how mesta.dat read, here or beside the program
+    bool poskozeny;    // a name held a control byte: no name was taken
+};
 // Reads the town list (first 20 words, each cut to 19 characters) and prepares the menu rows;
-// a damaged list is reported and leaves every name empty.
-void init_menu();
+// a damaged list leaves every name empty. What went wrong the caller reports.
+NacteniMest nacti_seznam_mest();
 // Fills rows 0..19 of the town list from the text of mesta.dat; returns how many were found,
 // or -1 (no row touched) when one of the 20 names holds a control byte.
 int nacti_mesta(std::string_view obsah, char (*nazvy)[20]);

@@ -1,15 +1,18 @@
 // The game's files on disk: whole-file reads that never block, replaces that leave either the
-// old file or the new one, the lock that keeps two games in one directory from mixing their
-// files, and the hold of terminating signals while files change.
+// old file or the new one (for one file, or for several as one step), the lock that keeps two
+// games in one directory from mixing their files, the shared hall of fame reached through a
+// helper, and the hold of terminating signals while files change.
 #pragma once
 
 #include <signal.h>
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class Precteno {
     ok,        // read whole
@@ -47,25 +50,76 @@ class Nahrada {
     Zapis priprav(const std::string &obsah);
     // Renames the prepared file over the old one, syncs the directory and tells the platform.
     Zapis proved();
+    // The prepared file's name; opust() leaves it to the caller, who then removes it.
+    const std::string &docasny() const { return docasny_; }
+    void opust() { docasny_.clear(); }
 
   private:
     std::string jmeno_, docasny_;
 };
 
 // Replaces a file by way of a temporary file and a rename, so the old file stays whole unless
-// the new one was written whole. The file keeps its permission bits; a new one gets the mode a
-// plain fopen would give it.
+// the new one was written whole. The file keeps its permission bits, and its owner may always
+// read and write it; a new one gets the mode a plain fopen would give it.
 Zapis zapis_atomicky(const char *jmeno, const std::string &obsah);
 // Puts back a file's earlier content, or removes the file when there was none; false when that
 // failed too.
 bool vrat_soubor(const char *jmeno, const std::optional<std::string> &stary);
 
-// The advisory lock of the game's files in the current directory (flock on a lock file that is
-// removed again on release). Waits at most cekani_na_zamek_ms and never hangs.
+// Several files of the current directory replaced as one step, whatever ends the process.
+// Each new file is written and synced beside its old one; each old one is kept under a
+// second name (a hard link, or a copy where links cannot be made); then a journal naming
+// the files is synced, the new files are renamed into place and the journal is removed. A
+// rename that fails puts back what was replaced from the kept old files, which are never read
+// for it. A journal a crash left behind is completed or undone by obnov_soubory().
+class Davka {
+  public:
+    void pridej(std::string jmeno, std::string obsah);
+    // ok, or the failure of the file `chybny()` names; on a failure no file has changed, or,
+    // when even the undo failed, the journal stays for obnov_soubory() to undo.
+    Zapis proved();
+    const std::string &chybny() const { return chybny_; }
+
+  private:
+    struct Polozka {
+        std::string jmeno, obsah;
+    };
+    std::vector<Polozka> polozky_;
+    std::string chybny_;
+};
+
+// The journal of an interrupted Davka, in the directory of its files.
+inline constexpr const char *zurnal = ".vorak.zurnal";
+// The files the game writes: their temporary and kept copies are what a recovery removes.
+inline const std::initializer_list<const char *> soubory_hry = {
+    "save1.dat", "save2.dat", "save3.dat", "save4.dat", "save5.dat",
+    "saves.dat", "time.dat",  "tabulka.dat"};
+
+// Under the lock: completes the save a journal names (or undoes it when it was being undone),
+// then removes the temporary files and kept old files that any crash left (.NAME.XXXXXX beside
+// each file of `jmena`, and the journal's own). False when a journal is there and could not be
+// carried out: no file it names may be read then.
+bool obnov_soubory(std::initializer_list<const char *> jmena);
+
+// As long as a save of a slow disk can take (every step synced): a lock never had is a
+// reported failure, never a hang.
+inline int cekani_na_zamek_ms = 60000;
+// How long the lock is waited for before `pri_cekani` is called.
+inline int ukaz_cekani_po_ms = 250;
+
+// The advisory lock of the game's files in the current directory: flock on the lock file,
+// which stays. The file is opened without following a link and without waiting for a device,
+// and only a regular file is taken; one this game makes can be used by every user who may
+// write the directory. Waits at most cekani_na_zamek_ms; `pri_cekani` is called once when the
+// lock is still taken after a moment, so that the player can be told another game is saving.
 class Zamek {
   public:
     enum Stav { ziskan, neotevren, obsazen };
-    Zamek();
+    explicit Zamek(const std::function<void()> &pri_cekani = {},
+                   int cekani_ms = cekani_na_zamek_ms);
+    // The lock of a file opened elsewhere (the shared hall of fame's); the descriptor stays
+    // the caller's.
+    Zamek(int fd, const std::function<void()> &pri_cekani);
     ~Zamek() { uvolni(); }
     Zamek(const Zamek &) = delete;
     Zamek &operator=(const Zamek &) = delete;
@@ -77,9 +131,34 @@ class Zamek {
 
   private:
     int fd_ = -1;
+    bool vlastni_ = true;    // the descriptor is closed on release
+    bool platforma_ = false; // the platform's own lock is held beside it
     Stav stav_ = neotevren;
 };
-inline int cekani_na_zamek_ms = 3000;
+// The shared hall of fame: the table file and its lock file, both opened by the game's
+// helper, which alone may open them (its group may write their folder). The lock file also
+// holds the table's next content while it is written in place, so a crash at any step leaves
+// the old table or the new one.
+struct SdilenaTabulka {
+    int tabulka = -1, zamek = -1;
+    SdilenaTabulka() = default;
+    SdilenaTabulka(const SdilenaTabulka &) = delete;
+    SdilenaTabulka &operator=(const SdilenaTabulka &) = delete;
+    ~SdilenaTabulka();
+};
+enum class Otevreno { ok, bez_pomocnika, tabulka, zamek };
+// Runs the helper, which opens both files and hands them over; which of them it could not
+// open otherwise.
+Otevreno otevri_sdilenou_tabulku(const std::string &pomocnik, SdilenaTabulka &t);
+// Under its lock: carries out a write a crash interrupted; false when that failed.
+bool dokonci_tabulku(const SdilenaTabulka &t);
+Precteno precti_tabulku(const SdilenaTabulka &t, std::string &obsah);
+// Under its lock: the new content, first into the lock file (synced), then into the table.
+Zapis zapis_tabulku(const SdilenaTabulka &t, const std::string &obsah);
+
+// Where the hall of fame lives: empty for tabulka.dat in the current directory, else the
+// path of the helper that opens the shared one.
+inline std::string pomocnik_tabulky;
 
 // Blocks the signals that end the game (and Ctrl-Z) for as long as it lives; any that came in
 // the meantime act the moment it ends.
@@ -97,5 +176,17 @@ class DrzeniSignalu {
 // For tests: called before each step taken on a file, with the name the caller gave; a
 // non-zero result makes the step fail with that errno. Reading opens and reads; a
 // replacement makes its temporary file, writes, syncs and renames it.
-enum class Krok { otevreni, cteni, vytvoreni, zapis, fsync, prejmenovani };
+// Keeping an old file takes a hard link, a finished save removes what it kept, and the shared
+// table is cut to its new length.
+enum class Krok {
+    otevreni,
+    cteni,
+    vytvoreni,
+    zapis,
+    fsync,
+    prejmenovani,
+    odkaz,
+    odstraneni,
+    zkraceni
+};
 inline std::function<int(Krok, std::string_view)> zkouska_kroku;

@@ -4,20 +4,20 @@
 
 void init_pocty_vseho() {
     hra.stav.fill(0);
-    hra.stav[0] = 5000;
-    hra.stav[3 + kapacita] = 50;
-    hra.stav[3 + lod] = 1;
+    hra.hotovost() = pocatecni_hotovost;
+    hra.prazdne_bedny() = pocatecni_bedny;
+    hra.pocet_lodi() = 1;
     hra.pocet_plaveb = 1;
-    hra.rok = 1738;
-    hra.popularita = 100;
+    hra.rok = prvni_rok;
+    hra.popularita = nejvic_popularity;
     hra.nakup_prodej = 1;
 }
 
 namespace {
 const Obtiznost obtiznosti[3] = {
-    {100, 10, 1.3, 1, "Mala "},
-    {250, 20, 1.4, 3, "Stredni "},
-    {500, 30, 1.5, 5, "Velka "},
+    {100, 10, 1.3, 1, "Mala"},
+    {250, 20, 1.4, 3, "Stredni"},
+    {500, 30, 1.5, 5, "Velka"},
 };
 
 class Generator : public ZdrojNahody {

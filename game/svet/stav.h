@@ -7,7 +7,8 @@
 #include <limits>
 #include <string_view>
 
-#include "MY.h"
+#include "cp852.h"
+#include "znaky.h"
 
 using i32 = std::int32_t;
 
@@ -30,11 +31,21 @@ constexpr bool tisknutelny(std::string_view text) {
     return true;
 }
 
-// The goods, by good index k: stav[3 + k] holds good k.
+// The goods, by good index k: stav[slot_zbozi + k] holds good k (Hra::zbozi(k)).
 enum Zbozi : int {
     konzervy, porcelan, hedvabi, opium, kapacita, zbrane, vodka, kaviar, kokain, lod
 };
 inline constexpr int pocet_zbozi = 10;
+
+// The slots of Hra::stav: cash, bank account, debt, then the holding of each good.
+inline constexpr int slot_hotovost = 0, slot_konto = 1, slot_dluh = 2, slot_zbozi = 3;
+inline constexpr int pocet_slotu = slot_zbozi + pocet_zbozi;
+
+inline constexpr i32 pocatecni_hotovost = 5000; // $ in cash when a game starts
+inline constexpr int pocatecni_bedny = 50;      // empty crates when a game starts
+inline constexpr int prvni_rok = 1738;          // the year of the first month
+inline constexpr int beden_na_lod = 100;        // crates one ship carries
+inline constexpr int nejvic_popularity = 100;   // points; the chance in % a town buys
 
 // A row of a menu whose label is built at run time. 30 bytes: the market's leaving row
 // "Zatím nechci nic prodávat ..." is 29 characters long.
@@ -51,15 +62,15 @@ struct Tabulka {
 
 struct Hra {
     // Player
-    std::array<i32, 13> stav{}; // cash, bank account, debt ($), then holding of good k at 3 + k
-    char jmeno[25]{};           // player's name
-    int obtiznost = 0;          // 1 small, 2 medium, 3 great; 0 before any game
-    int popularita = 100;       // points, at most 100: chance in % that a town buys from us
-    int nakup_prodej = 1;       // 1: this town's merchants buy from the player
+    std::array<i32, pocet_slotu> stav{}; // by the slots above; reached by the names below
+    char jmeno[25]{};     // player's name
+    int obtiznost = 0;    // 1 small, 2 medium, 3 great; 0 before any game
+    int popularita = 100; // points, at most 100: chance in % that a town buys from us
+    int nakup_prodej = 1; // 1: this town's merchants buy from the player
 
     // Calendar and towns
     int pocet_plaveb = 1; // voyages made + 1; one voyage is one month
-    int rok = 1738;
+    int rok = prvni_rok;
     char mesic[9]{};
     char nazvy_mest[25][20]{};
     std::array<int, 5> pet_mest{}; // town-list rows of the five destinations last offered
@@ -98,12 +109,6 @@ struct Hra {
     i32 bod_popularita = 0;
     i32 oprava = 0;
 
-    // Flow flags
-    int nova_hra = 0, poprve = 0, load = 0, vracim_se = 0, zadna_zmena = 0, popik = 0;
-    // Menu state shared by every menu
-    int stisk = 0, cislo_radku = 0, sipka = 0, cislo_sloupce = 0, prevod = 0;
-    int pricist_x = 0, pricist_y = 0, leva = 0;
-
     // Files and their buffers
     char jmena_save[5][26]{};
     char time_save[5][26]{};
@@ -115,15 +120,23 @@ struct Hra {
     // Scratch
     char tisk[80]{}, tisk2[80]{}, tisk3[80]{};
 
-    // Holdings by name.
-    i32 &prazdne_bedny() { return stav[3 + kapacita]; } // crates free for goods
-    i32 &pocet_zbrani() { return stav[3 + zbrane]; }
-    i32 &pocet_lodi() { return stav[3 + lod]; }
+    // Money and holdings by name.
+    i32 &hotovost() { return stav[slot_hotovost]; } // cash in $
+    i32 hotovost() const { return stav[slot_hotovost]; }
+    i32 &konto() { return stav[slot_konto]; } // bank account in $
+    i32 konto() const { return stav[slot_konto]; }
+    i32 &dluh() { return stav[slot_dluh]; } // debt to the loan shark in $
+    i32 dluh() const { return stav[slot_dluh]; }
+    i32 &zbozi(int k) { return stav[slot_zbozi + k]; } // holding of good k
+    i32 zbozi(int k) const { return stav[slot_zbozi + k]; }
+    i32 &prazdne_bedny() { return zbozi(kapacita); } // crates free for goods
+    i32 &pocet_zbrani() { return zbozi(zbrane); }
+    i32 &pocet_lodi() { return zbozi(lod); }
     // Crates on board: every unit of goods travels in one, and empty crates count; ships do not.
     std::int64_t pocet_beden() const {
         std::int64_t n = 0;
         for (int k = konzervy; k < lod; ++k)
-            n += stav[3 + k];
+            n += zbozi(k);
         return n;
     }
 };
@@ -137,7 +150,7 @@ struct Obtiznost {
     int koef_naklady_za_lod, koef_naklady_za_bedny;
     double koef_mestska_dan;
     int koef_popularita;
-    const char *slovo; // as the status panel shows it
+    const char *slovo; // as the status panel (followed by a blank) and the hall of fame show it
 };
 // Row for obtiznost 1..3, or nullptr for any other value.
 const Obtiznost *radek_obtiznosti(int obtiznost);

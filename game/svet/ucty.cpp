@@ -13,7 +13,7 @@ void naklady_mesice() {
 // The tax is the product as a double rounded up, so a whole product stays whole
 // (50 x 1.3 gives 65); never below 2$.
 void mestska_dan_a_celkem() {
-    hra.aktiva = omez(std::int64_t{hra.stav[0]} + hra.stav[1]);
+    hra.aktiva = omez(std::int64_t{hra.hotovost()} + hra.konto());
     double soucin = static_cast<double>(hra.aktiva / 100) * hra.koef_mestska_dan;
     hra.mestska_dan = std::ceil(soucin);
     hra.mestska_dan1 = omez(static_cast<std::int64_t>(hra.mestska_dan));
@@ -36,12 +36,12 @@ void zuctuj_mesic() {
     hra.mestska_dan = 0;
     hra.aktiva = 0;
     naklady_mesice();
-    hra.prijem_z_banky = urok(hra.stav[1], hra.koef_prijem_z_banky);
-    hra.vydej_lichvarovi = urok(hra.stav[2], hra.koef_vydej_lichvarovi);
-    hra.stav[1] = omez(std::int64_t{hra.stav[1]} + hra.prijem_z_banky);
-    hra.stav[2] = omez(std::int64_t{hra.stav[2]} + hra.vydej_lichvarovi);
+    hra.prijem_z_banky = urok(hra.konto(), hra.koef_prijem_z_banky);
+    hra.vydej_lichvarovi = urok(hra.dluh(), hra.koef_vydej_lichvarovi);
+    hra.konto() = omez(std::int64_t{hra.konto()} + hra.prijem_z_banky);
+    hra.dluh() = omez(std::int64_t{hra.dluh()} + hra.vydej_lichvarovi);
     mestska_dan_a_celkem();
-    hra.stav[0] = omez(std::int64_t{hra.stav[0]} - hra.naklady_na_plavbu);
+    hra.hotovost() = omez(std::int64_t{hra.hotovost()} - hra.naklady_na_plavbu);
 }
 
 i32 urok(i32 castka, int koef) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the Debian package: unpacks it into a temporary root (dpkg -x), checks
-# its files and dependencies, and starts the installed program once in tmux, from a directory
-# without a town list, so that it must find the installed mesta.dat relative to itself.
+# its files, dependencies and what lintian says, and starts the installed program once in
+# tmux, from a directory without a town list, so that it must find the installed mesta.dat
+# relative to itself and keep its files in the player's data directory.
 # Usage: balicek.sh path/to/vorak_*.deb. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -20,7 +21,8 @@ set -- "$KOREN/usr/games/vorak"
 trap 'uklid; rm -rf "$KOREN"' EXIT
 
 # --- What the package holds and needs. ---
-for f in usr/games/vorak usr/share/games/vorak/mesta.dat usr/share/man/man6/vorak.6; do
+for f in usr/games/vorak usr/lib/games/vorak/vorak-tabulka usr/share/games/vorak/mesta.dat \
+    usr/share/man/man6/vorak.6.gz usr/share/doc/vorak/copyright usr/share/doc/vorak/changelog.gz; do
     if [ -f "$KOREN/$f" ]; then ok "the package installs /$f"; else chyba "no /$f in the package"; fi
 done
 if cmp -s "$DATA" "$KOREN/usr/share/games/vorak/mesta.dat"; then ok "the installed town list is data/mesta.dat"; else chyba "the installed town list differs"; fi
@@ -40,15 +42,27 @@ for knihovna in $(readelf -d "$VORAK" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p');
         chyba "$knihovna ($cesta, package '$balik') is not covered by Depends: $zavislosti"
     fi
 done
-if man -l "$KOREN/usr/share/man/man6/vorak.6" 2>/dev/null | grep -qF -- "--seed"; then
-    ok "the manual page shows --seed"
+if man -l "$KOREN/usr/share/man/man6/vorak.6.gz" 2>/dev/null | grep -qF -- "--adresar"; then
+    ok "the manual page shows --adresar"
 elif ! command -v man >/dev/null; then
     ok "the manual page: man is not installed, not shown"
 else
     chyba "the manual page does not render"
 fi
 
+# Lintian: no error and no warning for what the package installs.
+if command -v lintian >/dev/null 2>&1; then
+    if lintian --fail-on error,warning "$DEB" >"$KOREN/lintian.log" 2>&1; then
+        ok "lintian: no error, no warning"
+    else
+        chyba "lintian: $(cat "$KOREN/lintian.log")"
+    fi
+else
+    chyba "lintian is not installed (the README's prerequisites)"
+fi
+
 # --- The installed program starts with its town list. ---
+export XDG_DATA_HOME="$PRACE/data" # the player's saves go there
 over "--version of the installed program" "$("$VORAK" --version)" "vorak $(dpkg-deb -f "$DEB" Version)"
 spust instalovana
 if cekej_na instalovana "HLAVNI MENU:"; then ok "the installed program shows its main menu"; else chyba "no main menu"; obrazovka instalovana; exit 1; fi
@@ -74,6 +88,13 @@ if cekej_na instalovana "5) "; then
 else
     chyba "no destinations"
     obrazovka instalovana
+fi
+
+# The installed game keeps its files in the data directory, not where it was started.
+if [ -f "$XDG_DATA_HOME/vorak/.vorak.lock" ] && [ -z "$(ls -A "$PRACE" | grep -v '^spust.sh$\|^data$\|\.exit$')" ]; then
+    ok "the installed game keeps its files in \$XDG_DATA_HOME/vorak"
+else
+    chyba "files of the installed game: $(ls -A "$PRACE" "$XDG_DATA_HOME/vorak" 2>&1 | tr '\n' ' ')"
 fi
 
 konec_sady

@@ -361,13 +361,8 @@ krok "HLAVNI MENU:"
 over "back in the main menu, the panel keeps its values" "$(cti_panel && echo "$HOT $MESTO")" "${ULOZENO[0]} ${ULOZENO[3]}"
 klavesy U
 krok "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:"
-for f in saves time; do
-    if obrazovka "$S" | grep -qF "Soubor $f.dat nešel otevřít!"; then
-        ok "fresh directory: '$f.dat' cannot be read, said by plain output"
-    else
-        chyba "fresh directory: no message about $f.dat"
-    fi
-done
+# A fresh directory has no slot list yet: an empty one, nothing said about it.
+if obrazovka "$S" | grep -qF "nešel otevřít"; then chyba "fresh directory: a file message on the save screen"; obrazovka "$S"; else ok "fresh directory: the save screen says nothing about the missing lists"; fi
 over "save: slot 3 empty" "$(okno 7)" "3)"
 napis_enter $POZICE
 krok "Napiš, jak se bude jmenovat uložená hra:"
@@ -441,7 +436,7 @@ krok "HLAVNI MENU:"
 klavesy K
 krok "Gratuluji zapsal jsi se do tabulky nejlepších"
 over "hall of fame: entered" "$(radek24)" "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"
-if obrazovka "$S" | grep -qF "Soubor tabulka.dat nešel otevřít!"; then ok "fresh directory: tabulka.dat cannot be read, said"; else chyba "no message about the missing tabulka.dat"; fi
+if obrazovka "$S" | grep -qF "nešel otevřít"; then chyba "the first quit: a file message"; obrazovka "$S"; else ok "the first quit: nothing said about the missing tabulka.dat"; fi
 klavesy Space
 krok "Pro ukončení programu stiskni klávesu SPACE!"
 over "hall of fame: title" "$(orez "$(okno 1)")" "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!"

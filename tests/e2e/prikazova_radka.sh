@@ -27,6 +27,14 @@ for volba in --help -h; do
     if [ "$(wc -l <<<"$VEN")" -le 15 ]; then ok "$volba is short"; else chyba "$volba is $(wc -l <<<"$VEN") lines"; fi
 done
 
+# --help and the errors follow the locale's character set, as the game's picture does.
+help_v() { LC_ALL=$1 "$VORAK" --help </dev/null | head -n 1 | od -An -tx1 | tr -d ' \n'; }
+chyba_v() { LC_ALL=$1 "$VORAK" --bad </dev/null 2>&1 >/dev/null; }
+over "--help in LC_ALL=C: ASCII" "$(help_v C)" "$(printf 'Pouziti: vorak [VOLBA]...\n' | od -An -tx1 | tr -d ' \n')"
+over "--help in ISO-8859-2: its own bytes" "$(help_v xx_YY.ISO-8859-2)" "$(printf 'Pou\276it\355: vorak [VOLBA]...\n' | od -An -tx1 | tr -d ' \n')"
+over "a wrong option in LC_ALL=C: ASCII" "$(chyba_v C)" 'vorak: neznama volba "--bad" (vorak --help vypise volby)'
+over "a wrong option in UTF-8" "$(chyba_v C.UTF-8)" 'vorak: neznámá volba „--bad“ (vorak --help vypíše volby)'
+
 spust_bez_terminalu --version
 over "--version: exit code" "$KOD" 0
 if [[ $VEN =~ ^vorak\ [0-9]+\.[0-9]+\.[0-9]+$ ]]; then ok "--version: '$VEN'"; else chyba "--version printed '$VEN'"; fi
@@ -59,6 +67,8 @@ hra|hra
 --seed=|
 --seed=12x|12x
 --seed 7 navic|navic
+--adresar|--adresar
+--adresar=|--adresar=
 EOF
 
 # A valid seed still needs a terminal: the not-a-terminal exit, not an option error.
@@ -117,5 +127,17 @@ if [ "$(cat "$PRACE/jina.trh" "$PRACE/jina.odjezd")" != "$(cat "$PRACE/prvni.trh
 else
     chyba "seeds 1738 and 1739 deal the same game: the seed does not reach the dice"
 fi
+
+# --- --adresar DIR: every file of the game in DIR, made when missing. ---
+tm new-session -d -x 80 -y 25 -s adresar -c "$PRACE" "'$VORAK' --adresar '$PRACE/jinde/hry'; sleep 600"
+krok adresar "HLAVNI MENU:"
+tm send-keys -t adresar T
+krok adresar "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!"
+if [ -d "$PRACE/jinde/hry" ] && [ -f "$PRACE/jinde/hry/.vorak.lock" ]; then
+    ok "--adresar makes DIR and keeps the lock there"
+else
+    chyba "--adresar: $(ls -A "$PRACE/jinde/hry" 2>&1)"
+fi
+over "--adresar: nothing in the directory it was started from" "$(ls -A "$PRACE" | grep -c '^\.vorak\|\.dat$')" 0
 
 konec_sady

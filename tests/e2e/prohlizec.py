@@ -338,14 +338,15 @@ def ulozeni(s):
 
     s.klavesy("U")
     krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
-    for f in ("saves", "time"):
-        over(f"fresh browser: '{f}.dat' cannot be read, said", f"Soubor {f}.dat nešel otevřít!" in s.text(), True)
+    over("fresh browser: nothing said about the lists not there yet", "nešel otevřít" in s.text(), False)
     s.klavesy(str(POZICE), Keys.ENTER)
     krok(s, "Napiš, jak se bude jmenovat uložená hra:")
     s.klavesy(NAZEV_POZICE, Keys.ENTER)
     krok(s, "Hra byla uložena.")
     over("save: message", s.radek(24), "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!")
-    over("save: IndexedDB holds the three files and no temporary one", s.soubory(),
+    # The lock across tabs is a Web Lock: the lock file, temporaries and the journal stay in
+    # the tab's memory, only the game's files are stored.
+    over("save: IndexedDB holds the three files, no lock file, temporary or journal", s.soubory(),
          ["save2.dat", "saves.dat", "time.dat"])
     s.klavesy(Keys.SPACE)
     krok(s, "HLAVNI MENU:")

@@ -24,25 +24,8 @@ uklid() {
 }
 trap uklid EXIT
 
-CHYBY=0
-ok() { echo "ok   - $1"; }
-chyba() {
-    echo "FAIL - $1"
-    CHYBY=$((CHYBY + 1))
-}
-# Compares a value with the expected one and names the check.
-over() { # popis, skutecne, ocekavane
-    if [ "$2" = "$3" ]; then ok "$1"; else chyba "$1: got '$2', expected '$3'"; fi
-}
-# The summary line and the exit code of a suite.
-konec_sady() {
-    if [ "$CHYBY" -gt 0 ]; then
-        echo "$CHYBY check(s) failed"
-        exit 1
-    fi
-    echo "all checks passed"
-    exit 0
-}
+# shellcheck source=hlaseni.sh
+. "$(dirname "${BASH_SOURCE[0]}")/hlaseni.sh"
 
 # The program runs in the working directory, so it finds mesta.dat only beside itself; the
 # exit code goes to a file and the pane stays open so that the terminal state can be inspected.
@@ -69,7 +52,7 @@ barvy_radku() {
                     elsif (($p >= 30 && $p <= 39) || ($p >= 90 && $p <= 97)) { $f = $p }
                     elsif (($p >= 40 && $p <= 49) || ($p >= 100 && $p <= 107)) { $b = $p }
                 }
-            } elsif (s/^\e\[[0-9;?]*[A-Za-z]//) {
+            } elsif (s/^\e\[[0-9;?]*[A-Za-z]// || s/^[\016\017]//) {
             } else {
                 s/^(.)//; print "$f $b\n" if $r == '"$2"';
             }

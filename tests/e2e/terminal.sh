@@ -64,6 +64,18 @@ else
     chyba "Down: highlighted rows '$(zvyraznene hra)', expected $((pred + 1))"
 fi
 
+# The cursor stays hidden but stands on the highlighted row's hotkey letter (column 11 of
+# every row of the main menu), for a screen reader to follow.
+kurzor() { tm display -p -t "$1" '#{cursor_flag} #{e|+:#{cursor_x},1} #{e|+:#{cursor_y},1}'; }
+na_radku() { [ "$(kurzor "$1")" = "0 $2 $3" ]; }
+if cekej_na_podminku 3 na_radku hra 11 $((pred + 1)); then ok "the hidden cursor on the highlighted row after Down"; else chyba "cursor after Down: '$(kurzor hra)', expected '0 11 $((pred + 1))'"; fi
+tm send-keys -t hra Down
+if cekej_na_podminku 3 na_radku hra 11 $((pred + 2)); then ok "... after a second Down"; else chyba "cursor after Down Down: '$(kurzor hra)', expected '0 11 $((pred + 2))'"; fi
+tm send-keys -t hra Up
+if cekej_na_podminku 3 na_radku hra 11 $((pred + 1)); then ok "... after Up"; else chyba "cursor after Up: '$(kurzor hra)', expected '0 11 $((pred + 1))'"; fi
+sleep 1.1 # a clock tick in between: the cursor goes back to the row
+over "the hidden cursor stays on the row while the clock ticks" "$(kurzor hra)" "0 11 $((pred + 1))"
+
 tm resize-window -t hra -x 60 -y 20
 if cekej_na hra "Okno terminálu je příliš malé." 5; then ok "too small a window shows the notice"; else chyba "no notice in a 60x20 window"; fi
 # Keys typed while the notice is shown are dropped: K would say goodbye, Down move the highlight.
@@ -162,17 +174,20 @@ cekej_na pad "[ESC] Konec" || chyba "pad: no main menu"
 kill -SEGV "$(pid_hry pad)"
 obnoveno pad "EXIT=139"
 
-# --- Plain ASCII (LANG=C): letters without their accents and frames of + - | =. ---
+# --- Plain ASCII (LANG=C): letters without their accents, frames in the terminal's own line
+# drawing (tmux's plain capture shows those cells as the VT100 letters l q k x, its coloured
+# one with the SO and SI around them); + = | where the entry has none (xterm-r5). ---
 tm new-session -d -x 80 -y 25 -s ascii -c "$PRACE" "env LC_ALL=C LANG=C sh '$PRACE/spust.sh' ascii"
+rovna() { printf "$1%.0s" $(seq "$2"); }
 if cekej_na ascii "[ESC] Konec"; then
     cekej_na ascii "Konec ......" 5 || true
-    rovna() { printf '=%.0s' $(seq "$1"); }
-    over "ascii: title frame, top" "$(radek ascii 1)" " +$(rovna 76)+"
-    over "ascii: main and status frames, top" "$(radek ascii 5)" " +$(rovna 45)+ +$(rovna 28)+"
+    over "ascii: title frame, top, line drawing" "$(radek ascii 1)" " l$(rovna q 76)k"
+    over "ascii: main and status frames, top" "$(radek ascii 5)" " l$(rovna q 45)k l$(rovna q 28)k"
+    if tm capture-pane -p -e -t ascii | head -n 1 | grep -qF $'\016lqqq'; then ok "ascii: the frame cells are in the line-drawing set"; else chyba "ascii: frame not drawn in the line-drawing set"; fi
     r2=$(radek ascii 2)
     over "ascii: title at column 33 of row 2" "${r2:32:17}" "TEXTOVA HRA VORAK"
     r15=$(radek ascii 15)
-    over "ascii: frame sides" "${r15:1:1}${r15:47:1}${r15:49:1}${r15:78:1}" "||||"
+    over "ascii: frame sides" "${r15:1:1}${r15:47:1}${r15:49:1}${r15:78:1}" "xxxx"
     if obrazovka ascii | grep -qF "Zacit novou hru"; then ok "ascii: menu rows without accents"; else chyba "ascii: no 'Zacit novou hru'"; fi
     over "ascii: characters outside ASCII on the screen" "$(obrazovka ascii | LC_ALL=C grep -c '[^ -~]')" 0
     over "ascii: title still blue on green" "$(barva ascii 2 33)" "34 42"
@@ -182,6 +197,71 @@ else
 fi
 tm send-keys -t ascii C-c
 obnoveno ascii "EXIT=130"
+
+tm new-session -d -x 80 -y 25 -s r5 -c "$PRACE" "env LC_ALL=C LANG=C TERM=xterm-r5 sh '$PRACE/spust.sh' r5"
+if cekej_na r5 "Konec ......"; then
+    over "xterm-r5: ASCII frames" "$(radek r5 5)" " +$(rovna = 45)+ +$(rovna = 28)+"
+    r15=$(radek r5 15)
+    over "xterm-r5: frame sides" "${r15:1:1}${r15:47:1}${r15:49:1}${r15:78:1}" "||||"
+else
+    chyba "xterm-r5: no main menu"
+fi
+tm send-keys -t r5 C-c
+obnoveno r5 "EXIT=130"
+
+# --- Without colours (a VT100; NO_COLOR): the highlight in reverse video, hotkeys in bold. ---
+for s in vt100 nocolor; do
+    if [ $s = vt100 ]; then prostredi="TERM=vt100"; else prostredi="NO_COLOR=1"; fi
+    tm new-session -d -x 80 -y 25 -s $s -c "$PRACE" "env $prostredi sh '$PRACE/spust.sh' $s"
+    if cekej_na $s "Konec ......"; then
+        ustalena $s || true
+        barevne=$(tm capture-pane -p -e -t $s)
+        radek12=$(sed -n 12p <<<"$barevne")
+        if grep -qE $'\e\\[([0-9;]*;)?7(;[0-9;]*)?m' <<<"$radek12"; then ok "$s: the highlighted row in reverse video"; else chyba "$s: no reverse video on row 12: $(printf %q "$radek12")"; fi
+        if grep -qE $'\e\\[([0-9;]*;)?1(;[0-9;]*)?m' <<<"$(sed -n 13p <<<"$barevne")"; then ok "$s: hotkeys in bold"; else chyba "$s: no bold hotkey on row 13"; fi
+        if grep -qE $'\e\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7])(;[0-9;]*)?m' <<<"$barevne"; then chyba "$s: colours sent"; else ok "$s: no colours"; fi
+        tm send-keys -t $s Down
+        zvyraznen13() { tm capture-pane -p -e -t "$1" | sed -n 13p | grep -qE $'\e\\[([0-9;]*;)?7(;[0-9;]*)?m'; }
+        if cekej_na_podminku 3 zvyraznen13 $s; then ok "$s: Down moves the reverse video"; else chyba "$s: Down did not move the reverse video"; fi
+    else
+        chyba "$s: no main menu"
+    fi
+    tm send-keys -t $s C-c
+    obnoveno $s "EXIT=130"
+done
+
+# --- The keypad in application mode, as the game found it; Esc and a key within the wait. ---
+tm new-session -d -x 80 -y 25 -s keypad -c "$PRACE" "printf '\033[?1h\033='; sh '$PRACE/spust.sh' keypad"
+cekej_na keypad "Konec ......" || chyba "keypad: no main menu"
+over "keypad: application mode on before" "$(tm display -p -t keypad '#{keypad_flag}')" 1
+tm send-keys -t keypad -l $'\eOM' # keypad Enter on "Začít novou hru"
+if cekej_na keypad "Malá" 5 || cekej_na keypad "Mala" 1; then ok "keypad: Enter chooses the row"; else chyba "keypad: Enter did nothing"; obrazovka keypad; fi
+tm send-keys -t keypad M
+cekej_na keypad "[" 5 || true
+sleep 0.3
+tm send-keys -t keypad W a n
+tm send-keys -t keypad -l $'\eOq\eOr' # keypad 1 and 2
+jmeno_je() { r=$(radek keypad 13); [ "${r:13:${#2}}" = "$2" ] && [ "$(kurzor keypad)" = "0 $3 13" ]; }
+if cekej_na_podminku 3 jmeno_je keypad "Wan12" 19; then ok "keypad digits in the name; the hidden cursor at the field's end"; else chyba "name row '$(radek keypad 13)', cursor '$(kurzor keypad)', expected Wan12 and 0 19 13"; fi
+tm send-keys -t keypad BSpace BSpace
+if cekej_na_podminku 3 jmeno_je keypad "Wan  " 17; then ok "Backspace: the cursor follows the insertion point"; else chyba "after Backspace: cursor '$(kurzor keypad)'"; fi
+tm send-keys -t keypad Escape
+sleep 0.151
+tm send-keys -t keypad n
+sleep 0.5
+if cekej_na_podminku 3 jmeno_je keypad "Wan  " 17; then ok "Esc and n 151 ms later: the quit declined, no letter added"; else chyba "Esc n: name row '$(radek keypad 13)', cursor '$(kurzor keypad)'"; fi
+over "Esc and n: the prompt is gone again" "$(radek keypad 24 | tr -d ' ')" ""
+tm send-keys -t keypad Escape
+sleep 0.151
+tm send-keys -t keypad y
+if cekej_na keypad "Press any key to continue..." 5; then ok "Esc and y 151 ms later: the quit"; else chyba "Esc y: no quit"; obrazovka keypad; fi
+tm send-keys -t keypad Space
+sleep 0.3
+tm send-keys -t keypad Space
+cekej_na keypad "Testers of this game" 5 || true
+tm send-keys -t keypad Space
+obnoveno keypad "EXIT=0"
+over "keypad: application mode left as it was" "$(tm display -p -t keypad '#{keypad_flag}')" 1
 
 # --- A terminal that cannot address its cursor: a message and exit code 1. ---
 tm new-session -d -x 80 -y 25 -s dumb -c "$PRACE" "env TERM=dumb sh '$PRACE/spust.sh' dumb"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ukladani.h"
+#include "formaty.h"
 
 namespace {
 bool ukonceno(const char *text, std::size_t velikost) {
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (!ukonceno(h.jmeno, sizeof h.jmeno) || !ukonceno(h.mesto, sizeof h.mesto))
         __builtin_trap();
-    if (!tisknutelny(h.jmeno) || !tisknutelny(h.mesto) || h.stav[12] < 1 || h.popularita > 100)
+    if (!tisknutelny(h.jmeno) || !tisknutelny(h.mesto) || h.zbozi(lod) < 1 || h.popularita > 100)
         __builtin_trap();
     if (std::memchr(data, 0, size) != nullptr)
         return 0; // a NUL cuts a text short, so such a file cannot come back byte for byte

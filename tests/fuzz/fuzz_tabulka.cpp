@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ukladani.h"
+#include "formaty.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::array<Tabulka, 5> z{};

@@ -1,11 +1,19 @@
-// The wall clock both platforms read: the time of day for the game's clock, and how long a
-// wait lasts until the clock shows its next second.
+// The clocks: the wall clock both platforms read (the time of day for the game's clock, and
+// how long a wait lasts until the clock shows its next second), and the monotonic clock that
+// timeouts are measured on (the key decoder's Esc, the wait for the lock of the game's files).
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 
 #include "platforma.h"
+
+// Milliseconds on CLOCK_MONOTONIC, which never jumps with the time of day.
+inline std::int64_t ted_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 class Hodiny {
   public:

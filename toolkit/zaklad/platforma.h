@@ -26,6 +26,9 @@ class Platforma {
     // platform keeps files beyond the process (the browser's store). False when that failed;
     // the game then reports the write as failed.
     virtual bool uloz_soubory() { return true; }
+    // Shows the model now, for a message put up while the program waits on something else
+    // than a key.
+    virtual void ukaz() {}
     // Called when the game has taken the lock of its files and before it lets it go. A
     // platform whose files other instances share (the browser's tabs) holds its own lock
     // across them meanwhile and first brings the files up to date; false when that lock was
@@ -33,6 +36,10 @@ class Platforma {
     virtual bool zamkni_soubory(int /*ms*/) { return true; }
     virtual void odemkni_soubory() {}
 };
+
+// The platform the toolkit and the game's files use; the game sets it once.
+void nastav_platformu(Platforma *p);
+Platforma &platforma();
 
 // Thrown by the scripted platform when a test's keys have run out.
 struct KonecSkriptu : std::runtime_error {

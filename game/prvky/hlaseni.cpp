@@ -1,0 +1,69 @@
+#include "hlaseni.h"
+
+#include <cstdio>
+
+#include "MY.h"
+
+namespace {
+
+const char *const neotevrit = "\nSoubor %s nešel otevřít!"_k;
+const char *const neuzavrit = "\nSoubor %s nešel uzavřít!"_k;
+const char *const neprecist = "\nSoubor %s nešel přečíst!"_k;
+const char *const poskozeny = "\nSoubor %s je poškozený!"_k;
+
+void zprava(const char *format, const char *soubor) {
+    char s[80];
+    std::snprintf(s, sizeof s, format, soubor);
+    tiskni(s);
+}
+
+} // namespace
+
+void ohlas_cteni(Precteno p, const char *soubor, bool hlasit_chybejici) {
+    if (p == Precteno::neotevren || (p == Precteno::chybi && hlasit_chybejici))
+        zprava(neotevrit, soubor);
+    else if (p == Precteno::necteno)
+        zprava(neprecist, soubor);
+    else if (p == Precteno::neuzavren)
+        zprava(neuzavrit, soubor);
+}
+
+bool ohlas_zapis(Zapis z, const char *soubor) {
+    switch (z) {
+    case Zapis::ok:
+        return true;
+    case Zapis::neotevren:
+        zprava(neotevrit, soubor);
+        return false;
+    case Zapis::nezapsan:
+    case Zapis::neulozen:
+        break;
+    }
+    zprava(neuzavrit, soubor);
+    return false;
+}
+
+void ohlas_poskozeny(const char *soubor) {
+    zprava(poskozeny, soubor);
+}
+
+bool ohlas_zamek(const Zamek &z) {
+    if (z.stav() == Zamek::neotevren)
+        zprava(neotevrit, Zamek::soubor);
+    else if (z.stav() == Zamek::obsazen)
+        tiskni("\nSoubory hry právě používá jiná hra!"_k);
+    return z.stav() == Zamek::ziskan;
+}
+
+void init_menu() {
+    // The town list's messages have always named it two ways.
+    const char *const s_hackem = "města.dat"_k, *const bez_hacku = "mesta.dat";
+    NacteniMest n = nacti_seznam_mest();
+    if (n.precteno == Precteno::chybi || n.precteno == Precteno::neotevren) {
+        zprava(neotevrit, s_hackem);
+        return;
+    }
+    if (n.poskozeny)
+        zprava(poskozeny, s_hackem);
+    ohlas_cteni(n.precteno, bez_hacku);
+}

@@ -1,0 +1,19 @@
+// The messages about the game's files, written by plain output at the cursor, each beginning
+// with a line end; the action goes on with its next step.
+#pragma once
+
+#include "mesta.h"
+#include "soubory.h"
+
+// The message of a read: a file that cannot be opened (a missing one too, unless told not
+// to), read or closed.
+void ohlas_cteni(Precteno p, const char *soubor, bool hlasit_chybejici = true);
+// The message of a failed write; true when it succeeded.
+bool ohlas_zapis(Zapis z, const char *soubor);
+// "The file is damaged".
+void ohlas_poskozeny(const char *soubor);
+// The lock of the game's files; false, with its message, when it was not had.
+bool ohlas_zamek(const Zamek &z);
+
+// Reads the town list and prepares the menu rows, with the list's messages.
+void init_menu();

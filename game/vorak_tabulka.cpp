@@ -1,0 +1,12 @@
+// vorak-tabulka: the set-group-id helper of the shared hall of fame. It opens the table and
+// its lock file in the game's folder under /var/games, gives up its group at once and hands
+// the two open files to the game that started it. It reads no argument and no environment.
+#include "predani.h"
+
+#ifndef VORAK_SIN_SLAVY
+#define VORAK_SIN_SLAVY "/var/games/vorak"
+#endif
+
+int main() {
+    return predani::predej(VORAK_SIN_SLAVY, predani::kanal);
+}

@@ -1,0 +1,335 @@
+// The crash table: the real program (vorak_pady, the game with a seam) killed by SIGKILL just
+// before each step that changes a file, during a save into an occupied slot and during a
+// hall-of-fame entry, into tabulka.dat beside the saves and into the shared table that the
+// helper opens. Afterwards the plain program starts in the same directory: every slot's
+// name, time and game belong together, the table is the old one or the new one whole, no
+// temporary file or journal is left once it shows its menu, and its own save (or entry) works.
+// Then a save on a slow disk: a game quitting meanwhile waits for it, says so, and enters.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pomocne.h"
+#include "pty_beh.h"
+
+namespace {
+namespace fs = std::filesystem;
+using pty_beh::Beh;
+using namespace std::chrono_literals;
+
+// A fresh directory of its own, and the seam's log beside it.
+class Slozka {
+  public:
+    Slozka() {
+        char vzor[] = "/tmp/vorak_pady.XXXXXX";
+        if (!mkdtemp(vzor))
+            throw std::runtime_error("mkdtemp");
+        cesta = vzor;
+        zaznam = cesta.string() + ".log";
+    }
+    ~Slozka() {
+        std::error_code e;
+        fs::remove_all(cesta, e);
+        fs::remove(zaznam, e);
+    }
+    fs::path cesta, zaznam;
+
+    void vytvor(const char *jmeno, const std::string &obsah) const {
+        std::ofstream(cesta / jmeno, std::ios::binary) << obsah;
+    }
+    std::optional<std::string> cti(const char *jmeno) const { return soubor(cesta / jmeno); }
+    std::set<std::string> jmena() const {
+        std::set<std::string> v;
+        for (const auto &e : fs::directory_iterator(cesta))
+            v.insert(e.path().filename().string());
+        return v;
+    }
+    // The last step the seam logged: the one the process died before.
+    std::string posledni_krok() const {
+        std::ifstream f(zaznam);
+        std::string r, posledni;
+        while (std::getline(f, r))
+            posledni = r;
+        return posledni;
+    }
+};
+
+Beh spust(const Slozka &s, const char *program,
+         std::vector<std::pair<std::string, std::string>> env = {}) {
+    Beh::Volby v;
+    v.program = program;
+    v.adresar = s.cesta;
+    v.prostredi = std::move(env);
+    return Beh(v);
+}
+
+// The game with the seam, to die before its n-th step; each step goes to the log. With a
+// helper, its hall of fame is the shared one, which the helper opens in the directory.
+Beh spust_se_svem(const Slozka &s, int n, const char *pomocnik = nullptr) {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"VORAK_PAD_KROK", std::to_string(n)}, {"VORAK_PAD_ZAPIS", s.zaznam.string()}};
+    if (pomocnik)
+        env.emplace_back("VORAK_PAD_POMOCNIK", pomocnik);
+    return spust(s, VORAK_PADY, env);
+}
+
+// Sends keys and waits for a text that comes after them.
+bool klavesy(Beh &b, const std::string &k, const std::string &cekej) {
+    std::size_t od = b.vystup.size();
+    b.posli(k);
+    return b.cekej_na(cekej, od);
+}
+
+const char *const menu = "HLAVNI MENU:";
+
+// Loads slot 2 and goes back to the main menu with that game in play.
+bool nahraj_druhou(Beh &b) {
+    return b.cekej_na(menu) && klavesy(b, "N", "ZDE SI MUZES NAHRAT HRU") &&
+           klavesy(b, "2\r", "Hra byla úspešně nahrána") &&
+           klavesy(b, " ", "CO MUZES PODNIKNOUT:") && klavesy(b, "Z", menu);
+}
+
+// Saves the game in play into a slot; true when the save said it was done.
+bool uloz(Beh &b, char pozice, const std::string &nazev) {
+    return klavesy(b, "U", "ZDE SI MŮŽEŠ ULOŽIT HRU") &&
+           klavesy(b, std::string(1, pozice) + "\r", "Napiš, jak se bude jmenovat") &&
+           klavesy(b, nazev + "\r", "Hra byla uložena");
+}
+
+bool zabit(Beh &b) {
+    std::optional<int> st = b.konec();
+    return st && WIFSIGNALED(*st) && WTERMSIG(*st) == SIGKILL;
+}
+
+// Entry s (0..4) of saves.dat or time.dat: each a line and an empty one.
+std::string polozka(const std::optional<std::string> &seznam, int s) {
+    std::istringstream in(seznam.value_or(""));
+    std::string r;
+    for (int k = 0; k <= s; ++k) {
+        if (!std::getline(in, r))
+            return "?";
+        std::string prazdny;
+        std::getline(in, prazdny);
+    }
+    return r;
+}
+
+bool je_cas(const std::string &c) {
+    return c.size() == 8 && c[2] == ':' && c[5] == ':' && c != " 8:00:00";
+}
+
+const std::string stara_jmena = "Stara\n\nDruha\n\n\n\n\n\n\n\n";
+const std::string stare_casy = " 8:00:00\n\n 9:00:00\n\n\n\n\n\n\n\n";
+
+// Slot 2 to be loaded and its lists; slot 1 or a table as a test needs.
+void priprav(const Slozka &s) {
+    s.vytvor("save2.dat", predloha("save_znama.dat"));
+    s.vytvor("saves.dat", stara_jmena);
+    s.vytvor("time.dat", stare_casy);
+}
+// Only the game's own files and the lock stay: nothing temporary, no journal.
+const std::set<std::string> hotove = {".vorak.lock", "save1.dat", "save2.dat", "saves.dat",
+                                      "time.dat"};
+
+// Slot 1 is the old save or the new one, whole; slot 2 (the one loaded) is untouched.
+void pozice_patri_k_sobe(const Slozka &s, const char *nazev_noveho) {
+    auto jmena = s.cti("saves.dat"), casy = s.cti("time.dat");
+    const std::string jmeno = polozka(jmena, 0), cas = polozka(casy, 0);
+    auto hra = s.cti("save1.dat");
+    if (jmeno == "Stara") {
+        EXPECT_EQ(cas, " 8:00:00");
+        EXPECT_EQ(hra, predloha("save_znama_crlf.dat"));
+    } else {
+        EXPECT_EQ(jmeno, nazev_noveho);
+        EXPECT_TRUE(je_cas(cas)) << cas;
+        EXPECT_EQ(hra, predloha("save_znama.dat"));
+    }
+    EXPECT_EQ(polozka(jmena, 1), "Druha");
+    EXPECT_EQ(polozka(casy, 1), " 9:00:00");
+    EXPECT_EQ(s.cti("save2.dat"), predloha("save_znama.dat"));
+}
+
+// More rows than a save has steps: the last row must end in a finished save.
+constexpr int kroku_ulozeni = 31;
+
+class PadUlozeni : public ::testing::TestWithParam<int> {};
+
+TEST_P(PadUlozeni, SlotZustaneCelyADalsiUlozeniProjde) {
+    const int n = GetParam();
+    Slozka s;
+    priprav(s);
+    s.vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    bool ulozeno;
+    {
+        Beh b = spust_se_svem(s, n);
+        ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
+        ulozeno = uloz(b, '1', "Nova");
+        if (!ulozeno) {
+            EXPECT_TRUE(zabit(b)) << "neither saved nor killed";
+        }
+    }
+    if (n == kroku_ulozeni) {
+        EXPECT_TRUE(ulozeno) << "a save has more steps than the table has rows";
+    }
+    Beh dalsi = spust(s, VORAK_PROGRAM);
+    ASSERT_TRUE(dalsi.cekej_na(menu)) << dalsi.vystup;
+    std::cout << "row " << n << ": killed before '" << (ulozeno ? "-" : s.posledni_krok())
+              << "', slot 1 " << (polozka(s.cti("saves.dat"), 0) == "Stara" ? "old" : "new")
+              << " once the next game started\n";
+    EXPECT_EQ(s.jmena(), hotove);
+    pozice_patri_k_sobe(s, "Nova");
+    if (ulozeno) {
+        EXPECT_EQ(polozka(s.cti("saves.dat"), 0), "Nova");
+    }
+
+    ASSERT_TRUE(nahraj_druhou(dalsi));
+    ASSERT_TRUE(uloz(dalsi, '3', "Dalsi")) << dalsi.vystup;
+    pozice_patri_k_sobe(s, "Nova");
+    EXPECT_EQ(polozka(s.cti("saves.dat"), 2), "Dalsi");
+    EXPECT_TRUE(je_cas(polozka(s.cti("time.dat"), 2)));
+    EXPECT_EQ(s.cti("save3.dat"), predloha("save_znama.dat"));
+    std::set<std::string> i_treti = hotove;
+    i_treti.insert("save3.dat");
+    EXPECT_EQ(s.jmena(), i_treti);
+}
+
+INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadUlozeni, ::testing::Range(1, kroku_ulozeni + 1));
+
+// The table before, and after the loaded game (worth held at 2^31 - 1, difficulty 2) entered.
+const std::string stara_tabulka = "A\n50 1 \nB\n40 1 \nC\n30 1 \nD\n20 1 \nE\n10 1 \n";
+const std::string nova_tabulka =
+    "Jan Nov\xA0k\n2147483647 2 \nA\n50 1 \nB\n40 1 \nC\n30 1 \nD\n20 1 \n";
+const std::string dvakrat =
+    "Jan Nov\xA0k\n2147483647 2 \nJan Nov\xA0k\n2147483647 2 \nA\n50 1 \nB\n40 1 \nC\n30 1 \n";
+
+// Quits into the hall of fame; true when the entry was made.
+bool do_tabulky(Beh &b) {
+    return klavesy(b, "K", "Gratuluji zapsal jsi se do tabulky nejlepších");
+}
+
+constexpr int kroku_tabulky = 6;
+
+class PadTabulky : public ::testing::TestWithParam<int> {};
+
+TEST_P(PadTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
+    const int n = GetParam();
+    Slozka s;
+    priprav(s);
+    s.vytvor("tabulka.dat", stara_tabulka);
+    bool zapsano;
+    {
+        Beh b = spust_se_svem(s, n);
+        ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
+        zapsano = do_tabulky(b);
+        if (!zapsano) {
+            EXPECT_TRUE(zabit(b)) << "neither entered nor killed";
+        }
+    }
+    if (n == kroku_tabulky) {
+        EXPECT_TRUE(zapsano) << "an entry has more steps than the table has rows";
+    }
+    const std::optional<std::string> po = s.cti("tabulka.dat");
+    std::cout << "row " << n << ": killed before '" << (zapsano ? "-" : s.posledni_krok())
+              << "', table " << (po == stara_tabulka ? "old" : po == nova_tabulka ? "new" : "MIXED")
+              << "\n";
+    EXPECT_TRUE(po == stara_tabulka || po == nova_tabulka) << po.value_or("(none)");
+    if (zapsano) {
+        EXPECT_EQ(po, nova_tabulka);
+    }
+
+    Beh dalsi = spust(s, VORAK_PROGRAM);
+    ASSERT_TRUE(dalsi.cekej_na(menu));
+    EXPECT_EQ(s.jmena(), (std::set<std::string>{".vorak.lock", "save2.dat", "saves.dat",
+                                                 "time.dat", "tabulka.dat"}));
+    ASSERT_TRUE(nahraj_druhou(dalsi));
+    ASSERT_TRUE(do_tabulky(dalsi)) << dalsi.vystup;
+    EXPECT_EQ(s.cti("tabulka.dat"), po == stara_tabulka ? nova_tabulka : dvakrat);
+}
+
+INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadTabulky, ::testing::Range(1, kroku_tabulky + 1));
+
+// The shared hall of fame, written in place through the helper's two files: killed before
+// each step, the next game (the same program without the seam) carries out what the lock
+// file holds, and the table is the old one or the new one.
+constexpr int kroku_sdilene = 9;
+
+class PadSdileneTabulky : public ::testing::TestWithParam<int> {};
+
+TEST_P(PadSdileneTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
+    const int n = GetParam();
+    Slozka s;
+    priprav(s);
+    s.vytvor("tabulka.dat", stara_tabulka);
+    s.vytvor(".vorak.lock", "");
+    bool zapsano;
+    {
+        Beh b = spust_se_svem(s, n, VORAK_POMOCNIK_ZKOUSKA);
+        ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
+        zapsano = do_tabulky(b);
+        if (!zapsano) {
+            EXPECT_TRUE(zabit(b)) << "neither entered nor killed";
+        }
+    }
+    if (n == kroku_sdilene) {
+        EXPECT_TRUE(zapsano) << "an entry has more steps than the table has rows";
+    }
+    const std::string krok = zapsano ? "-" : s.posledni_krok();
+    Beh dalsi = spust(s, VORAK_PADY, {{"VORAK_PAD_POMOCNIK", VORAK_POMOCNIK_ZKOUSKA}});
+    ASSERT_TRUE(dalsi.cekej_na(menu));
+    ASSERT_TRUE(klavesy(dalsi, "T", "Pro pokračování stiskni klávesu SPACE!")); // shows it
+    const std::optional<std::string> po = s.cti("tabulka.dat");
+    std::cout << "shared row " << n << ": killed before '" << krok << "', table "
+              << (po == stara_tabulka ? "old" : po == nova_tabulka ? "new" : "MIXED")
+              << " once the next game showed it\n";
+    EXPECT_TRUE(po == stara_tabulka || po == nova_tabulka) << po.value_or("(none)");
+    EXPECT_EQ(s.cti(".vorak.lock"), ""); // no record left in the lock file
+    ASSERT_TRUE(klavesy(dalsi, " ", menu));
+    ASSERT_TRUE(nahraj_druhou(dalsi));
+    ASSERT_TRUE(do_tabulky(dalsi)) << dalsi.vystup;
+    EXPECT_EQ(s.cti("tabulka.dat"), po == stara_tabulka ? nova_tabulka : dvakrat);
+}
+
+INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadSdileneTabulky, ::testing::Range(1, kroku_sdilene + 1));
+
+// A disk whose every fsync takes 700 ms: the save takes longer than the three seconds a game
+// used to wait. A game quitting meanwhile says that another game is saving, waits, and enters.
+TEST(PomalyDisk, KonciciHraPockaNaUlozeniAZapiseSe) {
+    Slozka s;
+    priprav(s);
+    s.vytvor("tabulka.dat", stara_tabulka);
+    Beh uklada = spust(s, VORAK_PADY, {{"VORAK_POMALE_FSYNC_MS", "700"}});
+    Beh konci = spust(s, VORAK_PROGRAM);
+    ASSERT_TRUE(nahraj_druhou(uklada));
+    ASSERT_TRUE(nahraj_druhou(konci));
+    ASSERT_TRUE(klavesy(uklada, "U", "ZDE SI MŮŽEŠ ULOŽIT HRU"));
+    ASSERT_TRUE(klavesy(uklada, "1\r", "Napiš, jak se bude jmenovat"));
+    const auto zacatek = std::chrono::steady_clock::now();
+    std::size_t od = uklada.vystup.size(), od_konci = konci.vystup.size();
+    uklada.posli("Nova\r");
+    uklada.pockej(300ms); // the lock is taken by now: the temporary files are being synced
+    konci.posli("K");
+    EXPECT_TRUE(konci.cekej_na("Jiná hra právě ukládá", od_konci)) << konci.vystup;
+    bool ulozeno = false;
+    for (int k = 0; k < 30 && !ulozeno; ++k)
+        ulozeno = uklada.cekej_na("Hra byla uložena", od);
+    const auto trvalo = std::chrono::steady_clock::now() - zacatek;
+    EXPECT_TRUE(ulozeno);
+    EXPECT_GT(trvalo, 3s);
+    bool zapsan = false;
+    for (int k = 0; k < 3 && !zapsan; ++k)
+        zapsan = konci.cekej_na("Gratuluji zapsal jsi se do tabulky nejlepších", od_konci);
+    EXPECT_TRUE(zapsan) << konci.vystup;
+    EXPECT_EQ(s.cti("tabulka.dat"), nova_tabulka);
+    EXPECT_EQ(polozka(s.cti("saves.dat"), 0), "Nova");
+}
+
+} // namespace

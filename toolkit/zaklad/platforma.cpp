@@ -1,0 +1,12 @@
+#include "platforma.h"
+
+namespace {
+Platforma *aktivni = nullptr;
+} // namespace
+
+void nastav_platformu(Platforma *p) {
+    aktivni = p;
+}
+Platforma &platforma() {
+    return *aktivni;
+}
