@@ -25,7 +25,12 @@ cmake --build build-emscripten -j "$jobs" --target vorak
 
 rm -rf build-web
 mkdir -p build-web
-cp web/index.html web/stranka.js web/manifest.webmanifest web/ikona.svg build-web/
+# The page's own files go without their comment lines and indentation (nothing else is
+# touched: a comment after code, strings and expressions stay as written).
+for f in index.html stranka.js; do
+  sed -E -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]+//' "web/$f" >"build-web/$f"
+done
+cp web/manifest.webmanifest web/ikona.svg build-web/
 cp build-emscripten/vorak.js build-emscripten/vorak.wasm build-web/
 # The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).
 printf "self.vorakWasm = '%s';\n" "$(base64 -w0 build-emscripten/vorak.wasm)" >build-web/vorak.wasm.js

@@ -6,8 +6,8 @@
 'use strict';
 const SESTAVENI = '@SESTAVENI@';
 const CACHE = `vorak-${SESTAVENI}`;
-const SOUBORY = ['./', 'index.html', 'stranka.js', 'vorak.js', 'vorak.wasm',
-                 'manifest.webmanifest', 'ikona.svg'];
+const SOUBORY = ['./', 'stranka.js', 'vorak.js', 'vorak.wasm', 'manifest.webmanifest',
+                 'ikona.svg'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(SOUBORY)).then(() => self.skipWaiting()));
