@@ -1055,26 +1055,32 @@ def offline(adresar):
 # ---- No seams between the rows ----
 
 def svy(url):
-    """At pixel ratios 1, 2 and 3 no dark line of pixels crosses the main window's green."""
+    """At pixel ratios 1, 2 and 3, on a desktop window and on a phone lying, no dark line of
+    pixels crosses the main window's green: every pixel row of it keeps most of the green
+    that the rows around it have (a seam, even a half-covered one, darkens the whole row)."""
     s = Stranka(url)
     try:
         s.otevri()
         krok(s, "HLAVNI MENU:")
         for pomer in (1, 2, 3):
-            s.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 844, "height": 390, "deviceScaleFactor": pomer, "mobile": False})
-            cekej_na_rozmer(s, 844, 390)
-            l, t, w, h = s.obdelnik("#obrazovka")
-            cw, ch = w / 80, h / 25
-            sirka, vyska, radky = s.snimek_obrazovky(l + 3 * cw, t + 6 * ch, 43 * cw, 16 * ch)
-            tmave = []
-            for y, r in enumerate(radky):
-                tmavych = sum(1 for x in range(0, len(r), 3)
-                              if r[x] < 60 and r[x + 1] < 60 and r[x + 2] < 60)
-                if tmavych > 0.7 * sirka:
-                    tmave.append(y)
-            over(f"ratio {pomer}: no dark pixel row inside the green picture "
-                 f"({sirka}x{vyska} pixels)", tmave, [])
+            for telefon, sirka_okna, vyska_okna in ((False, 844, 390), (True, 844, 390),
+                                                    (True, 390, 844)):
+                s.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": sirka_okna, "height": vyska_okna, "deviceScaleFactor": pomer,
+                    "mobile": telefon})
+                s.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": telefon})
+                cekej_na_rozmer(s, sirka_okna, vyska_okna)
+                l, t, w, h = s.obdelnik("#obrazovka")
+                cw, ch = w / 80, h / 25
+                sirka, vyska, radky = s.snimek_obrazovky(l + 3 * cw, t + 6 * ch, 43 * cw, 16 * ch)
+                zelene = [sum(1 for x in range(0, len(r), 3) if r[x + 1] >= 140) for r in radky]
+                prumer = sorted(zelene)[len(zelene) // 2]
+                # The clip's first and last pixel rows may take a part of the frame around.
+                svy_ = [y for y, n in enumerate(zelene) if 0 < y < vyska - 1 and n < 0.6 * prumer]
+                jmeno = ("a desktop window" if not telefon else
+                         "a phone lying" if sirka_okna > vyska_okna else "a phone standing")
+                over(f"ratio {pomer}, {jmeno}: no dark pixel row inside the green picture "
+                     f"({sirka}x{vyska} pixels)", svy_, [])
     except Konec:
         pass
     finally:
