@@ -169,6 +169,7 @@
       pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
     }
     sirkaBunky = pismo * sirkaEm;
+    obrazovka.classList.toggle('cele', Number.isInteger(vyskaBunky));
     obrazovka.style.fontSize = `${pismo}px`;
     obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
     obrazovka.style.height = `${RADKU * vyskaBunky}px`;
