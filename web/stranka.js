@@ -79,10 +79,10 @@
   function kresliKurzor() {
     const x = kurzor.x - 1, y = kurzor.y - 1;
     const atr = kurzor.tvar ? atributyBunek[y][x] : 0;
-    const stav = kurzor.tvar ? `${kurzor.tvar} ${x} ${y} ${atr} ${znakyBunek[y][x]} ${sirkaBunky} ${vyskaBunky}` : '';
-    if (stav === kreslenyKurzor)
+    const popis = kurzor.tvar ? `${kurzor.tvar} ${x} ${y} ${atr} ${znakyBunek[y][x]} ${sirkaBunky} ${vyskaBunky}` : '';
+    if (popis === kreslenyKurzor)
       return;
-    kreslenyKurzor = stav;
+    kreslenyKurzor = popis;
     if (!kurzor.tvar) {
       kurzorPrvek.hidden = true;
       return;
