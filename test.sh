@@ -66,7 +66,6 @@ fi
 if ! beze prohlizec; then
   potreba emscripten prikaz em++
   potreba nodejs prikaz node
-  potreba npm prikaz npm
   potreba chromium test -x /usr/bin/chromium
   potreba chromium-driver test -x /usr/bin/chromedriver
   potreba python3-selenium /usr/bin/python3 -c 'import selenium'
@@ -114,12 +113,19 @@ fuzz() {
 
 prohlizec() {
   # The browser edition: the page built into build-web/, played in headless Chromium (its
-  # prerequisites were checked above, so a skip of the suite, 77, is a failure here).
+  # prerequisites were checked above, so a skip of the suite, 77, is a failure here). The
+  # game's files also go to the terminal game and back, so the suite waits for the normal
+  # build's program.
   tools/web.sh --no-serve
-  tests/e2e/prohlizec.sh build-web
+  for _ in $(seq 1800); do
+    [ -e build-logy/terminal-sestaven ] && break
+    sleep 1
+  done
+  tests/e2e/prohlizec.sh build-web build-test/vorak
 }
 
 mkdir -p build-logy
+rm -f build-logy/terminal-sestaven
 fuzz_pid="" prohlizec_pid=""
 if beze fuzz; then echo "fuzz targets: left out (VORAK_PRESKOCIT)" >build-logy/fuzz.log; else
   fuzz >build-logy/fuzz.log 2>&1 &
@@ -135,6 +141,7 @@ trap 'kill $fuzz_pid $prohlizec_pid 2>/dev/null || true' EXIT
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_WERROR=ON \
   -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build-test -j "$jobs"
+touch build-logy/terminal-sestaven
 ctest --test-dir build-test --output-on-failure -j "$jobs" | tee build-logy/ctest-test.log
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -DVORAK_WERROR=ON

@@ -1,23 +1,30 @@
 #!/usr/bin/python3
-"""Browser benchmark (not a test) of the page in build-web/, in headless Chromium:
-(a) page load to the first complete frame, (b) size of the game's own vorak.wasm + vorak.js,
-(c) key to finished frame, (d) main-thread busy time of an idle tab over 10 s.
+"""Browser benchmark (not a test) of the page in build-web/, in headless Chromium, each
+figure beside a blank page measured in the same run:
+(a) the whole page on the wire: every file the first visit fetched, uncompressed;
+(b) page load to the first complete frame, cold (a fresh profile) and warm;
+(c) key to finished frame for every key of a round of play (menu moves, the market opened
+    and closed), also under 4x CPU throttling;
+(d) main-thread busy time of an idle tab over 10 s.
 Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)"""
 
+import functools
+import http.server
 import os
 import statistics
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from stranka import Keys, Stranka, serve  # noqa: E402
+from stranka import Keys, Stranka, TichyHandler  # noqa: E402
 
-# Before any script of the page: the moment the terminal's rows first show the whole first
-# frame of the game (the main menu and the bottom line), in ms from the start of navigation.
+# Before any script of the page: the moment the rows first show the whole first frame of the
+# game (the main menu and the bottom line), in ms from the start of navigation.
 PRVNI_SNIMEK = """
 window.__vorakPrvni = null;
 new MutationObserver((zmeny, pozorovatel) => {
-  const r = document.querySelector('.xterm-rows');
+  const r = document.getElementById('obrazovka');
   if (r && r.textContent.includes('HLAVNI MENU:') && r.textContent.includes('Konec ......') &&
       r.textContent.includes('[ESC] Konec')) {
     window.__vorakPrvni = performance.now();
@@ -26,25 +33,42 @@ new MutationObserver((zmeny, pozorovatel) => {
 }).observe(document, {subtree: true, childList: true, characterData: true});
 """
 
-# Times from each keydown to the first change of the terminal's rows 7..22 (the main window
-# and the panel; the clock is on row 25) that follows it.
+# Times from each keydown to the frame it brings: to the rows of the page changed (the
+# first change of rows 1..24 is seen once the whole frame is in; the clock is on row 25),
+# and to the end of the browser's next paint of it.
 KLAVESA_NA_SNIMEK = """
 window.__vorakCasy = [];
 let od = null;
-document.querySelector('.xterm-helper-textarea').addEventListener('keydown', () => {
-  od = performance.now();
-}, {capture: true});
+document.addEventListener('keydown', () => { od = performance.now(); }, {capture: true});
 const pozorovatel = new MutationObserver(() => {
-  if (od !== null) {
-    window.__vorakCasy.push(performance.now() - od);
-    od = null;
-  }
+  if (od === null)
+    return;
+  const zacatek = od, hotovo = performance.now();
+  od = null;
+  requestAnimationFrame(() => setTimeout(() =>
+    window.__vorakCasy.push([hotovo - zacatek, performance.now() - zacatek])));
 });
-const radky = document.querySelector('.xterm-rows').children;
-for (let y = 6; y < 22; ++y)
-  pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true,
-                                 attributes: true});
+const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
+for (let y = 0; y < 24; ++y)
+  pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true});
 """
+
+
+class PocitajiciHandler(TichyHandler):
+    """Serves the folder and counts the bytes of every body it sends."""
+    poslano = {}
+
+    def copyfile(self, zdroj, cil):
+        data = zdroj.read()
+        PocitajiciHandler.poslano.setdefault(self.path, []).append(len(data))
+        cil.write(data)
+
+
+def serve(adresar):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(PocitajiciHandler, directory=adresar))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
 
 def cekej(podminka, limit=10.0):
@@ -69,51 +93,110 @@ def zatizeni(s, sekund=10):
             (b["ScriptDuration"] - a["ScriptDuration"]) * 1000)
 
 
+def na_obrazovce(s, text):
+    cekej(lambda: text in "\n".join(s.obrazovka()))
+    time.sleep(0.15)
+
+
+def kolo(s, casy):
+    """One round of play from the town menu: the market opened and closed, menu moves.
+    Appends (kind, ms) for every key."""
+    for klavesa, druh, cil in (("N", "screen change", "N A K U P"),
+                               ("Z", "screen change", "CO MUZES PODNIKNOUT:"),
+                               (Keys.ARROW_DOWN, "menu move", None),
+                               (Keys.ARROW_UP, "menu move", None)):
+        s.js("window.__vorakCasy = [];")
+        s.klavesy(klavesa)
+        if cil:
+            na_obrazovce(s, cil)
+        cekej(lambda: s.js("return window.__vorakCasy.length;"), 5)
+        time.sleep(0.15)
+        casy.append((druh, s.js("return window.__vorakCasy[0];")))
+
+
+def shrn(casy, i):
+    vysledek = []
+    for druh in ("menu move", "screen change"):
+        k = [c[i] for d, c in casy if d == druh]
+        vysledek.append(f"{druh} median {statistics.median(k):.1f} ms, max {max(k):.1f} ms")
+    return "; ".join(vysledek) + f"; every key max {max(c[i] for _, c in casy):.1f} ms"
+
+
 def main():
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     server, url = serve(adresar)
     s = Stranka(url)
     try:
-        # (a) Ten loads; the first one fills the browser's cache and compiles the wasm.
-        s.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PRVNI_SNIMEK})
+        # (a) and (b) cold: a fresh profile's first visit.
+        s.pred_strankou(PRVNI_SNIMEK)
+        s.otevri()
+        cold = cekej(lambda: s.js("return window.__vorakPrvni;"))
+        time.sleep(2)  # the service worker installs and keeps the files
+        soubory = {p: max(v) for p, v in PocitajiciHandler.poslano.items()}
+        celkem = sum(sum(v) for v in PocitajiciHandler.poslano.values())
+        print(f"(a) the whole page on the wire, uncompressed: {sum(soubory.values()) / 1024:.1f} KB "
+              f"in {len(soubory)} files ({', '.join(f'{p} {n / 1024:.1f}' for p, n in sorted(soubory.items()))}); "
+              f"{celkem / 1024:.1f} KB sent in all, the service worker's copies included "
+              f"(target <= 300 KB; a blank page: 0 KB)")
+        warm = []
+        for _ in range(9):
+            s.otevri()
+            warm.append(cekej(lambda: s.js("return window.__vorakPrvni;")))
+        print(f"(b) page load to the first complete frame: cold {cold:.0f} ms, warm median "
+              f"{statistics.median(warm):.0f} ms, max {max(warm):.0f} ms (target cold <= 200 ms)")
+
+        # (c) A game in the town, then rounds of play, normal and under 4x throttling.
+        na_obrazovce(s, "HLAVNI MENU:")
+        s.klavesy("Z")
+        na_obrazovce(s, "OBTIZNOST HRY:")
+        s.klavesy("S")
+        na_obrazovce(s, "PROSIM ZADEJTE VASE JMENO:")
+        s.klavesy("Bench", Keys.ENTER)
+        na_obrazovce(s, "CO MUZES PODNIKNOUT:")
+        s.js(KLAVESA_NA_SNIMEK)
         casy = []
         for _ in range(10):
-            s.otevri()
-            casy.append(cekej(lambda: s.js("return window.__vorakPrvni;")))
-        print(f"(a) page load to the first complete frame: first {casy[0]:.0f} ms, median of "
-              f"the next nine {statistics.median(casy[1:]):.0f} ms, max {max(casy[1:]):.0f} ms "
-              f"(target <= 500 ms)")
+            kolo(s, casy)
+        print(f"(c) key to finished frame over {len(casy)} keys: {shrn(casy, 0)} (target <= 16 ms)")
+        print(f"    and to the end of its paint: {shrn(casy, 1)}")
+        s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+        casy = []
+        for _ in range(5):
+            kolo(s, casy)
+        s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+        print(f"    under 4x CPU throttling over {len(casy)} keys: {shrn(casy, 0)} (target <= 33 ms)")
+        print(f"    and to the end of its paint: {shrn(casy, 1)}")
 
-        # (b) The game's own files; xterm.js and the page are not counted.
-        wasm = os.path.getsize(os.path.join(adresar, "vorak.wasm"))
-        js = os.path.getsize(os.path.join(adresar, "vorak.js"))
-        print(f"(b) size of the game: vorak.wasm {wasm / 1024:.1f} KB + vorak.js {js / 1024:.1f} KB"
-              f" = {(wasm + js) / 1024:.1f} KB (target <= 300 KB)")
-
-        # (c) Down and Up in the main menu: the highlight moves, the frame is redrawn.
-        s.ustalena()
-        s.js(KLAVESA_NA_SNIMEK)
-        for i in range(40):
-            s.klavesy(Keys.ARROW_DOWN if i % 2 == 0 else Keys.ARROW_UP)
-            time.sleep(0.15)
-        k = s.js("return window.__vorakCasy;")
-        print(f"(c) key to finished frame over {len(k)} arrows: median {statistics.median(k):.1f} ms,"
-              f" max {max(k):.1f} ms (target <= 16 ms)")
-
-        # (d) The idle tab at the main menu, the clock ticking: three windows of 10 s.
-        s.d.execute_cdp_cmd("Performance.enable", {})
-        time.sleep(1)
-        okna = [zatizeni(s) for _ in range(3)]
-        print(f"(d) main-thread busy time of the idle tab over 10 s: median "
-              f"{statistics.median(o[0] for o in okna):.1f} ms of tasks "
-              f"({', '.join(f'{o[0]:.1f}' for o in okna)}), of which script "
-              f"{statistics.median(o[1] for o in okna):.1f} ms (target <= 50 ms)")
-        # For comparison: a blank page with nothing but a focused text field, whose caret
-        # blinks; the game's page has one too (the terminal's input field).
-        s.d.get("data:text/html,<textarea autofocus></textarea>")
-        time.sleep(1)
-        print(f"    a blank page with a focused text field: "
-              f"{statistics.median(zatizeni(s)[0] for _ in range(3)):.1f} ms")
+        # (d) The idle tab at the main menu, the clock ticking, and beside it, in a browser of
+        # its own over the same three windows of 10 s, a blank page with nothing but a
+        # focused text field, whose caret blinks: the machine's other load falls on both.
+        s.klavesy("Z")
+        na_obrazovce(s, "HLAVNI MENU:")
+        prazdna = Stranka(url)
+        try:
+            prazdna.d.get("data:text/html,<textarea autofocus></textarea>")
+            for x in (s, prazdna):
+                x.d.execute_cdp_cmd("Performance.enable", {})
+            time.sleep(1)
+            okna = []
+            for _ in range(3):
+                vysledky = {}
+                vlakna = [threading.Thread(target=lambda x=x: vysledky.__setitem__(x, zatizeni(x)))
+                          for x in (s, prazdna)]
+                for v in vlakna:
+                    v.start()
+                for v in vlakna:
+                    v.join()
+                okna.append((vysledky[s], vysledky[prazdna]))
+        finally:
+            prazdna.zavri()
+        hra = statistics.median(o[0][0] for o in okna)
+        nad = statistics.median(o[0][0] - o[1][0] for o in okna)
+        print(f"(d) main-thread busy time of the idle tab over 10 s: median {hra:.1f} ms of tasks "
+              f"({', '.join(f'{o[0][0]:.1f}' for o in okna)}), of which script "
+              f"{statistics.median(o[0][1] for o in okna):.1f} ms; a blank page with a focused "
+              f"text field beside it {', '.join(f'{o[1][0]:.1f}' for o in okna)} ms: median "
+              f"{nad:+.1f} ms above it (target <= +7 ms)")
         chyby = s.chyby()
         if chyby:
             print(f"console errors: {[z.get('message') for z in chyby]}")

@@ -733,6 +733,29 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     EXPECT_EQ(soubor("save3.dat/x"), "x");
 }
 
+// Without any list yet the failed slot's name lives only in memory: it must not show up in
+// the slot list, where loading it would only say the slot is empty.
+TEST_F(Ukladani, NeulozenaPoziceNezustaneVSeznamu) {
+    tok.poprve = 0;
+    std::strcpy(hra.mesto1, "Batavia");
+    stiskni('1');
+    stiskni(klavesa::enter);
+    pis("Nova");
+    stiskni(klavesa::enter);
+    {
+        PlnyDisk disk;
+        EXPECT_FALSE(obrazovka(save_game));
+    }
+    EXPECT_TRUE(na_obrazovce("Hru se nepodařilo uložit."));
+    p.klavesy.clear();
+    kon = Konzole{};
+    stiskni('2'); // an empty slot: the list stays on the screen with the message
+    stiskni(klavesa::enter);
+    obrazovka(load_game);
+    EXPECT_EQ(kon.usek(3, 11, 6), "1)    ");
+    EXPECT_FALSE(na_obrazovce("Nova"));
+}
+
 TEST_F(Ukladani, ZapisPresDocasnySoubor) {
     EXPECT_EQ(zapis_atomicky("a.dat", "jedna"), Zapis::ok);
     EXPECT_EQ(zapis_atomicky("a.dat", "dva"), Zapis::ok);

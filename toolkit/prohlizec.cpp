@@ -6,12 +6,25 @@
 #include <string>
 #include <string_view>
 
-// The page's side of the seam. The page creates the program with these members:
-// zobraz(bytes) writes to the terminal, vstup is the list of chunks the terminal sent,
-// cekej(ms) resolves when a chunk arrives or ms pass (never when ms < 0), konec() ends it.
+#include "vykreslovac.h"
 
-EM_JS(void, js_zobraz, (const char *data, int n),
-      { Module['zobraz'](HEAPU8.slice(data, data + n)); });
+// The page's side of the seam. The page creates the program with these members:
+// znaky(text) takes the glyphs of the 256 cells' characters, snimek(rows, n, cursor, x, y,
+// sounds) shows a frame, vstup is the list of byte chunks of the keys, cekej(ms) resolves
+// when a chunk arrives or ms pass (never when ms < 0), konec() ends it. The store's own
+// functions (vorakUloziste) come from toolkit/prohlizec.js, built into the program.
+
+// The glyphs of the code page's 256 characters, each ended by a 0x01 byte.
+EM_JS(void, js_znaky, (const char *text, int n),
+      { Module['znaky'](UTF8ToString(text, n).split(String.fromCharCode(1)).slice(0, 256)); });
+
+// `radky` holds n changed rows, each as its number (0..24), 80 characters and 80 attributes;
+// `kurzor` is the cursor's shape (0 hidden) at (x, y), the focus is at (fx, fy) (0 for none).
+EM_JS(void, js_snimek,
+      (const unsigned char *radky, int n, int kurzor, int x, int y, int fx, int fy, int zvuky), {
+          Module['snimek'](HEAPU8.subarray(radky, radky + n * 161), n, kurzor, x, y, fx, fy,
+                           zvuky);
+      });
 
 // Copies up to `max` bytes of the oldest chunk; *cely is 1 when that chunk is used up.
 EM_JS(int, js_vezmi, (char *buf, int max, int *cely), {
@@ -31,39 +44,11 @@ EM_JS(int, js_vezmi, (char *buf, int max, int *cely), {
 
 EM_ASYNC_JS(void, js_cekej, (int ms), { await Module['cekej'](ms); });
 
-// Mounts the browser's store at `adresar` and makes it the working directory.
-EM_JS(void, js_pripoj, (const char *adresar), {
-    var cesta = UTF8ToString(adresar);
-    FS.mkdir(cesta);
-    FS.mount(IDBFS, {}, cesta);
-    FS.chdir(cesta);
-});
-
-// Loads the store into the working directory (nacti 1) or writes the directory to it
-// (nacti 0); 1 when that worked. The store writes every file in one IndexedDB transaction,
-// so a page closed half-way leaves the files as the previous flush wrote them. A flush
-// whose transaction is aborted may never call back; after a few seconds it counts as failed.
-EM_ASYNC_JS(int, js_synchronizuj, (int nacti), {
-    return await new Promise(function(hotovo) {
-        var casovac = setTimeout(
-            function() {
-                console.warn('vorak: úložiště prohlížeče neodpovídá');
-                hotovo(0);
-            },
-            5000);
-        function konec(chyba) {
-            clearTimeout(casovac);
-            if (chyba)
-                console.warn('vorak: úložiště prohlížeče selhalo', chyba);
-            hotovo(chyba ? 0 : 1);
-        }
-        try {
-            FS.syncfs(nacti != 0, konec);
-        } catch (e) {
-            konec(e);
-        }
-    });
-});
+EM_ASYNC_JS(int, js_pripoj, (const char *adresar),
+            { return await vorakUloziste.pripoj(UTF8ToString(adresar)) ? 1 : 0; });
+EM_ASYNC_JS(int, js_uloz, (), { return await vorakUloziste.uloz() ? 1 : 0; });
+EM_ASYNC_JS(int, js_zamkni, (int ms), { return await vorakUloziste.zamkni(ms) ? 1 : 0; });
+EM_JS(void, js_odemkni, (), { vorakUloziste.odemkni(); });
 
 EM_JS(void, js_konec, (), { Module['konec'](); });
 
@@ -71,17 +56,20 @@ EM_JS(void, js_konec, (), { Module['konec'](); });
 // left unreadable; the page gets the usual one.
 Prohlizec::Prohlizec(Konzole &model) : model_(model) {
     umask(022);
+    std::string znaky;
+    for (const std::string &z : znaky_utf8())
+        znaky += (z.empty() ? std::string(" ") : z) + '\x01';
+    js_znaky(znaky.data(), static_cast<int>(znaky.size()));
     js_pripoj("/hra");
-    uloziste_ = js_synchronizuj(1) != 0;
-    vykreslovac_.znej_od(model_.tony, model_.zvonky);
+    tony_ = model_.tony, zvonky_ = model_.zvonky;
 }
 
 Prohlizec::~Prohlizec() {
     js_konec();
 }
 
-// The terminal in the page hands over each key's bytes in one chunk, so whatever is
-// unfinished at the end of a chunk is complete: a lone Esc is the Esc key, at once.
+// The page hands over each key's bytes in one chunk, so whatever is unfinished at the end of
+// a chunk is complete: a lone Esc is the Esc key, at once.
 void Prohlizec::precti_vstup() {
     char buf[256];
     int cely = 0;
@@ -99,14 +87,41 @@ void Prohlizec::cekej(int ms) {
     precti_vstup();
 }
 
+// A frame: the rows with a changed cell, the cursor, and the sounds since the last frame (a
+// burst rings a few times, not a hundred). Nothing is sent when the page already shows it.
 void Prohlizec::vykresli() {
     if (dekoder_.prekreslit) {
         dekoder_.prekreslit = false;
-        vykreslovac_.zneplatni();
+        platne_ = false;
     }
-    std::string ven = vykreslovac_.snimek(model_);
-    if (!ven.empty())
-        js_zobraz(ven.data(), static_cast<int>(ven.size()));
+    std::string radky;
+    int n = 0;
+    for (int y = 0; y < Konzole::vyska; ++y) {
+        if (platne_ && model_.bunky[y] == ukazano_[y])
+            continue;
+        ukazano_[y] = model_.bunky[y];
+        radky += static_cast<char>(y);
+        for (const Bunka &b : model_.bunky[y])
+            radky += static_cast<char>(b.znak);
+        for (const Bunka &b : model_.bunky[y])
+            radky += static_cast<char>(b.atribut == vychozi_barvy ? 7 : b.atribut);
+        ++n;
+    }
+    platne_ = true;
+    long zvuky = (model_.tony - tony_) + (model_.zvonky - zvonky_);
+    tony_ = model_.tony, zvonky_ = model_.zvonky;
+    // As on the terminal: with a focus (the chosen row, a field's insertion point, a
+    // message) the cursor is hidden.
+    Konzole::Misto fokus = model_.kde_fokus();
+    if (fokus.x < 1 || fokus.x > Konzole::sirka || fokus.y < 1 || fokus.y > Konzole::vyska)
+        fokus = {};
+    int kurzor = fokus.x ? 0 : model_.kurzor;
+    if (n == 0 && zvuky == 0 && kurzor == kurzor_ && fokus == fokus_ &&
+        (kurzor_ == 0 || (model_.kx == kx_ && model_.ky == ky_)))
+        return;
+    kurzor_ = kurzor, kx_ = model_.kx, ky_ = model_.ky, fokus_ = fokus;
+    js_snimek(reinterpret_cast<const unsigned char *>(radky.data()), n, kurzor_, kx_, ky_,
+              fokus.x, fokus.y, static_cast<int>(zvuky < 3 ? zvuky : 3));
 }
 
 bool Prohlizec::kbhit() {
@@ -141,5 +156,13 @@ CasDne Prohlizec::cas_dne() {
 }
 
 bool Prohlizec::uloz_soubory() {
-    return uloziste_ && js_synchronizuj(0) != 0;
+    return js_uloz() != 0;
+}
+
+bool Prohlizec::zamkni_soubory(int ms) {
+    return js_zamkni(ms) != 0;
+}
+
+void Prohlizec::odemkni_soubory() {
+    js_odemkni();
 }

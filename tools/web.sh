@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser edition into build-web/ (static files: the page, the game's vorak.js
-# and vorak.wasm, xterm.js) and serves it on 127.0.0.1 for trying it out.
-# Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten and npm.
+# Builds the browser edition into build-web/ (static files: the page, its service worker,
+# manifest and icon, the game's vorak.js and vorak.wasm, and vorak.wasm.js, the same code as
+# a script for sandboxed frames) and serves it on 127.0.0.1 for trying it out.
+# Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,22 +23,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 emcmake cmake -S . -B build-emscripten -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVORAK_TESTS=OFF >/dev/null
 cmake --build build-emscripten -j "$jobs" --target vorak
 
-# xterm.js as the lock file pins it, installed outside the sources.
-npm_dir=build-emscripten/npm
-mkdir -p "$npm_dir"
-cp web/package.json web/package-lock.json "$npm_dir/"
-if ! cmp -s web/package-lock.json "$npm_dir/node_modules/.package-lock.json.kopie" 2>/dev/null; then
-  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json "$npm_dir/node_modules/.package-lock.json.kopie"
-fi
-xterm=$npm_dir/node_modules/@xterm/xterm
-
 rm -rf build-web
 mkdir -p build-web
-cp web/index.html web/stranka.js build-web/
+# The page's own files go without their comment lines and indentation (nothing else is
+# touched: a comment after code, strings and expressions stay as written).
+for f in index.html stranka.js; do
+  sed -E -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]+//' "web/$f" >"build-web/$f"
+done
+cp web/manifest.webmanifest web/ikona.svg build-web/
 cp build-emscripten/vorak.js build-emscripten/vorak.wasm build-web/
-cp "$xterm/lib/xterm.js" "$xterm/lib/xterm.js.map" "$xterm/css/xterm.css" build-web/
-cp "$xterm/LICENSE" build-web/xterm-LICENSE.txt
+# The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).
+printf "self.vorakWasm = '%s';\n" "$(base64 -w0 build-emscripten/vorak.wasm)" >build-web/vorak.wasm.js
+# The service worker's cache is named after the build, so that a new build replaces it.
+sestaveni=$(cat build-web/* | sha256sum | cut -c1-16)
+sed "s/@SESTAVENI@/$sestaveni/" web/sw.js >build-web/sw.js
 echo "built: build-web/ ($(du -sk build-web | cut -f1) KB)"
 
 if [ "$sluzba" = 1 ]; then

@@ -1,119 +1,193 @@
-// The page around the browser build: an 80x25 terminal in the sixteen DOS colours, the
-// keys it sends handed to the game, the bell, and a new game once one has ended.
+// The page around the browser build: the game's 80 x 25 cells as 25 rows of text in the
+// sixteen DOS colours, the keys (typed, composed, pasted, tapped) handed to the game in the
+// bytes a terminal sends, the bell, taps on menu rows, a key bar on touch screens, the
+// game's files carried out and back as one archive, and a new game once one has ended.
 'use strict';
 
 (function () {
   const SLOUPCU = 80, RADKU = 25;
+  // The main window of the game, where its menus are: columns 3..47, rows 7..23.
+  const OKNO = {l: 3, t: 7, r: 47, b: 23};
+  const ATR_VYBER_POZADI = 3, ATR_PISMENO = 0x24, ATR_POPISEK = 0x20;
 
-  // The DOS palette in the terminal's ANSI order (ANSI yellow is DOS brown).
-  const PALETA = {
-    foreground: '#aaaaaa', background: '#000000',
-    cursor: '#aaaaaa', cursorAccent: '#000000',
-    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
-    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
-    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55',
-    brightYellow: '#ffff55', brightBlue: '#5555ff', brightMagenta: '#ff55ff',
-    brightCyan: '#55ffff', brightWhite: '#ffffff',
-  };
-
-  const obal = document.getElementById('obrazovka');
+  const obrazovka = document.getElementById('obrazovka');
+  const kurzorPrvek = document.getElementById('kurzor');
+  const pole = document.getElementById('pole');
+  const hraPrvek = document.getElementById('hra');
+  const klavesnice = document.getElementById('klavesnice');
+  const otoc = document.getElementById('otoc');
+  const lista = document.getElementById('lista');
+  const stav = document.getElementById('stav');
+  const oznameni = document.getElementById('oznameni');
   const znovu = document.getElementById('znovu');
-  const term = new Terminal({
-    cols: SLOUPCU, rows: RADKU, scrollback: 0, theme: PALETA,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, monospace',
-    fontSize: 16, lineHeight: 1.1, letterSpacing: 0,
-    cursorBlink: false, cursorStyle: 'underline', allowTransparency: false,
-  });
-  term.open(obal);
-  term.focus();
-  jenZmeneneRadky();
+  const dotykova = window.matchMedia('(pointer: coarse)');
 
-  // Keeps the 80x25 picture whole and as large as the window allows, by the font size (a
-  // scaled picture would blur and show seams between the rows).
-  let velikost = 16;
-  function nastavVelikost(v) {
-    velikost = v;
-    term.options.fontSize = v;
+  // The screen as the game last sent it: a code page 852 byte and an attribute a cell.
+  const znakyBunek = Array.from({length: RADKU}, () => new Uint8Array(SLOUPCU).fill(32));
+  const atributyBunek = Array.from({length: RADKU}, () => new Uint8Array(SLOUPCU).fill(7));
+  let glyfy = Array.from({length: 256}, (_, i) => String.fromCharCode(i));
+  let kodZnaku = new Map();        // a character the game knows -> its code page byte
+  const radky = [];
+  for (let y = 0; y < RADKU; ++y) {
+    const r = document.createElement('div');
+    obrazovka.insertBefore(r, kurzorPrvek);
+    radky.push(r);
   }
+  const kurzor = {tvar: 0, x: 1, y: 1};
+
+  function textRadku(y) {
+    let t = '';
+    for (const z of znakyBunek[y])
+      t += glyfy[z];
+    return t;
+  }
+
+  // Row y drawn anew: one box a run of cells of one colour. Where the runs keep their
+  // colours (the clock's tick, a changed number), only the text of the changed boxes is set.
+  function kresliRadek(y) {
+    const z = znakyBunek[y], a = atributyBunek[y];
+    const behy = [];
+    for (let x = 0; x < SLOUPCU;) {
+      const atr = a[x];
+      let text = '';
+      for (; x < SLOUPCU && a[x] === atr; ++x)
+        text += glyfy[z[x]];
+      behy.push([`f${atr & 15} b${atr >> 4}`, text]);
+    }
+    const radek = radky[y], deti = radek.children;
+    if (deti.length === behy.length && behy.every(([trida], i) => deti[i].className === trida)) {
+      behy.forEach(([, text], i) => {
+        const uzel = deti[i].firstChild;
+        if (uzel.data !== text)
+          uzel.data = text;
+      });
+      return;
+    }
+    radek.replaceChildren(...behy.map(([trida, text]) => {
+      const s = document.createElement('span');
+      s.className = trida;
+      s.textContent = text;
+      return s;
+    }));
+  }
+
+  // The cell size in CSS pixels, set by prizpusob().
+  let sirkaBunky = 8, vyskaBunky = 16;
+
+  // Drawn again only when it changed: a frame of the clock's tick touches nothing else.
+  let kreslenyKurzor = '';
+  function kresliKurzor() {
+    const x = kurzor.x - 1, y = kurzor.y - 1;
+    const atr = kurzor.tvar ? atributyBunek[y][x] : 0;
+    const popis = kurzor.tvar ? `${kurzor.tvar} ${x} ${y} ${atr} ${znakyBunek[y][x]} ${sirkaBunky} ${vyskaBunky}` : '';
+    if (popis === kreslenyKurzor)
+      return;
+    kreslenyKurzor = popis;
+    if (!kurzor.tvar) {
+      kurzorPrvek.hidden = true;
+      return;
+    }
+    const pomer = window.devicePixelRatio || 1;
+    const vyska = kurzor.tvar === 1 ? vyskaBunky : Math.max(1, Math.round(vyskaBunky * pomer / 8)) / pomer;
+    kurzorPrvek.className = kurzor.tvar === 1 ? `f${atr >> 4} b${atr & 15}` : `b${atr & 15}`;
+    kurzorPrvek.textContent = kurzor.tvar === 1 ? glyfy[znakyBunek[y][x]] : '';
+    Object.assign(kurzorPrvek.style, {
+      left: `${x * sirkaBunky}px`, top: `${(y + 1) * vyskaBunky - vyska}px`,
+      width: `${sirkaBunky}px`, height: `${vyska}px`, lineHeight: `${vyskaBunky}px`,
+    });
+    kurzorPrvek.hidden = false;
+  }
+
+  // A field the game asks to be typed into: a "[" and a "]" on one row of the main window
+  // below every highlight bar; a short one takes a number. Null when there is none.
+  let policko = null;
+  function najdiPolicko() {
+    const pruhy = zvyrazneni();
+    const od = pruhy.length ? pruhy[pruhy.length - 1].y : OKNO.t - 1;
+    for (let y = OKNO.b - 1; y >= od; --y) { // the lowest: fields are asked down the window
+      const t = textRadku(y).slice(OKNO.l - 1, OKNO.r);
+      const l = t.indexOf('['), r = t.indexOf(']', l + 1);
+      if (l >= 0 && r > l)
+        return {x: OKNO.l + l, y: y + 1, ciselne: r - l - 1 <= 8};
+    }
+    return null;
+  }
+  function nastavPolicko() {
+    policko = najdiPolicko();
+    klavesnice.classList.toggle('pole', !!(policko && policko.ciselne));
+    pole.inputMode = policko && policko.ciselne ? 'numeric' : 'text';
+    if (policko) {
+      const r = obrazovka.getBoundingClientRect();
+      pole.style.left = `${r.left + policko.x * sirkaBunky}px`;
+      pole.style.top = `${r.top + (policko.y - 1) * vyskaBunky}px`;
+    } else if (dotykova.matches && document.activeElement === pole) {
+      pole.blur(); // the phone's keyboard goes when the field goes
+    }
+  }
+
+  // ---- Fitting the picture ----
+  // The font's advance and height per pixel of size, measured once the font is there.
+  let sirkaEm = 0.602, vyskaEm = 1.164;
+  function zmerPismo() {
+    const s = document.createElement('span');
+    s.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
+                      'line-height:normal;display:inline-block;font-kerning:none';
+    s.style.fontFamily = getComputedStyle(obrazovka).fontFamily;
+    s.textContent = '\u2588'.repeat(SLOUPCU);
+    document.body.appendChild(s);
+    const r = s.getBoundingClientRect();
+    s.remove();
+    if (r.width > 0 && r.height > 0)
+      sirkaEm = r.width / SLOUPCU / 100, vyskaEm = r.height / 100;
+  }
+
+  // The largest cells that fit, each row a whole number of device pixels high (rows that
+  // end between device pixels show seams). On a touch screen the key bar goes below the
+  // picture when the screen stands and beside it when it lies.
   function prizpusob() {
-    const sirka = obal.offsetWidth, vyska = obal.offsetHeight;
-    if (!sirka || !vyska)
-      return;
-    const s = Math.min(window.innerWidth / sirka, window.innerHeight / vyska);
-    nastavVelikost(Math.max(6, Math.floor(velikost * s * 2) / 2));
-    while (velikost > 6 && (obal.offsetWidth > window.innerWidth ||
-                            obal.offsetHeight > window.innerHeight))
-      nastavVelikost(velikost - 0.5);
-    obal.style.left = `${Math.max(0, (window.innerWidth - obal.offsetWidth) / 2)}px`;
-    obal.style.top = `${Math.max(0, (window.innerHeight - obal.offsetHeight) / 2)}px`;
-    obal.style.visibility = 'visible';
+    const dotyk = dotykova.matches;
+    const sirka = document.documentElement.clientWidth, vyska = document.documentElement.clientHeight;
+    const nasirku = sirka > vyska;
+    klavesnice.hidden = !dotyk;
+    hraPrvek.classList.toggle('vedle', dotyk && nasirku);
+    otoc.hidden = !(dotyk && !nasirku);
+    let volnoX = sirka, volnoY = vyska - lista.offsetHeight;
+    if (dotyk && nasirku)
+      volnoX -= klavesnice.offsetWidth;
+    else if (dotyk)
+      volnoY -= klavesnice.offsetHeight + otoc.offsetHeight + 4;
+    // Bound by the width, the letters fill it and a row rounds up to whole device pixels;
+    // bound by the height, a row rounds down and the letters follow it.
+    const pomer = window.devicePixelRatio || 1;
+    const pismoX = (volnoX - 1) / (SLOUPCU * sirkaEm);
+    const vyskaX = Math.ceil(pismoX * vyskaEm * pomer - 0.01) / pomer;
+    let pismo;
+    if (vyskaX * RADKU <= volnoY) {
+      pismo = pismoX, vyskaBunky = vyskaX;
+    } else {
+      vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
+      pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
+    }
+    sirkaBunky = pismo * sirkaEm;
+    obrazovka.classList.toggle('cele', Number.isInteger(vyskaBunky));
+    obrazovka.style.fontSize = `${pismo}px`;
+    obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
+    obrazovka.style.height = `${RADKU * vyskaBunky}px`;
+    for (const r of radky)
+      r.style.height = r.style.lineHeight = `${vyskaBunky}px`;
+    obrazovka.style.visibility = 'visible';
+    kresliKurzor();
   }
-  prizpusob();
   window.addEventListener('resize', prizpusob);
+  dotykova.addEventListener('change', prizpusob);
   if (document.fonts)
-    document.fonts.ready.then(prizpusob);
-  document.addEventListener('mousedown', (e) => {
-    if (!znovu.contains(e.target)) {
-      e.preventDefault();
-      term.focus();
-    }
-  });
+    document.fonts.ready.then(() => { zmerPismo(); prizpusob(); });
+  zmerPismo();
+  prizpusob();
 
-  // xterm's DOM renderer rebuilds every row between the lowest and the highest row that a
-  // write touched. The clock's tick moves the cursor from its place to row 25 and back, so
-  // each second would rebuild the whole screen; this keeps the rows whose cells (xterm's
-  // own three numbers a cell), text, cursor and cell size are as last drawn. Where the
-  // renderer's insides are not as expected, nothing is changed.
-  function jenZmeneneRadky() {
-    const renderer = term._core?._renderService?._renderer?.value;
-    const core = renderer?._coreService, prohlizec = renderer?._coreBrowserService;
-    const b = term.buffer.active;
-    if (!renderer || typeof renderer.renderRows !== 'function' ||
-        !Array.isArray(renderer._rowElements) || !core || !prohlizec ||
-        !(b.getLine(0)?._line?._data instanceof Uint32Array))
-      return;
-    const kresli = renderer.renderRows.bind(renderer);
-    function stejny(prvek, text, bunky) {
-      const drive = prvek.vorakBunky;
-      if (prvek.vorakText !== text || prvek.vorakPrvni !== prvek.firstChild || !drive ||
-          drive.length !== bunky.length)
-        return false;
-      for (let i = 0; i < bunky.length; ++i)
-        if (drive[i] !== bunky[i])
-          return false;
-      return true;
-    }
-    renderer.renderRows = (od, po) => {
-      for (let y = od; y <= po; ++y) {
-        const prvek = renderer._rowElements[y];
-        const radek = b.getLine(b.viewportY + y);
-        const data = radek?._line?._data;
-        if (!prvek || !(data instanceof Uint32Array)) {
-          kresli(y, y);
-          continue;
-        }
-        const bunky = data.subarray(0, 3 * term.cols);
-        let text = `${radek.translateToString(false)}|${renderer.dimensions.css.cell.width}`;
-        if (y === b.cursorY)
-          text += `|${b.cursorX},${core.isCursorHidden},${core.isCursorInitialized},` +
-                  `${core.decPrivateModes.cursorStyle},${core.decPrivateModes.cursorBlink},` +
-                  `${prohlizec.isFocused}`;
-        if (stejny(prvek, text, bunky))
-          continue;
-        kresli(y, y);
-        prvek.vorakText = text;
-        prvek.vorakBunky = bunky.slice();
-        prvek.vorakPrvni = prvek.firstChild;
-      }
-    };
-  }
-
-  // Ctrl-L, Ctrl-Z and Ctrl-C mean nothing to the game here; the browser keeps them.
-  term.attachCustomKeyEventHandler((e) =>
-    !(e.ctrlKey && !e.altKey && !e.metaKey && ['l', 'z', 'c'].includes(e.key.toLowerCase())));
-
-  // The bell and the tone: one short, quiet beep. Sound starts only once the page has had a
-  // key, as browsers require, and sleeps between beeps so that an idle tab does no audio work.
+  // ---- Sound ----
+  // One short, quiet beep. Sound starts only once the page has had a key, as browsers
+  // require, and sleeps between beeps so that an idle tab does no audio work.
   let zvuk = null, uspat = 0;
   function pipni() {
     const t = zvuk.currentTime;
@@ -129,24 +203,124 @@
     clearTimeout(uspat);
     uspat = setTimeout(() => zvuk.suspend(), 400);
   }
-  term.onBell(() => {
+  function zvonek() {
     if (!window.AudioContext || (navigator.userActivation && !navigator.userActivation.hasBeenActive))
       return;
     zvuk = zvuk || new AudioContext();
     zvuk.resume().then(pipni, () => {});
-  });
+  }
 
-  // The running game: what the terminal sends goes to its queue, a wait of the game is
-  // a promise that the next chunk or its timer resolves.
+  // ---- What the screen says, for assistive technology ----
+  let rekla = '';
+  // The highlight bars in the main window, top to bottom: {y, x0, x1}, from 1. The lowest
+  // is the one the keys move (a question under the market's goods has its own).
+  function zvyrazneni() {
+    const pruhy = [];
+    for (let y = OKNO.t - 1; y < OKNO.b; ++y) {
+      const a = atributyBunek[y];
+      for (let x = OKNO.l - 1; x < OKNO.r; ++x) {
+        if (a[x] >> 4 !== ATR_VYBER_POZADI)
+          continue;
+        let k = x;
+        while (k + 1 < OKNO.r && a[k + 1] >> 4 === ATR_VYBER_POZADI)
+          ++k;
+        pruhy.push({y: y + 1, x0: x + 1, x1: k + 1});
+        x = k;
+      }
+    }
+    return pruhy;
+  }
+  function aktivni(pruhy, y) {
+    return pruhy.find((p) => p.y === y) || pruhy[pruhy.length - 1] || null;
+  }
+  // The highlight bar the focus stands on, if it stands on one.
+  function pruhFokusu(pruhy) {
+    return pruhy.find((p) => p.y === fokus.y && fokus.x >= p.x0 && fokus.x <= p.x1);
+  }
+  function ohlas() {
+    const pruhy = zvyrazneni();
+    const z = pruhFokusu(pruhy) || aktivni(pruhy, 0);
+    const vybrano = z ? textRadku(z.y - 1).slice(z.x0 - 1, z.x1).trim() : '';
+    const zprava = textRadku(23).trim();
+    const text = [zprava, vybrano].filter(Boolean).join('. ');
+    if (text !== rekla) {
+      rekla = text;
+      oznameni.textContent = text;
+    }
+  }
+
+  // ---- The running game ----
   let hra = null;
   let skoncila = false;
+  let posSnimku = [];  // waiting for the next frame (taps)
+
+  // Where the game says the player's attention is (the chosen row, a field's insertion
+  // point, a message), from 1; x 0 for nowhere.
+  const fokus = {x: 0, y: 0};
+
+  function snimek(data, n, tvar, kx, ky, fx, fy, zvuky) {
+    let obsah = fx !== fokus.x || fy !== fokus.y;
+    fokus.x = fx, fokus.y = fy;
+    for (let i = 0; i < n; ++i) {
+      const kus = data.subarray(i * 161, (i + 1) * 161);
+      const y = kus[0];
+      znakyBunek[y].set(kus.subarray(1, 81));
+      atributyBunek[y].set(kus.subarray(81, 161));
+      kresliRadek(y);
+      obsah = obsah || y !== RADKU - 1;
+    }
+    kurzor.tvar = tvar, kurzor.x = kx, kurzor.y = ky;
+    kresliKurzor();
+    for (let i = 0; i < zvuky; ++i)
+      zvonek();
+    if (obsah) {
+      nastavPolicko();
+      ohlas();
+    }
+    const cekajici = posSnimku;
+    posSnimku = [];
+    for (const f of cekajici)
+      f();
+  }
+
+  // The game's compiled code, fetched once for every game of the page. A page that may not
+  // fetch it (a sandboxed frame has an origin of its own, which a plain server does not let
+  // read the file) loads the same bytes as a script instead.
+  let kod = null;
+  function nactiKod() {
+    const zeSkriptu = () => new Promise((hotovo, chyba) => {
+      const skript = document.createElement('script');
+      skript.src = 'vorak.wasm.js';
+      skript.onload = () => {
+        const b = atob(self.vorakWasm);
+        const bajty = new Uint8Array(b.length);
+        for (let i = 0; i < b.length; ++i)
+          bajty[i] = b.charCodeAt(i);
+        delete self.vorakWasm;
+        skript.remove();
+        hotovo(WebAssembly.compile(bajty));
+      };
+      skript.onerror = chyba;
+      document.head.appendChild(skript);
+    });
+    kod = kod || fetch('vorak.wasm')
+      .then((r) => (r.ok ? WebAssembly.compileStreaming(r) : Promise.reject(r.status)))
+      .catch(zeSkriptu);
+    return kod;
+  }
 
   function novaHra() {
     const vstup = [];
     let probud = null, budik = 0;
     const moje = {
       vstup,
-      zobraz: (bajty) => term.write(bajty),
+      arguments: [],
+      bezUloziste: () => hlas('Tento prohlížeč hry neukládá: uložit nepůjde.'),
+      znaky: (seznam) => {
+        glyfy = seznam;
+        kodZnaku = new Map(seznam.map((g, i) => [g, i]).filter(([g, i]) => i >= 32));
+      },
+      snimek: (...a) => { if (hra === moje) snimek(...a); },
       cekej: (ms) => new Promise((hotovo) => {
         if (vstup.length)
           return hotovo();
@@ -169,6 +343,15 @@
         if (probud)
           probud();
       },
+      instantiateWasm: (importy, hotovo) => {
+        nactiKod().then((m) => WebAssembly.instantiate(m, importy))
+          .then((instance) => hotovo(instance))
+          .catch((e) => {
+            hlas('Hru se nepodařilo načíst.');
+            console.error('vorak: hra se nenačetla', e);
+          });
+        return {};
+      },
       onAbort: (duvod) => {
         console.error('vorak: hra spadla', duvod);
         moje.konec();
@@ -177,32 +360,356 @@
     hra = moje;
     skoncila = false;
     znovu.hidden = true;
-    term.reset();
-    term.focus();
+    for (let y = 0; y < RADKU; ++y) {
+      znakyBunek[y].fill(32);
+      atributyBunek[y].fill(7);
+      kresliRadek(y);
+    }
+    kurzor.tvar = 0;
+    kresliKurzor();
+    if (!dotykova.matches)
+      pole.focus({preventScroll: true});
     VorakHra(moje);
   }
 
+  // ---- Keys ----
   const kodovani = new TextEncoder();
-  term.onData((data) => {
-    if (skoncila)
+  function posli(text) {
+    if (skoncila) {
       novaHra();
-    else if (hra)
-      hra.prijmi(kodovani.encode(data));
+      return;
+    }
+    if (hra && text)
+      hra.prijmi(kodovani.encode(text));
+  }
+
+  // Text to the game: characters it has no cell for ring instead of vanishing unheard.
+  function posliText(text) {
+    let ven = '', cizi = false;
+    for (const z of text) {
+      if (z >= ' ' && z <= '~' || kodZnaku.has(z))
+        ven += z;
+      else
+        cizi = true;
+    }
+    if (cizi)
+      zvonek();
+    posli(ven);
+  }
+
+  // The bytes a terminal sends for the keys without a character.
+  const SEKVENCE = {
+    ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D',
+    Home: '\x1b[H', End: '\x1b[F', PageUp: '\x1b[5~', PageDown: '\x1b[6~', Insert: '\x1b[2~',
+    Delete: '\x1b[3~', Enter: '\r', Escape: '\x1b', Backspace: '\x7f', Tab: '\t',
+    F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
+    F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~',
+  };
+  const TLACITKA = {
+    esc: '\x1b', nahoru: '\x1b[A', dolu: '\x1b[B', vlevo: '\x1b[D', vpravo: '\x1b[C',
+    enter: '\r', mezera: ' ', backspace: '\x7f',
+  };
+
+  let sklada = false;
+  document.addEventListener('keydown', (e) => {
+    if (e.target !== pole && e.target !== document.body && e.target !== document.documentElement)
+      return; // a button of the page has the key
+    if (sklada || e.isComposing || e.keyCode === 229)
+      return;
+    if (e.altKey || e.metaKey)
+      return;
+    if (e.ctrlKey) {
+      // Ctrl-L, Ctrl-Z and Ctrl-C mean nothing to the game here; the browser keeps them.
+      const k = e.key.toLowerCase();
+      if (k.length === 1 && k >= 'a' && k <= 'z' && !'lzcv'.includes(k)) {
+        e.preventDefault();
+        posli(String.fromCharCode(k.charCodeAt(0) - 96));
+      }
+      return;
+    }
+    const s = SEKVENCE[e.key];
+    if (s !== undefined) {
+      e.preventDefault();
+      posli(s);
+    } else if (e.target !== pole && e.key.length === 1) {
+      e.preventDefault();
+      posliText(e.key);
+    }
   });
+  // Typed and composed text arrives as input; a composition counts once it is finished.
+  pole.addEventListener('compositionstart', () => { sklada = true; });
+  pole.addEventListener('compositionend', (e) => {
+    sklada = false;
+    posliText(e.data || '');
+    pole.value = '';
+  });
+  pole.addEventListener('input', (e) => {
+    if (sklada || e.isComposing)
+      return;
+    if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop')
+      posliText(prvniRadek(e.data || pole.value));
+    else if (e.inputType === 'insertLineBreak')
+      posli('\r');
+    else if (e.inputType === 'deleteContentBackward')
+      posli('\x7f');
+    else if (e.inputType && e.inputType.startsWith('insert'))
+      posliText(e.data || '');
+    pole.value = '';
+  });
+  // A paste types its first line: a newline in it is not Enter, the rest are not keys.
+  function prvniRadek(text) {
+    return text.split(/\r\n|\r|\n/, 1)[0].replace(/[\x00-\x1f\x7f]/g, '');
+  }
+  document.addEventListener('paste', (e) => {
+    e.preventDefault();
+    posliText(prvniRadek((e.clipboardData && e.clipboardData.getData('text/plain')) || ''));
+  });
+
+  // The keyboard stays on the page's field on a desktop; on a touch screen the field gets
+  // the focus (and opens the phone's keyboard) only while the game asks for text.
+  document.addEventListener('mousedown', (e) => {
+    if (e.target.closest('button, input, #znovu'))
+      return;
+    if (dotykova.matches) {
+      if (obrazovka.contains(e.target))
+        e.preventDefault(); // a tap keeps the field's focus as the tap left it
+      return;
+    }
+    e.preventDefault();
+    pole.focus({preventScroll: true});
+  });
+  pole.addEventListener('blur', () => {
+    if (!dotykova.matches && !document.activeElement?.closest?.('button, input'))
+      setTimeout(() => { if (document.activeElement === document.body) pole.focus({preventScroll: true}); });
+  });
+
+  klavesnice.addEventListener('pointerdown', (e) => { e.preventDefault(); });
+  klavesnice.addEventListener('mousedown', (e) => { e.preventDefault(); });
+  // A key of the bar acts when the finger lifts (a tap need not become a click); a click
+  // without a pointer before it is the keyboard's or assistive technology's.
+  let odPrstu = -1;
+  function tlacitko(e) {
+    const b = e.target.closest('button');
+    if (b)
+      posli(TLACITKA[b.dataset.k] ?? b.dataset.k);
+  }
+  klavesnice.addEventListener('pointerup', (e) => {
+    odPrstu = e.timeStamp;
+    tlacitko(e);
+  });
+  klavesnice.addEventListener('click', (e) => {
+    if (odPrstu < 0 || e.timeStamp - odPrstu > 800)
+      tlacitko(e);
+  });
+
+  // ---- Taps ----
+  // A tap on a row of a menu, of the market's goods or on "Ano"/"Ne" moves the highlight
+  // there key by key, as the arrows would, and presses Enter once it is there. Menu rows are
+  // those of a red hotkey before black text on green.
+  function dalsiSnimek() {
+    return new Promise((hotovo) => {
+      const t = setTimeout(hotovo, 400);
+      posSnimku.push(() => { clearTimeout(t); hotovo(); });
+    });
+  }
+  async function klavesaASnimek(s) {
+    const snimekPo = dalsiSnimek();
+    posli(s);
+    await snimekPo;
+  }
+  function volbaNaRadku(x, y) {
+    const a = atributyBunek[y - 1], z = znakyBunek[y - 1];
+    let nalez = 0;
+    for (let c = OKNO.l; c < OKNO.r && c <= x; ++c)
+      if (a[c - 1] === ATR_PISMENO && a[c] === ATR_POPISEK && z[c] !== 32)
+        nalez = c;
+    return nalez;
+  }
+  let klepani = false;
+  async function klepni(x, y) {
+    if (klepani || x < OKNO.l || x > OKNO.r || y < OKNO.t || y > OKNO.b)
+      return;
+    let z = aktivni(zvyrazneni(), y);
+    if (!z)
+      return;
+    const naVyberu = y === z.y && x >= z.x0 && x <= z.x1;
+    const cil = naVyberu ? z.x0 : volbaNaRadku(x, y);
+    if (!cil)
+      return;
+    klepani = true;
+    try {
+      const stejne = (a, b) => a && b && a.y === b.y && a.x0 === b.x0;
+      for (let i = 0; i < 12 && z.y !== y; ++i) {
+        const od = Math.abs(z.y - y);
+        await klavesaASnimek(y > z.y ? SEKVENCE.ArrowDown : SEKVENCE.ArrowUp);
+        const n = aktivni(zvyrazneni(), y);
+        if (!n || stejne(n, z) || Math.abs(n.y - y) >= od)
+          return;
+        z = n;
+      }
+      for (let i = 0; i < 3 && z.x0 !== cil; ++i) {
+        await klavesaASnimek(cil > z.x0 ? SEKVENCE.ArrowRight : SEKVENCE.ArrowLeft);
+        const n = aktivni(zvyrazneni(), y);
+        if (!n || stejne(n, z))
+          return;
+        z = n;
+      }
+      if (z.y === y && z.x0 === cil)
+        posli(SEKVENCE.Enter);
+    } finally {
+      klepani = false;
+    }
+  }
+  // A tap is a press and release at one place (the browser need not make a click of it).
+  let stisk = null;
+  obrazovka.addEventListener('pointerdown', (e) => {
+    stisk = e.isPrimary && e.button === 0 ? {x: e.clientX, y: e.clientY, t: e.timeStamp} : null;
+  });
+  obrazovka.addEventListener('pointerup', (e) => {
+    const s = stisk;
+    stisk = null;
+    if (s && Math.hypot(e.clientX - s.x, e.clientY - s.y) < 12 && e.timeStamp - s.t < 1000)
+      klepnuto(e);
+  });
+  function klepnuto(e) {
+    if (skoncila) {
+      novaHra();
+      return;
+    }
+    if (policko) {
+      pole.focus({preventScroll: true}); // a field: the phone's keyboard
+      return;
+    }
+    if (dotykova.matches)
+      pole.blur();
+    const r = obrazovka.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) / sirkaBunky) + 1;
+    const y = Math.floor((e.clientY - r.top) / vyskaBunky) + 1;
+    klepni(x, y);
+  }
+
   znovu.querySelector('button').addEventListener('click', novaHra);
+
+  // ---- The game's files carried out and back: one tar archive of the files as they are ----
+  const tar = {
+    zapis(soubory) {
+      const kusy = [];
+      const cas = Math.floor(Date.now() / 1000);
+      for (const [jmeno, data] of soubory) {
+        const h = new Uint8Array(512);
+        const pole8 = (od, text) => { for (let i = 0; i < text.length; ++i) h[od + i] = text.charCodeAt(i); };
+        const osmickove = (n, delka) => n.toString(8).padStart(delka - 1, '0');
+        pole8(0, jmeno);
+        pole8(100, '0000644\0');
+        pole8(108, '0000000\0');
+        pole8(116, '0000000\0');
+        pole8(124, osmickove(data.length, 12) + '\0');
+        pole8(136, osmickove(cas, 12) + '\0');
+        pole8(148, '        ');
+        h[156] = 0x30;
+        pole8(257, 'ustar\x0000');
+        let soucet = 0;
+        for (const b of h)
+          soucet += b;
+        pole8(148, soucet.toString(8).padStart(6, '0') + '\0 ');
+        kusy.push(h, data, new Uint8Array((512 - data.length % 512) % 512));
+      }
+      kusy.push(new Uint8Array(1024));
+      return new Blob(kusy, {type: 'application/x-tar'});
+    },
+    // The regular files of an archive (name -> bytes), or null when it is no tar archive.
+    cti(bajty) {
+      const soubory = new Map();
+      const text = (od, delka) => {
+        let t = '';
+        for (let i = od; i < od + delka && bajty[i]; ++i)
+          t += String.fromCharCode(bajty[i]);
+        return t;
+      };
+      for (let od = 0; od + 512 <= bajty.length;) {
+        if (bajty.subarray(od, od + 512).every((b) => b === 0))
+          break;
+        let soucet = 0;
+        for (let i = 0; i < 512; ++i)
+          soucet += i >= 148 && i < 156 ? 32 : bajty[od + i];
+        if (parseInt(text(od + 148, 8).trim(), 8) !== soucet)
+          return null;
+        const delka = parseInt(text(od + 124, 12).trim() || '0', 8);
+        const typ = bajty[od + 156];
+        const jmeno = (text(od + 345, 155) ? text(od + 345, 155) + '/' : '') + text(od, 100);
+        if ((typ === 0x30 || typ === 0) && od + 512 + delka <= bajty.length)
+          soubory.set(jmeno.replace(/^(\.\/)+/, ''), bajty.slice(od + 512, od + 512 + delka));
+        od += 512 + Math.ceil(delka / 512) * 512;
+      }
+      return soubory;
+    },
+  };
+
+  function hlas(text) {
+    stav.textContent = text;
+  }
+
+  document.getElementById('stahni').addEventListener('click', async () => {
+    if (!hra || !hra.soubory)
+      return;
+    const soubory = [...(await hra.soubory.soubory())].sort(([a], [b]) => a.localeCompare(b));
+    if (!soubory.length) {
+      hlas('Zatím nejsou uložené žádné hry.');
+      return;
+    }
+    const odkaz = document.createElement('a');
+    odkaz.href = URL.createObjectURL(tar.zapis(soubory));
+    odkaz.download = 'vorak-hry.tar';
+    document.body.appendChild(odkaz);
+    odkaz.click();
+    odkaz.remove();
+    setTimeout(() => URL.revokeObjectURL(odkaz.href), 10000);
+    hlas(`Staženo: ${soubory.map(([j]) => j).join(', ')}`);
+  });
+
+  const vyberSouboru = document.getElementById('soubor');
+  document.getElementById('nahraj').addEventListener('click', () => vyberSouboru.click());
+  vyberSouboru.addEventListener('change', async () => {
+    const nove = new Map();
+    for (const f of vyberSouboru.files) {
+      const bajty = new Uint8Array(await f.arrayBuffer());
+      const archiv = /\.tar$/i.test(f.name) ? tar.cti(bajty) : null;
+      if (archiv)
+        for (const [j, d] of archiv)
+          nove.set(j.split('/').pop(), d);
+      else
+        nove.set(f.name, bajty);
+    }
+    vyberSouboru.value = '';
+    if (!hra || !hra.soubory)
+      return;
+    for (const j of [...nove.keys()])
+      if (!hra.soubory.jmeno.test(j))
+        nove.delete(j);
+    if (!nove.size) {
+      hlas('V souboru nejsou žádné soubory hry Vorak.');
+      return;
+    }
+    const mame = await hra.soubory.soubory();
+    const nahradi = [...nove.keys()].filter((j) => mame.has(j)).sort();
+    if (nahradi.length && !window.confirm(`Nahradit uložené soubory ${nahradi.join(', ')}?`)) {
+      hlas('Nic nebylo nahráno.');
+      return;
+    }
+    const ok = await hra.soubory.nahrad(nove);
+    hlas(ok ? `Nahráno: ${[...nove.keys()].sort().join(', ')}` : 'Tento prohlížeč hry neukládá.');
+  });
 
   // The 25 rows of the screen as text, for whoever wants to read the page (tests do).
   Object.defineProperty(window, 'vorakObrazovka', {
-    value: () => {
-      const b = term.buffer.active;
-      const radky = [];
-      for (let y = 0; y < RADKU; ++y) {
-        const r = b.getLine(b.viewportY + y);
-        radky.push(r ? r.translateToString(false) : '');
-      }
-      return radky;
-    },
+    value: () => Array.from({length: RADKU}, (_, y) => textRadku(y)),
   });
+
+  // Offline after one visit: the service worker keeps the page's files.
+  try {
+    if (navigator.serviceWorker && window.isSecureContext)
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+  } catch (e) {}
 
   novaHra();
 })();

@@ -134,7 +134,14 @@ bool zapis_pozici(int s, const char *soubor) {
     if (!soubory.ok())
         return false;
     DrzeniSignalu drzeni;
+    char jmeno[26], cas[26]; // a save that failed leaves the slot list as it was
+    std::memcpy(jmeno, hra.jmena_save[s], sizeof jmeno);
+    std::memcpy(cas, hra.time_save[s], sizeof cas);
     bool ok = zapis_pozici_zamcene(s, soubor);
+    if (!ok) {
+        std::memcpy(hra.jmena_save[s], jmeno, sizeof jmeno);
+        std::memcpy(hra.time_save[s], cas, sizeof cas);
+    }
     soubory.uvolni(); // before a held signal ends the game
     return ok;
 }

@@ -529,10 +529,18 @@ int otevri_zamek() {
 } // namespace
 
 Zamek::Zamek(const std::function<void()> &pri_cekani, int cekani_ms) {
+    const std::int64_t zacatek = ted_ms();
     int fd = otevri_zamek();
     if (fd < 0)
         return;
     stav_ = zamkni(fd, pri_cekani, cekani_ms);
+    // A platform whose files other instances share holds its own lock beside this one.
+    if (stav_ == ziskan) {
+        platforma_ = platforma().zamkni_soubory(
+            static_cast<int>(std::max<std::int64_t>(0, cekani_ms - (ted_ms() - zacatek))));
+        if (!platforma_)
+            stav_ = obsazen;
+    }
     if (stav_ == ziskan)
         fd_ = fd;
     else
@@ -555,6 +563,9 @@ void Zamek::uvolni() {
     else
         flock(fd_, LOCK_UN);
     fd_ = -1;
+    if (platforma_)
+        platforma().odemkni_soubory();
+    platforma_ = false;
 }
 
 // --- The shared hall of fame ---

@@ -131,7 +131,8 @@ class Zamek {
 
   private:
     int fd_ = -1;
-    bool vlastni_ = true; // the descriptor is closed on release
+    bool vlastni_ = true;    // the descriptor is closed on release
+    bool platforma_ = false; // the platform's own lock is held beside it
     Stav stav_ = neotevren;
 };
 // The shared hall of fame: the table file and its lock file, both opened by the game's

@@ -1,19 +1,32 @@
 """End-to-end suite of the browser edition in headless Chromium: the title frame, the main
-menu and the ticking clock; a new game, a purchase, a voyage and a save into slot 2; a
-reload of the page and the load of slot 2 with every value of the status panel; the hall
-of fame on the way out and a new game offered by the page; a save into a full browser
-store reported as failed. Any error in the browser console fails the suite. Leaves a
-screenshot of the town screen in the page's folder.
-Usage: prohlizec.py path/to/build-web"""
+menu and the ticking clock; a new game (its name pasted), a purchase, a voyage and a save
+into slot 2; a reload of the page and the load of slot 2 with every value of the status
+panel; the hall of fame on the way out and a new game offered by the page; a save into a
+full browser store reported as failed and left out of the list. Then the files exported,
+loaded and saved by the terminal game in tmux, and imported into a fresh browser; two tabs
+sharing the store; a browser without IndexedDB, one with site data blocked and the page in
+a sandboxed frame; a phone
+playing by taps and the key bar in both orientations; the rows without seams at pixel
+ratios 1 to 3; the page offline and a new build replacing the cached one. Any error in a
+browser console fails the suite. Leaves screenshots of the town screen and of the phone in
+the page's folder.
+Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
 import math
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tarfile
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support import expected_conditions as EC  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 from stranka import Keys, Stranka, serve  # noqa: E402
 
 CHYBY = 0
@@ -135,11 +148,10 @@ def titul_a_menu(s):
     over("main menu: last row", okno(s, 14), "        Konec ......................")
     over("bottom line: copyright", s.radek(25)[:14], "(c) 2026 Vorak")
     over("bottom line: quit key", s.radek(25)[-11:], "[ESC] Konec")
-    over("keyboard focus on the terminal from the first frame",
-         s.js("return document.activeElement && document.activeElement.className;"),
-         "xterm-helper-textarea")
+    over("keyboard focus on the page's field from the first frame",
+         s.js("return document.activeElement && document.activeElement.id;"), "pole")
     vejde = """
-        const r = document.querySelector('.xterm-screen').getBoundingClientRect();
+        const r = document.getElementById('obrazovka').getBoundingClientRect();
         return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
                Math.max(r.width / innerWidth, r.height / innerHeight) > 0.85;"""
     over("the 80x25 picture fills the window, whole", s.js(vejde), True)
@@ -154,19 +166,22 @@ def titul_a_menu(s):
 
     # Only the colours of two rows change: the page redraws them.
     over("highlight on the first row", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
-         ("xterm-bg-6", "xterm-bg-2"))
+         (3, 2))
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(13, 11) != "xterm-bg-6":
+    while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
         time.sleep(0.02)
     over("Down moves the drawn highlight", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
-         ("xterm-bg-2", "xterm-bg-6"))
+         (2, 3))
+    over("the live region announces the highlighted row",
+         s.js("return document.getElementById('oznameni').textContent;"),
+         "Vrátit se k aktuální hře ...")
     s.klavesy(Keys.ARROW_UP)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(12, 11) != "xterm-bg-6":
+    while time.monotonic() < konec and s.pozadi_dom(12, 11) != 3:
         time.sleep(0.02)
     over("Up moves it back", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
-         ("xterm-bg-6", "xterm-bg-2"))
+         (3, 2))
     # Ctrl-L, Ctrl-Z and Ctrl-C are not the game's: the terminal leaves them to the browser.
     s.js("""
         window.vorakTestKlavesy = [];
@@ -197,7 +212,18 @@ def nova_hra(s):
     krok(s, "OBTIZNOST HRY:")
     s.klavesy("S")
     krok(s, "PROSIM ZADEJTE VASE JMENO:")
-    s.klavesy(JMENO, Keys.ENTER)
+    # A paste types its first line: the newline is no Enter, the rest no hotkeys.
+    s.js("""
+        const dt = new DataTransfer();
+        dt.setData('text/plain', arguments[0]);
+        document.getElementById('pole').dispatchEvent(
+            new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
+         JMENO + "\nLi")
+    s.ustalena()
+    over("a paste with a newline: its first line in the field, still the name prompt",
+         (okno(s, 7).strip(), "PROSIM ZADEJTE VASE JMENO:" in s.text()),
+         (f"[{JMENO:<21}]", True))
+    s.klavesy(Keys.ENTER)
     krok(s, MENU_MESTA)
     p = cti_panel(s)
     over("new game: town", p["mesto"], "Honkong")
@@ -286,14 +312,27 @@ def ulozeni(s):
     krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
     s.klavesy(str(POZICE), Keys.ENTER)
     krok(s, "Napiš, jak se bude jmenovat uložená hra:")
-    s.klavesy(NAZEV_POZICE, Keys.ENTER)
+    s.skladej(NAZEV_POZICE)  # through an input method, as composed text
+    s.ustalena()
+    over("a composed name arrives whole", NAZEV_POZICE in okno(s, 14), True)
+    s.klavesy(Keys.ENTER)
     krok(s, "Hru se nepodařilo uložit.", 20)
     over("a refused flush: the save is reported as failed", s.radek(24),
+         "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!")
+    over("the live region announces the message line",
+         s.js("return document.getElementById('oznameni').textContent;"),
          "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!")
     # The game file is written first, so it is the one whose flush is refused.
     over("a refused flush: the message of the file", "Soubor save2.dat nešel uzavřít!" in s.text(), True)
     over("a refused flush: nothing reached IndexedDB", s.soubory(), [])
     s.js("window.vorakTestObnov();")
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+    s.klavesy("N")
+    krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    over("a refused save: the load list shows the slot as it was", okno(s, 4 + POZICE), f"{POZICE})")
+    s.klavesy(str(POZICE), Keys.ENTER)
+    krok(s, "Pozice je prázdná")
     s.klavesy(Keys.SPACE)
     krok(s, "HLAVNI MENU:")
 
@@ -305,9 +344,10 @@ def ulozeni(s):
     s.klavesy(NAZEV_POZICE, Keys.ENTER)
     krok(s, "Hra byla uložena.")
     over("save: message", s.radek(24), "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!")
-    # The lock file stays, as on every platform; no temporary file and no journal do.
-    over("save: IndexedDB holds the three files and the lock, no temporary one", s.soubory(),
-         ["/hra/.vorak.lock", "/hra/save2.dat", "/hra/saves.dat", "/hra/time.dat"])
+    # The lock across tabs is a Web Lock: the lock file, temporaries and the journal stay in
+    # the tab's memory, only the game's files are stored.
+    over("save: IndexedDB holds the three files, no lock file, temporary or journal", s.soubory(),
+         ["save2.dat", "saves.dat", "time.dat"])
     s.klavesy(Keys.SPACE)
     krok(s, "HLAVNI MENU:")
     return ulozeno, ceny
@@ -404,9 +444,647 @@ def esc_a_konec(s):
          s.js("return document.getElementById('znovu').hidden;"), False)
     s.d.find_element("css selector", "#znovu button").click()
     krok(s, "HLAVNI MENU:")
-    over("the button starts a new game, the keyboard on the terminal",
-         s.js("return document.activeElement && document.activeElement.className;"),
-         "xterm-helper-textarea")
+    over("the button starts a new game, the keyboard on the page's field",
+         s.js("return document.activeElement && document.activeElement.id;"), "pole")
+
+
+# ---- The page on a phone: touch, the key bar, the fit, composed text ----
+
+def najdi(s, text, od_radku=1):
+    """The cell (x, y), from 1, of the first character of the text on the screen."""
+    for y, r in enumerate(s.obrazovka(), 1):
+        if y >= od_radku and text in r:
+            return r.index(text) + 1, y
+    return None
+
+
+def klepni_na(s, text, od_radku=1):
+    bunka = najdi(s, text, od_radku)
+    if not bunka:
+        chyba(f"no {text!r} on the screen to tap")
+        print(s.text())
+        raise Konec()
+    s.klepni_bunku(bunka[0] + 1, bunka[1])
+
+
+def tlacitko(s, k):
+    s.klepni_prvek(f'#klavesnice button[data-k="{k}"]')
+
+
+def vejde_se(s):
+    """The picture and the key bar lie whole inside the viewport and nothing scrolls (given
+    a moment after a turn of the phone)."""
+    konec = time.monotonic() + 2
+    while not vejde_se_ted(s) and time.monotonic() < konec:
+        time.sleep(0.05)
+    return vejde_se_ted(s)
+
+
+def vejde_se_ted(s):
+    return s.js("""
+        const v = (id) => { const p = document.getElementById(id); return p.hidden ? null :
+                            p.getBoundingClientRect(); };
+        const uvnitr = (r) => !r || (r.left >= -0.5 && r.top >= -0.5 &&
+                                     r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5);
+        const e = document.documentElement;
+        return uvnitr(v('obrazovka')) && uvnitr(v('klavesnice')) && uvnitr(v('lista')) &&
+               e.scrollWidth <= innerWidth && e.scrollHeight <= innerHeight &&
+               innerWidth === e.clientWidth;""")
+
+
+def rozmery(s):
+    return s.js("""
+        const r = document.getElementById('obrazovka').getBoundingClientRect();
+        const k = document.getElementById('klavesnice');
+        return {sirka: r.width, vyska: r.height, bunka: r.height / 25, klavesnice: !k.hidden,
+                otoc: !document.getElementById('otoc').hidden, w: innerWidth, h: innerHeight};""")
+
+
+def cekej_na_rozmer(s, sirka, vyska):
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec:
+        r = rozmery(s)
+        if r["w"] == sirka and r["h"] == vyska:
+            break
+        time.sleep(0.05)
+    time.sleep(0.2)
+
+
+def telefon_vejde(s):
+    """Both orientations at pixel ratios 1 to 3: the whole picture and the key bar without
+    scrolling; standing, the picture at full width with the hint to turn the phone; lying,
+    every cell at least 12 px high."""
+    for pomer in (1, 2, 3):
+        for sirka, vyska in ((390, 844), (844, 390)):
+            s.telefon(sirka, vyska, pomer)
+            cekej_na_rozmer(s, sirka, vyska)
+            r = rozmery(s)
+            jmeno = f"{sirka}x{vyska} at ratio {pomer}"
+            over(f"{jmeno}: picture and key bar fit, nothing scrolls", vejde_se(s), True)
+            over(f"{jmeno}: the key bar shows", r["klavesnice"], True)
+            if sirka < vyska:
+                over(f"{jmeno}: the picture at full width", r["sirka"] >= sirka - 8, True)
+                over(f"{jmeno}: the hint to turn the phone", r["otoc"], True)
+            else:
+                over(f"{jmeno}: cells at least 12 px high", r["bunka"] >= 12, True)
+                over(f"{jmeno}: no hint to turn", r["otoc"], False)
+
+
+def telefon(url):
+    """A phone at 390x844, ratio 3, with touch: a new game, a purchase, a voyage, a save and
+    a load by taps and the key bar only, the name typed through an input method."""
+    s = Stranka(url)
+    try:
+        s.telefon(390, 844, 3)
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        over("phone: the key bar shows", rozmery(s)["klavesnice"], True)
+        over("phone: no field has the focus (the phone's keyboard stays closed)",
+             s.js("return document.activeElement === document.getElementById('pole');"), False)
+        klepni_na(s, "Začít novou hru")
+        krok(s, "OBTIZNOST HRY:")
+        # A row below the highlight: the highlight walks there, then Enter.
+        klepni_na(s, "Střední obtižnost")
+        krok(s, "PROSIM ZADEJTE VASE JMENO:")
+        over("phone: a text field shows no digits in the key bar",
+             s.js("return getComputedStyle(document.querySelector('[data-k=\"5\"]')).display;"), "none")
+        klepni_na(s, "[")
+        over("phone: a tap on the field gives it the focus (the phone's keyboard)",
+             s.js("return [document.activeElement.id, document.activeElement.inputMode];"),
+             ["pole", "text"])
+        s.skladej("Wang")
+        s.ustalena()
+        over("phone: the composed name arrives whole", okno(s, 7).strip(), "[Wang                 ]")
+        tlacitko(s, "enter")
+        krok(s, MENU_MESTA)
+        over("phone: the name in the panel", cti_panel(s)["jmeno"], "Wang")
+        over("phone: the field gone, the keyboard goes",
+             s.js("return document.activeElement === document.getElementById('pole');"), False)
+        s.d.save_screenshot(os.path.join(ADRESAR, "telefon-na-vysku.png"))
+
+        klepni_na(s, "Nákup zboží")
+        krok(s, "N A K U P")
+        cena = int(ceny_trhu(s)[0])
+        klepni_na(s, "Konzervy")
+        krok(s, "Kolik chceš koupit beden? [    ]")
+        over("phone: a number field shows the digits",
+             s.js("return getComputedStyle(document.querySelector('[data-k=\"5\"]')).display;"), "block")
+        over("phone: a number field asks for the numeric keyboard",
+             s.js("return document.getElementById('pole').inputMode;"), "numeric")
+        tlacitko(s, "2")
+        tlacitko(s, "enter")
+        krok(s, "Chystáš se koupit")
+        # "Ne" beside the highlighted "Ano": the highlight moves right, then Enter.
+        klepni_na(s, "Ne", 22)
+        konec = time.monotonic() + 5
+        while time.monotonic() < konec and "Chystáš se koupit" in s.text():
+            time.sleep(0.02)
+        s.ustalena()
+        over("phone: a tap on Ne turns the purchase down", cti_panel(s)["hotovost"], "5000")
+        klepni_na(s, "Konzervy")
+        krok(s, "Kolik chceš koupit beden? [    ]")
+        tlacitko(s, "2")
+        tlacitko(s, "enter")
+        krok(s, "Chystáš se koupit")
+        klepni_na(s, "Ano", 22)
+        cekej_na_hotovost(s, 5000 - 2 * cena)
+        over("phone: bought two crates by taps", cti_panel(s)["zbozi0"], "2")
+        klepni_na(s, "Zatím nechci nic kupovat")
+        krok(s, MENU_MESTA)
+
+        klepni_na(s, "Odjezd do jiného města")
+        krok(s, "KAM MUZES ODJET:")
+        cil = okno(s, 7).strip()[3:]
+        klepni_na(s, cil)
+        krok(s, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+        tlacitko(s, "mezera")
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and not re.search(f"NAHODA:|{MENU_MESTA}", s.text()):
+            time.sleep(0.02)
+        s.ustalena()
+        if "NAHODA:" in s.text():
+            tlacitko(s, "mezera")
+        krok(s, MENU_MESTA)
+        over("phone: the voyage went to the tapped town", cti_panel(s)["mesto"], cil)
+        ulozeno = cti_panel(s)
+
+        klepni_na(s, "Zpátky do hlavního menu")
+        krok(s, "HLAVNI MENU:")
+        klepni_na(s, "Uložit aktuální hru")
+        krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+        tlacitko(s, "4")
+        tlacitko(s, "enter")
+        krok(s, "Napiš, jak se bude jmenovat uložená hra:")
+        klepni_na(s, "[", 14)
+        s.skladej("Telefon")
+        tlacitko(s, "enter")
+        krok(s, "Hra byla uložena.")
+        tlacitko(s, "mezera")
+        krok(s, "HLAVNI MENU:")
+        # Turned: the landscape picture, with its screenshot.
+        s.telefon(844, 390, 3)
+        cekej_na_rozmer(s, 844, 390)
+        over("phone lying: everything fits", vejde_se(s), True)
+        s.d.save_screenshot(os.path.join(ADRESAR, "telefon-na-sirku.png"))
+        klepni_na(s, "Nahrát již uloženou hru")
+        krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+        over("phone: the slot saved by taps", okno(s, 8).split()[:2], ["4)", "Telefon"])
+        tlacitko(s, "4")
+        tlacitko(s, "enter")
+        krok(s, "Hra byla úspešně nahrána.")
+        tlacitko(s, "mezera")
+        krok(s, MENU_MESTA)
+        p = cti_panel(s)
+        over("phone: the loaded game is the saved one", p, ulozeno)
+        ok("screenshots of the phone: telefon-na-vysku.png, telefon-na-sirku.png")
+        telefon_vejde(s)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "phone")
+
+
+def konec_stranky(s, jmeno, dovolena=None):
+    chyby = [z for z in s.chyby() if not dovolena or dovolena not in z.get("message", "")]
+    for z in s.konzole:
+        print(f"# {jmeno}: console {z.get('level')}: {z.get('message')}")
+    over(f"{jmeno}: no error in the browser console", [z.get("message") for z in chyby], [])
+    s.zavri()
+
+
+# ---- Tabs that share one store ----
+
+def zacni(s, jmeno):
+    s.klavesy("Z")
+    krok(s, "OBTIZNOST HRY:")
+    s.klavesy("S")
+    krok(s, "PROSIM ZADEJTE VASE JMENO:")
+    s.klavesy(jmeno, Keys.ENTER)
+    krok(s, MENU_MESTA)
+    s.klavesy("Z")
+    krok(s, "HLAVNI MENU:")
+
+
+def uloz(s, pozice, nazev):
+    s.klavesy("U")
+    krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+    s.klavesy(str(pozice), Keys.ENTER)
+    krok(s, "Napiš, jak se bude jmenovat uložená hra:")
+    s.klavesy(nazev, Keys.ENTER)
+    krok(s, "Hra byla uložena.")
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+
+
+def do_tabulky(s):
+    s.klavesy("K")
+    krok(s, "Gratuluji zapsal jsi se do tabulky nejlepších")
+    s.klavesy(Keys.SPACE)
+    krok(s, "Pro ukončení programu stiskni klávesu SPACE!")
+    tabulka = [okno(s, 4 + i)[3:23].strip() for i in range(1, 6)]
+    s.klavesy(Keys.SPACE)
+    krok(s, "Testers of this game in alphabet order:")
+    s.klavesy(Keys.SPACE)
+    s.klavesy("x")
+    krok(s, "HLAVNI MENU:")
+    return tabulka
+
+
+def nazvy_pozic(s, prazdna=5):
+    """The names in the load list; then the empty slot `prazdna` is asked for, which leads
+    back to the main menu."""
+    s.klavesy("N")
+    krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    nazvy = [" ".join(okno(s, 4 + i).split()[1:-1]) for i in range(1, 6)]
+    s.klavesy(str(prazdna), Keys.ENTER)
+    krok(s, "Pozice je prázdná")
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+    return nazvy
+
+
+def karty(url):
+    """Two tabs of one browser: saves into other slots, the hall of fame from both, and an
+    old tab quitting after the other saved: nothing either wrote is lost."""
+    s = Stranka(url)
+    try:
+        s.pred_strankou("""
+            window.vorakTestTrvale = 0;
+            if (navigator.storage)
+                navigator.storage.persist = () => {
+                    ++window.vorakTestTrvale;
+                    return Promise.resolve(true);
+                };""")
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        a = s.d.current_window_handle
+        s.d.switch_to.new_window("tab")
+        b = s.d.current_window_handle
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        zacni(s, "Beta")
+        s.d.switch_to.window(a)
+        zacni(s, "Alfa")
+        over("persistent storage: not asked before a save", s.js("return window.vorakTestTrvale;"), 0)
+        uloz(s, 1, "Alfova")
+        over("persistent storage: asked at the first save", s.js("return window.vorakTestTrvale;"), 1)
+        s.d.switch_to.window(b)
+        uloz(s, 2, "Betova")
+        over("two tabs: slots 1 and 2 both stored", s.soubory(),
+             ["save1.dat", "save2.dat", "saves.dat", "time.dat"])
+        s.d.switch_to.window(a)
+        over("two tabs: A's slot list shows B's save too", nazvy_pozic(s)[:2], ["Alfova", "Betova"])
+        # Both quit into the hall of fame, one after the other.
+        do_tabulky(s)
+        over("persistent storage: asked once a game", s.js("return window.vorakTestTrvale;"), 1)
+        s.d.switch_to.window(b)
+        tabulka = do_tabulky(s)
+        over("two tabs: both entered in the hall of fame", sorted(t for t in tabulka if t),
+             ["Alfa", "Beta"])
+        # B plays again and saves into both slots; A, opened earlier, then quits.
+        zacni(s, "Gama")
+        uloz(s, 1, "Gama jedna")
+        uloz(s, 2, "Gama dva")
+        ulozene = s.soubory(obsah=True)
+        s.d.switch_to.window(a)
+        zacni(s, "Delta")
+        do_tabulky(s)
+        po = s.soubory(obsah=True)
+        over("two tabs: an old tab quitting keeps every save of the other",
+             {k: po.get(k) for k in ("save1.dat", "save2.dat", "saves.dat", "time.dat")},
+             {k: ulozene[k] for k in ("save1.dat", "save2.dat", "saves.dat", "time.dat")})
+        over("two tabs: the hall of fame has all three", b"Delta" in po["tabulka.dat"] and
+             b"Alfa" in po["tabulka.dat"] and b"Beta" in po["tabulka.dat"], True)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "two tabs")
+
+
+# ---- No store ----
+
+def bez_uloziste(url, jmeno, skript=None, predvolby=None, ram=False):
+    """A browser without a store: the game starts and plays; a save is refused with the
+    game's message, the slot list stays empty, the page says once that it keeps nothing.
+    With `ram` the page is in a sandboxed frame, an origin of its own, which may neither
+    keep files nor fetch the game's code from the plain server."""
+    s = Stranka(url, predvolby=predvolby)
+    try:
+        if skript:
+            s.pred_strankou(skript)
+        if ram:
+            obal = tempfile.mkdtemp(prefix="vorak-ram-")
+            with open(os.path.join(obal, "index.html"), "w", encoding="utf-8") as f:
+                f.write('<!doctype html><link rel="icon" href="data:,"><iframe id="ram" '
+                        f'sandbox="allow-scripts" src="{url}" width="1000" height="650"></iframe>')
+            ram_server, ram_url = serve(obal)
+            s.d.get(ram_url)
+            s.d.switch_to.frame(s.d.find_element(By.ID, "ram"))
+        else:
+            s.otevri()
+        krok(s, "HLAVNI MENU:")
+        over(f"{jmeno}: the page says it keeps nothing", s.js(
+            "return document.getElementById('stav').textContent;"),
+            "Tento prohlížeč hry neukládá: uložit nepůjde.")
+        zacni(s, "Bez")
+        s.klavesy("U")
+        krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+        s.klavesy("3", Keys.ENTER)
+        krok(s, "Napiš, jak se bude jmenovat uložená hra:")
+        s.klavesy("Nikde", Keys.ENTER)
+        krok(s, "Hru se nepodařilo uložit.")
+        s.klavesy(Keys.SPACE)
+        krok(s, "HLAVNI MENU:")
+        over(f"{jmeno}: the refused slot is not listed", nazvy_pozic(s), [""] * 5)
+        s.klavesy("V")
+        krok(s, MENU_MESTA)
+        over(f"{jmeno}: the game goes on", cti_panel(s)["jmeno"], "Bez")
+    except Konec:
+        pass
+    finally:
+        # In the frame the browser reports the refused fetch of the code, which the page
+        # then loads as a script.
+        konec_stranky(s, jmeno, "vorak.wasm" if ram else None)
+        if ram:
+            ram_server.shutdown()
+            shutil.rmtree(obal, ignore_errors=True)
+
+
+# ---- Saves a player can carry: export, the terminal game, import ----
+
+HERNI = ("save1.dat", "save2.dat", "save3.dat", "save4.dat", "save5.dat", "saves.dat",
+         "time.dat", "tabulka.dat")
+
+
+def cekej_na_soubor(cesta, limit=10.0):
+    konec = time.monotonic() + limit
+    while time.monotonic() < konec:
+        if os.path.isfile(cesta) and not os.path.exists(cesta + ".crdownload"):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def vyvoz(s):
+    """The page's files as one download: a tar archive of exactly the stored bytes."""
+    s.d.find_element(By.ID, "stahni").click()
+    cesta = os.path.join(s.stazene, "vorak-hry.tar")
+    if not cekej_na_soubor(cesta):
+        chyba("export: no vorak-hry.tar was downloaded")
+        raise Konec()
+    time.sleep(0.2)
+    with tarfile.open(cesta) as t:
+        archiv = {m.name: t.extractfile(m).read() for m in t.getmembers() if m.isfile()}
+    over("export: the archive holds the stored files byte for byte", archiv,
+         s.soubory(obsah=True))
+    return archiv
+
+
+class Terminal:
+    """The terminal game in a private tmux server, in a folder of its own."""
+
+    def __init__(self, program, adresar):
+        self.soket = f"vorak-prohlizec-{os.getpid()}"
+        self.tm("new-session", "-d", "-s", "hra", "-x", "80", "-y", "25", "-c", adresar,
+                f"env TERM=xterm-256color LANG=C.UTF-8 {program}")
+
+    def tm(self, *argumenty):
+        return subprocess.run(["tmux", "-L", self.soket, "-f", "/dev/null", *argumenty],
+                              capture_output=True, text=True, check=False).stdout
+
+    def text(self):
+        return self.tm("capture-pane", "-p", "-t", "hra")
+
+    def klavesy(self, *k):
+        for x in k:
+            self.tm("send-keys", "-t", "hra", *(["-l", x] if len(x) > 1 or x == " " else [x]))
+            time.sleep(0.05)
+
+    def klavesa(self, jmeno):
+        self.tm("send-keys", "-t", "hra", jmeno)
+
+    def cekej_na(self, text, limit=10.0):
+        konec = time.monotonic() + limit
+        while time.monotonic() < konec:
+            if text in self.text():
+                time.sleep(0.2)
+                return True
+            time.sleep(0.05)
+        chyba(f"terminal: {text!r} did not appear")
+        print(self.text())
+        raise Konec()
+
+    def kurzor(self):
+        """(shown, column, row) of the cursor, from 1; a hidden one at (0, 0)."""
+        x, y, vidi = self.tm("display", "-p", "-t", "hra",
+                             "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return (True, int(x) + 1, int(y) + 1) if vidi == "1" else (False, 0, 0)
+
+    def zavri(self):
+        self.tm("kill-server")
+
+
+def kurzor_stranky(s):
+    """(shown, column, row) of the page's cursor, from 1; a hidden one at (0, 0)."""
+    return tuple(s.js("""
+        const k = document.getElementById('kurzor'), r = k.getBoundingClientRect();
+        const o = document.getElementById('obrazovka').getBoundingClientRect();
+        if (k.hidden) return [false, 0, 0];
+        return [true, Math.round((r.left - o.left) / (o.width / 80)) + 1,
+                Math.round((r.bottom - o.top) / (o.height / 25))];"""))
+
+
+def panel_terminalu(text):
+    radky = text.split("\n")
+    return {"hotovost": radky[7][50:78].split(":")[1].rstrip("$ ").strip(),
+            "jmeno": radky[20][50:78].split(":", 1)[1].strip()}
+
+
+def prenos(url, s, ulozeno, program):
+    """A game moves from the page to the terminal game and back."""
+    archiv = vyvoz(s)
+    if not program:
+        print("# no terminal program given: the move to the terminal and back skipped")
+        return
+    adresar = tempfile.mkdtemp(prefix="vorak-prenos-")
+    t = s2 = None
+    try:
+        for j, data in archiv.items():
+            with open(os.path.join(adresar, os.path.basename(j)), "wb") as f:
+                f.write(data)
+        t = Terminal(os.path.abspath(program), adresar)
+        t.cekej_na("HLAVNI MENU:")
+        over("the page's cursor stands where the terminal game shows it, as it shows it",
+             kurzor_stranky(s), t.kurzor())
+        t.klavesy("N")
+        t.cekej_na("ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+        over("terminal: the page's slot in the list", NAZEV_POZICE in t.text(), True)
+        t.klavesy(str(POZICE))
+        t.klavesa("Enter")
+        t.cekej_na("Hra byla úspešně nahrána.")
+        t.klavesy(" ")
+        t.cekej_na(MENU_MESTA)
+        p = panel_terminalu(t.text())
+        over("terminal: the page's game loaded, cash and name", p,
+             {"hotovost": ulozeno["hotovost"], "jmeno": JMENO})
+        t.klavesy("Z")
+        t.cekej_na("HLAVNI MENU:")
+        t.klavesy("U")
+        t.cekej_na("ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+        t.klavesy("3")
+        t.klavesa("Enter")
+        t.cekej_na("Napiš, jak se bude jmenovat uložená hra:")
+        t.klavesy("Z terminalu")
+        t.klavesa("Enter")
+        t.cekej_na("Hra byla uložena.")
+        t.klavesy(" ")
+        t.cekej_na("HLAVNI MENU:")
+        t.zavri()
+        t = None
+        soubory = {j: open(os.path.join(adresar, j), "rb").read()
+                   for j in HERNI if os.path.isfile(os.path.join(adresar, j))}
+        over("terminal: it kept the page's files and wrote its save beside them",
+             sorted(soubory), sorted(set(archiv) | {"save3.dat"}))
+        cesta = os.path.join(adresar, "z-terminalu.tar")
+        with tarfile.open(cesta, "w") as tar:
+            for j in sorted(soubory):
+                tar.add(os.path.join(adresar, j), arcname=j)
+
+        # A fresh browser takes the terminal's files in, asking before it replaces any.
+        s2 = Stranka(url)
+        s2.otevri()
+        krok(s2, "HLAVNI MENU:")
+        s2.d.find_element(By.ID, "soubor").send_keys(cesta)
+        konec = time.monotonic() + 5
+        while time.monotonic() < konec and "Nahráno" not in s2.js(
+                "return document.getElementById('stav').textContent;"):
+            time.sleep(0.05)
+        over("import: the terminal's files stored byte for byte", s2.soubory(obsah=True), soubory)
+        s2.d.find_element(By.ID, "soubor").send_keys(cesta)
+        WebDriverWait(s2.d, 5).until(EC.alert_is_present())
+        s2.d.switch_to.alert.dismiss()
+        konec = time.monotonic() + 5
+        while time.monotonic() < konec and "Nic" not in s2.js(
+                "return document.getElementById('stav').textContent;"):
+            time.sleep(0.05)
+        over("import again: declined, nothing replaced", s2.js(
+            "return document.getElementById('stav').textContent;"), "Nic nebylo nahráno.")
+        s2.klavesy("N")
+        krok(s2, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+        over("import: the terminal's slot in the page's list", "Z terminalu" in okno(s2, 7), True)
+        s2.klavesy("3", Keys.ENTER)
+        krok(s2, "Hra byla úspešně nahrána.")
+        s2.klavesy(Keys.SPACE)
+        krok(s2, MENU_MESTA)
+        p = cti_panel(s2)
+        over("import: the terminal's save loads in the page", (p["hotovost"], p["jmeno"]),
+             (ulozeno["hotovost"], JMENO))
+    except Konec:
+        pass
+    finally:
+        if t:
+            t.zavri()
+        if s2:
+            konec_stranky(s2, "import")
+        shutil.rmtree(adresar, ignore_errors=True)
+
+
+# ---- Offline, and a new build replacing the cached one ----
+
+def offline(adresar):
+    kopie = tempfile.mkdtemp(prefix="vorak-offline-")
+    shutil.copytree(adresar, kopie, dirs_exist_ok=True)
+    server, url = serve(kopie)
+    port = server.server_address[1]
+    s = Stranka(url)
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and not s.js(
+                "return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"):
+            time.sleep(0.1)
+        manifest = s.d.execute_async_script("""
+            const hotovo = arguments[arguments.length - 1];
+            fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())
+                .then((m) => hotovo([m.name, m.start_url, m.display, m.icons.length > 0]),
+                      (e) => hotovo(String(e)));""")
+        over("the web app manifest: a name, a start, standalone, an icon", manifest,
+             ["Vorak: textová obchodní hra", "./", "standalone", True])
+        server.shutdown()
+        server.server_close()
+        s.obnov()
+        krok(s, "HLAVNI MENU:")
+        s.klavesy("Z")
+        krok(s, "OBTIZNOST HRY:")
+        ok("offline: the page starts and plays from its cache")
+        # A new build on the server: the next visit gets it, and it replaces the cache.
+        with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        with open(os.path.join(kopie, "index.html"), "w", encoding="utf-8") as f:
+            f.write(html.replace("<title>Vorak</title>", "<title>Vorak nový</title>"))
+        with open(os.path.join(kopie, "sw.js"), encoding="utf-8") as f:
+            sw = f.read()
+        with open(os.path.join(kopie, "sw.js"), "w", encoding="utf-8") as f:
+            f.write(re.sub(r"const SESTAVENI = '[^']*'", "const SESTAVENI = 'novy'", sw))
+        server, _ = serve(kopie, port)
+        s.obnov()
+        krok(s, "HLAVNI MENU:")
+        over("a new build: the next visit shows it", s.d.title, "Vorak nový")
+        konec = time.monotonic() + 10
+        klice = None
+        while time.monotonic() < konec:
+            klice = s.d.execute_async_script(
+                "caches.keys().then(arguments[arguments.length - 1]);")
+            if klice == ["vorak-novy"]:
+                break
+            time.sleep(0.1)
+        over("a new build: its cache replaced the old one", klice, ["vorak-novy"])
+        server.shutdown()
+        server.server_close()
+        s.obnov()
+        krok(s, "HLAVNI MENU:")
+        over("a new build: offline it is the new one", s.d.title, "Vorak nový")
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "offline")
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
+# ---- No seams between the rows ----
+
+def svy(url):
+    """At pixel ratios 1, 2 and 3, on a desktop window and on a phone lying, no dark line of
+    pixels crosses the main window's green: every pixel row of it keeps most of the green
+    that the rows around it have (a seam, even a half-covered one, darkens the whole row)."""
+    s = Stranka(url)
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        for pomer in (1, 2, 3):
+            for telefon, sirka_okna, vyska_okna in ((False, 844, 390), (True, 844, 390),
+                                                    (True, 390, 844)):
+                s.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": sirka_okna, "height": vyska_okna, "deviceScaleFactor": pomer,
+                    "mobile": telefon})
+                s.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": telefon})
+                cekej_na_rozmer(s, sirka_okna, vyska_okna)
+                l, t, w, h = s.obdelnik("#obrazovka")
+                cw, ch = w / 80, h / 25
+                sirka, vyska, radky = s.snimek_obrazovky(l + 3 * cw, t + 6 * ch, 43 * cw, 16 * ch)
+                zelene = [sum(1 for x in range(0, len(r), 3) if r[x + 1] >= 140) for r in radky]
+                prumer = sorted(zelene)[len(zelene) // 2]
+                # The clip's first and last pixel rows may take a part of the frame around.
+                svy_ = [y for y, n in enumerate(zelene) if 0 < y < vyska - 1 and n < 0.6 * prumer]
+                jmeno = ("a desktop window" if not telefon else
+                         "a phone lying" if sirka_okna > vyska_okna else "a phone standing")
+                over(f"ratio {pomer}, {jmeno}: no dark pixel row inside the green picture "
+                     f"({sirka}x{vyska} pixels)", svy_, [])
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "seams")
 
 
 ADRESAR = ""
@@ -414,10 +1092,11 @@ ADRESAR = ""
 
 def main():
     global ADRESAR
-    if len(sys.argv) != 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
-        print("usage: prohlizec.py path/to/build-web", file=sys.stderr)
+    if len(sys.argv) not in (2, 3) or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
+        print("usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]", file=sys.stderr)
         return 2
     ADRESAR = sys.argv[1]
+    program = sys.argv[2] if len(sys.argv) == 3 else None
     server, url = serve(ADRESAR)
     s = Stranka(url)
     try:
@@ -429,14 +1108,22 @@ def main():
         p = nahrani(s, ulozeno, ceny)
         sin_slavy_a_znovu(s, p)
         esc_a_konec(s)
+        prenos(url, s, ulozeno, program)
     except Konec:
         pass
     finally:
-        chyby = s.chyby()
-        for z in s.konzole:
-            print(f"# console {z.get('level')}: {z.get('message')}")
-        over("no error in the browser console", [z.get("message") for z in chyby], [])
-        s.zavri()
+        konec_stranky(s, "desktop")
+    try:
+        karty(url)
+        bez_uloziste(url, "no IndexedDB",
+                     skript="Object.defineProperty(window, 'indexedDB', {value: undefined});")
+        bez_uloziste(url, "site data blocked",
+                     predvolby={"profile.default_content_setting_values.cookies": 2})
+        bez_uloziste(url, "a sandboxed frame", ram=True)
+        telefon(url)
+        svy(url)
+        offline(ADRESAR)
+    finally:
         server.shutdown()
     if CHYBY:
         print(f"{CHYBY} check(s) failed")

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end suite of the browser edition in headless Chromium (tests/e2e/prohlizec.py).
-# Usage: prohlizec.sh path/to/build-web (built by tools/web.sh --no-serve).
+# Usage: prohlizec.sh path/to/build-web [path/to/terminal/vorak]
+# (the page built by tools/web.sh --no-serve; the terminal game, when given, takes the page's
+# files and gives its own back).
 # Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
 set -u
-if [ $# -ne 1 ] || [ ! -f "$1/index.html" ]; then
-    echo "usage: $0 path/to/build-web" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1/index.html" ]; then
+    echo "usage: $0 path/to/build-web [path/to/terminal/vorak]" >&2
     exit 2
 fi
 # Debian's python3-selenium belongs to the system Python, which need not be the first on PATH.
@@ -19,4 +21,4 @@ if ! $python -c 'import selenium' 2>/dev/null; then
     echo "python3-selenium is missing: skipped"
     exit 77
 fi
-exec $python "$(dirname "$0")/prohlizec.py" "$1"
+exec $python "$(dirname "$0")/prohlizec.py" "$@"

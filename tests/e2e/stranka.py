@@ -1,14 +1,17 @@
 """Drives the browser edition in headless Chromium: serves build-web/ on a loopback port,
 opens the page, reads its 80x25 screen through window.vorakObrazovka() and types into the
-terminal. Shared by the end-to-end suite and the browser benchmark."""
+page. Shared by the end-to-end suite and the browser benchmark."""
 
+import base64
 import functools
 import http.server
 import os
 import shutil
+import struct
 import tempfile
 import threading
 import time
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -31,10 +34,48 @@ class TichyHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(adresar):
-    """Serves the folder on 127.0.0.1 on a free port; returns (server, url)."""
+def precti_png(data):
+    """A non-interlaced 8-bit RGB or RGBA PNG: (width, height, rows of (r, g, b))."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    i, idat = 8, b""
+    while i < len(data):
+        delka, typ = struct.unpack(">I4s", data[i:i + 8])
+        kus = data[i + 8:i + 8 + delka]
+        if typ == b"IHDR":
+            sirka, vyska, hloubka, barvy, _, _, prokladani = struct.unpack(">IIBBBBB", kus)
+            assert hloubka == 8 and barvy in (2, 6) and prokladani == 0
+        elif typ == b"IDAT":
+            idat += kus
+        i += 12 + delka
+    b = 3 if barvy == 2 else 4
+    surove = zlib.decompress(idat)
+    radky, predchozi, j = [], bytearray(sirka * b), 0
+    for _ in range(vyska):
+        filtr, r = surove[j], bytearray(surove[j + 1:j + 1 + sirka * b])
+        j += 1 + sirka * b
+        for k in range(len(r)):
+            a = r[k - b] if k >= b else 0
+            c = predchozi[k - b] if k >= b else 0
+            u = predchozi[k]
+            if filtr == 1:
+                r[k] = (r[k] + a) & 255
+            elif filtr == 2:
+                r[k] = (r[k] + u) & 255
+            elif filtr == 3:
+                r[k] = (r[k] + (a + u) // 2) & 255
+            elif filtr == 4:
+                pa, pb, pc = abs(u - c), abs(a - c), abs(a + u - 2 * c)
+                r[k] = (r[k] + (a if pa <= pb and pa <= pc else u if pb <= pc else c)) & 255
+        radky.append(bytes(r) if b == 3 else bytes(x for k, x in enumerate(r) if k % 4 != 3))
+        predchozi = r
+    return sirka, vyska, radky
+
+
+def serve(adresar, port=0):
+    """Serves the folder on 127.0.0.1 on the port (a free one unless given); returns
+    (server, url)."""
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(TichyHandler, directory=adresar))
+        ("127.0.0.1", port), functools.partial(TichyHandler, directory=adresar))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
@@ -42,9 +83,11 @@ def serve(adresar):
 class Stranka:
     """One headless Chromium with a fresh profile, on one page of the game."""
 
-    def __init__(self, url, sirka=1000, vyska=700):
+    def __init__(self, url, sirka=1000, vyska=700, predvolby=None):
         self.url = url
         self.profil = tempfile.mkdtemp(prefix="vorak-chromium-")
+        self.stazene = os.path.join(self.profil, "stazene")
+        os.mkdir(self.stazene)
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
         argumenty = ["--headless=new", "--disable-gpu", "--disable-background-networking",
@@ -55,8 +98,62 @@ class Stranka:
         for a in argumenty:
             o.add_argument(a)
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        o.add_experimental_option("prefs", {"download.default_directory": self.stazene,
+                                            "download.prompt_for_download": False,
+                                            **(predvolby or {})})
         self.d = webdriver.Chrome(service=Service(CHROMEDRIVER), options=o)
+        self.d.execute_cdp_cmd("Browser.setDownloadBehavior",
+                               {"behavior": "allow", "downloadPath": self.stazene})
         self.konzole = []  # every browser console entry so far
+
+    def pred_strankou(self, skript):
+        """Runs the script in every page before the page's own scripts."""
+        self.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": skript})
+
+    def telefon(self, sirka, vyska, pomer):
+        """Emulates a phone: its screen in CSS pixels, its pixel ratio, touch."""
+        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": sirka, "height": vyska, "deviceScaleFactor": pomer, "mobile": True})
+        self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 5})
+
+    def obdelnik(self, selektor):
+        """(left, top, width, height) of the element in CSS pixels, or None."""
+        return self.js("""
+            const p = document.querySelector(arguments[0]);
+            if (!p) return null;
+            const r = p.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];""", selektor)
+
+    def klepni(self, x, y):
+        """A tap with a finger at (x, y) in CSS pixels."""
+        self.d.execute_cdp_cmd("Input.synthesizeTapGesture",
+                               {"x": x, "y": y, "gestureSourceType": "touch"})
+
+    def klepni_bunku(self, x, y):
+        """A tap on the middle of the screen's cell (x, y), both from 1."""
+        l, t, w, h = self.obdelnik("#obrazovka")
+        self.klepni(l + (x - 0.5) * w / 80, t + (y - 0.5) * h / 25)
+
+    def klepni_prvek(self, selektor):
+        l, t, w, h = self.obdelnik(selektor)
+        self.klepni(l + w / 2, t + h / 2)
+
+    def skladej(self, text):
+        """Types the text through an input method: composed a character at a time, then
+        committed whole, as a phone's keyboard or a desktop input method does."""
+        for i in range(1, len(text) + 1):
+            self.d.execute_cdp_cmd("Input.imeSetComposition",
+                                   {"text": text[:i], "selectionStart": i, "selectionEnd": i})
+        self.d.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def snimek_obrazovky(self, l, t, w, h):
+        """The part (l, t, w, h) of the page, in CSS pixels, as the screen shows it in
+        device pixels: (width, height, rows of RGB bytes)."""
+        png = base64.b64decode(self.d.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": l, "y": t, "width": w, "height": h, "scale": 1},
+            "captureBeyondViewport": False})["data"])
+        return precti_png(png)
 
     def zavri(self):
         try:
@@ -84,25 +181,24 @@ class Stranka:
         return [z for z in self.konzole if z.get("level") == "SEVERE"]
 
     def obrazovka(self):
-        """The 25 rows, each of 80 characters, or [] before the page has its terminal."""
+        """The 25 rows, each of 80 characters, or [] before the page has its screen."""
         return self.js("return window.vorakObrazovka ? window.vorakObrazovka() : [];") or []
 
     def dom_radky(self):
-        """The 25 rows as the page draws them (the terminal's row elements), as text."""
+        """The 25 rows as the page draws them (its row elements), as text."""
         return self.js("""
-            return Array.from(document.querySelectorAll('.xterm-rows > div'),
+            return Array.from(document.querySelectorAll('#obrazovka > div:not(#kurzor)'),
                               (r) => r.textContent);""")
 
     def pozadi_dom(self, y, x):
-        """The background class (xterm-bg-N, or '' for the default) of the drawn cell
-        (x, y), both from 1."""
+        """The background (0..15) of the drawn cell (x, y), both from 1."""
         return self.js("""
             const [y, x] = arguments;
             let sloupec = 0;
-            for (const s of document.querySelectorAll('.xterm-rows > div')[y - 1].children) {
-                sloupec += s.textContent.length;
+            for (const s of document.querySelectorAll('#obrazovka > div:not(#kurzor)')[y - 1].children) {
+                sloupec += [...s.textContent].length;
                 if (sloupec >= x)
-                    return (s.className.match(/xterm-bg-\\d+/) || [''])[0];
+                    return Number((s.className.match(/\\bb(\\d+)/) || [])[1]);
             }
             return null;""", y, x)
 
@@ -135,28 +231,41 @@ class Stranka:
             a = b
         return False
 
-    def soubory(self):
-        """The names of the files the page keeps in IndexedDB, sorted."""
-        return self.d.execute_async_script("""
-            const hotovo = arguments[arguments.length - 1];
-            const r = indexedDB.open('/hra');
+    def soubory(self, obsah=False):
+        """The names of the files the page keeps in IndexedDB, sorted (or, with obsah, a dict
+        of name -> bytes); None when the page's store cannot be opened."""
+        vysledek = self.d.execute_async_script("""
+            const [obsah, hotovo] = arguments;
+            let r;
+            try { r = indexedDB.open('vorak'); } catch (e) { return hotovo(null); }
             r.onerror = () => hotovo(null);
             r.onsuccess = () => {
                 const db = r.result;
-                if (!db.objectStoreNames.contains('FILE_DATA'))
-                    return hotovo([]);
-                const k = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-                k.onsuccess = () => { db.close(); hotovo(k.result.map(String).sort()); };
-                k.onerror = () => hotovo(null);
-            };""")
+                if (!db.objectStoreNames.contains('soubory'))
+                    return hotovo(obsah ? {} : []);
+                const u = db.transaction('soubory').objectStore('soubory');
+                const k = u.getAllKeys(), h = u.getAll();
+                h.onsuccess = () => {
+                    db.close();
+                    if (!obsah)
+                        return hotovo(k.result.map(String).sort());
+                    const v = {};
+                    k.result.forEach((j, i) => { v[j] = Array.from(h.result[i]); });
+                    hotovo(v);
+                };
+                h.onerror = () => hotovo(null);
+            };""", obsah)
+        if obsah and vysledek is not None:
+            return {k: bytes(v) for k, v in vysledek.items()}
+        return vysledek
 
     def pole(self):
-        return self.d.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        return self.d.find_element(By.ID, "pole")
 
     def klavesy(self, *klavesy):
-        """Types keys into the terminal, as a player would (text or selenium Keys): into the
-        focused element, which is the terminal's own input field. Some chromedriver versions
-        refuse to type into that field by name, as it is transparent and has no size."""
+        """Types keys as a player would (text or selenium Keys): into the focused element,
+        which is the page's own input field. Some chromedriver versions refuse to type into
+        that field by name, as it is transparent and has no size."""
         ActionChains(self.d).send_keys(*klavesy).perform()
 
 

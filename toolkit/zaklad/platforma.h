@@ -29,6 +29,12 @@ class Platforma {
     // Shows the model now, for a message put up while the program waits on something else
     // than a key.
     virtual void ukaz() {}
+    // Called when the game has taken the lock of its files and before it lets it go. A
+    // platform whose files other instances share (the browser's tabs) holds its own lock
+    // across them meanwhile and first brings the files up to date; false when that lock was
+    // not had within `ms`.
+    virtual bool zamkni_soubory(int /*ms*/) { return true; }
+    virtual void odemkni_soubory() {}
 };
 
 // The platform the toolkit and the game's files use; the game sets it once.
