@@ -301,6 +301,7 @@ void obnov_po_padu() {
 
 int main(int argc, char **argv) {
 #ifdef __EMSCRIPTEN__
+    Prohlizec::nacti_katalog();
     if (const ChybaVolby c = zvol_jazyk(argc, argv); c.zprava) {
         std::fprintf(stderr, "vorak: %s %s\n", c.zprava, c.co);
         return 2;

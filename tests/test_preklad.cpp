@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cp852.h"
+#include "katalog.h"
 #include "preklad.h"
 
 namespace {
@@ -122,6 +126,76 @@ TEST_F(Jazyk, ChybejiciPrekladSeZapiseAZustaneCesky) {
     for (const auto &[kontext, t] : chybejici_preklady())
         zapsan = zapsan || (kontext == "okno:45" && t == text);
     EXPECT_TRUE(zapsan);
+}
+
+// The English texts in the form the page hands them to the browser's program, written by the
+// build from po/en.po as the page's katalog-en.js holds them.
+std::vector<unsigned char> tabulka_en() {
+    std::ifstream f(VORAK_TABULKA_EN, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// What every message of a catalogue gives: its text, or its forms for 1 and 2, and its hotkey.
+std::vector<std::string> co_dava(const KatalogJazyka &k) {
+    std::vector<std::string> vysledky;
+    for (std::size_t i = 0; i < k.pocet; ++i) {
+        const ZaznamKatalogu &z = k.zaznamy[i];
+        PrelozenyRadek r = preloz_radek(z.kontext, z.text, "?");
+        vysledky.push_back(std::string(z.kontext) + " | " + r.text + " | " + r.klavesa + " " +
+                           std::to_string(r.x_pismeno) + " | " + preloz_n(z.kontext, z.text, "", 1) +
+                           " | " + preloz_n(z.kontext, z.text, "", 2));
+    }
+    return vysledky;
+}
+
+TEST_F(Jazyk, TextyZeStrankySeShodujiSPrelozenymi) {
+    const std::vector<unsigned char> data = tabulka_en();
+    ASSERT_FALSE(data.empty()) << VORAK_TABULKA_EN;
+    const KatalogJazyka *zkompilovany = nullptr;
+    for (std::size_t i = 0; i < pocet_katalogu; ++i)
+        if (std::strcmp(katalogy_jazyku[i].kod, "en") == 0)
+            zkompilovany = &katalogy_jazyku[i];
+    ASSERT_NE(zkompilovany, nullptr);
+    ASSERT_TRUE(nastav_jazyk("en"));
+    const std::vector<std::string> predtim = co_dava(*zkompilovany);
+    ASSERT_GT(predtim.size(), 100u);
+    // Taken while English is in use: the texts change under the running game.
+    ASSERT_TRUE(nacti_katalog(data.data(), data.size()));
+    EXPECT_EQ(co_dava(*zkompilovany), predtim);
+    EXPECT_EQ(cp852::do_utf8(preloz("panel:10", "Hotovost:")), "Cash:");
+    EXPECT_TRUE(nacti_katalog(data.data(), data.size())); // again: it replaces, nothing doubles
+    EXPECT_EQ(co_dava(*zkompilovany), predtim);
+}
+
+TEST_F(Jazyk, ChybnaTabulkaNicNemeni) {
+    const std::vector<unsigned char> data = tabulka_en();
+    ASSERT_GT(data.size(), 100u);
+    auto s_jinym = [&](std::size_t od, std::string nahrada) {
+        std::vector<unsigned char> d = data;
+        d.erase(d.begin() + static_cast<std::ptrdiff_t>(od),
+                d.begin() + static_cast<std::ptrdiff_t>(od + (nahrada.empty() ? 1 : nahrada.size())));
+        d.insert(d.begin() + static_cast<std::ptrdiff_t>(od), nahrada.begin(), nahrada.end());
+        return d;
+    };
+    std::vector<unsigned char> bez_konce(data.begin(), data.end() - 1);
+    std::vector<unsigned char> bez_tvaru(data.begin(), data.end() - 1);
+    while (bez_tvaru.back() != '\0')
+        bez_tvaru.pop_back(); // the last entry lacks its last form
+    const struct {
+        const char *popis;
+        std::vector<unsigned char> data;
+    } pripady[] = {
+        {"empty", {}},
+        {"another header", s_jinym(6, "X")},
+        {"a language the game lacks", s_jinym(16, "xx")},
+        {"no NUL at the end", bez_konce},
+        {"an entry cut short", bez_tvaru},
+    };
+    ASSERT_TRUE(nastav_jazyk("en"));
+    for (const auto &p : pripady) {
+        EXPECT_FALSE(nacti_katalog(p.data.data(), p.data.size())) << p.popis;
+        EXPECT_EQ(cp852::do_utf8(preloz("panel:10", "Hotovost:")), "Cash:") << p.popis;
+    }
 }
 
 } // namespace

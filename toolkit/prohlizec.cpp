@@ -3,9 +3,12 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "preklad.h"
 #include "vykreslovac.h"
 
 // The page's side of the seam. The page creates the program with these members:
@@ -51,6 +54,27 @@ EM_ASYNC_JS(int, js_zamkni, (int ms), { return await vorakUloziste.zamkni(ms) ? 
 EM_JS(void, js_odemkni, (), { vorakUloziste.odemkni(); });
 
 EM_JS(void, js_konec, (), { Module['konec'](); });
+
+// The page's texts of its language: their length in bytes (-1 without any), and a copy.
+EM_JS(int, js_delka_katalogu, (), {
+    var text = Module['katalog'];
+    return typeof text === 'string' ? text.length : -1;
+});
+EM_JS(void, js_katalog, (unsigned char *data), {
+    var text = Module['katalog'];
+    for (var i = 0; i < text.length; ++i)
+        HEAPU8[data + i] = text.charCodeAt(i) & 255;
+});
+
+void Prohlizec::nacti_katalog() {
+    const int delka = js_delka_katalogu();
+    if (delka < 0)
+        return;
+    std::vector<unsigned char> data(static_cast<std::size_t>(delka));
+    js_katalog(data.data());
+    if (!::nacti_katalog(data.data(), data.size()))
+        std::fputs("vorak: the page's texts of its language are damaged; Czech stays\n", stderr);
+}
 
 // Emscripten starts with a umask of 0777, under which every file the game replaces would be
 // left unreadable; the page gets the usual one.

@@ -19,6 +19,11 @@ class Prohlizec : public Platforma {
     // Where the page puts the files that come with the program (the town list).
     static constexpr const char *adresar_programu = "/program";
 
+    // Takes the texts of the language the page chose, which the page hands over as the
+    // program's member katalog (a string of one character a byte), before the game reads
+    // its --jazyk; without them the game speaks Czech.
+    static void nacti_katalog();
+
     // Makes the working directory and loads the files kept in the browser's store into it;
     // without a store the game still plays, and every save is refused.
     explicit Prohlizec(Konzole &model);

@@ -1,24 +1,39 @@
 #include "preklad.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <list>
+#include <memory>
 
 #include "katalog.h"
 
 namespace {
 
 const KatalogJazyka *aktivni = nullptr; // nullptr: Czech
-std::unordered_map<std::string, const ZaznamKatalogu *> rejstrik;
+// The entries of the language in use, ordered by context and Czech text.
+std::vector<const ZaznamKatalogu *> rejstrik;
 std::vector<std::pair<std::string, std::string>> chybejici;
 
-std::string klic(const char *kontext, const char *text) {
-    std::string k(kontext);
-    k += '\x04'; // gettext's own separator of a context and its message
-    k += text;
-    return k;
+int porovnej(const char *kontext, const char *text, const ZaznamKatalogu &z) {
+    int k = std::strcmp(kontext, z.kontext);
+    return k ? k : std::strcmp(text, z.text);
 }
 
+// A language's texts taken from bytes, which replace those compiled in: the copy of the
+// bytes the entries point into, and the entries.
+struct NactenyKatalog {
+    std::unique_ptr<char[]> bajty;
+    std::vector<ZaznamKatalogu> zaznamy;
+    std::vector<const char *> tvary;
+    KatalogJazyka katalog;
+};
+std::list<NactenyKatalog> nactene; // a list: an entry stays where it is while others go
+
 const KatalogJazyka *katalog(std::string_view kod) {
+    for (const NactenyKatalog &n : nactene)
+        if (kod == n.katalog.kod)
+            return &n.katalog;
     for (std::size_t i = 0; i < pocet_katalogu; ++i)
         if (kod == katalogy_jazyku[i].kod)
             return &katalogy_jazyku[i];
@@ -26,9 +41,12 @@ const KatalogJazyka *katalog(std::string_view kod) {
 }
 
 const ZaznamKatalogu *najdi(const char *kontext, const char *text) {
-    auto it = rejstrik.find(klic(kontext, text));
-    if (it != rejstrik.end())
-        return it->second;
+    auto it = std::lower_bound(rejstrik.begin(), rejstrik.end(), nullptr,
+                               [&](const ZaznamKatalogu *z, std::nullptr_t) {
+                                   return porovnej(kontext, text, *z) > 0;
+                               });
+    if (it != rejstrik.end() && porovnej(kontext, text, **it) == 0)
+        return *it;
     std::pair<std::string, std::string> p{kontext, text};
     bool uz = false;
     for (const auto &c : chybejici)
@@ -62,10 +80,78 @@ bool nastav_jazyk(std::string_view kod) {
         return false;
     aktivni = katalog(kod);
     rejstrik.clear();
-    if (aktivni)
+    if (aktivni) {
         for (std::size_t i = 0; i < aktivni->pocet; ++i)
-            rejstrik.emplace(klic(aktivni->zaznamy[i].kontext, aktivni->zaznamy[i].text),
-                             &aktivni->zaznamy[i]);
+            rejstrik.push_back(&aktivni->zaznamy[i]);
+        std::sort(rejstrik.begin(), rejstrik.end(), [](const ZaznamKatalogu *a, const ZaznamKatalogu *b) {
+            return porovnej(a->kontext, a->text, *b) < 0;
+        });
+    }
+    return true;
+}
+
+bool nacti_katalog(const unsigned char *data, std::size_t n) {
+    static constexpr char hlavicka[] = "VORAK KATALOG 1"; // with its NUL
+    if (n < sizeof hlavicka || std::memcmp(data, hlavicka, sizeof hlavicka) != 0 || data[n - 1] != '\0')
+        return false;
+    NactenyKatalog novy;
+    novy.bajty = std::make_unique<char[]>(n);
+    std::memcpy(novy.bajty.get(), data, n);
+    const char *p = novy.bajty.get() + sizeof hlavicka, *const konec = novy.bajty.get() + n;
+    // The next part, or nullptr past the end; every part ends with a NUL, the last byte.
+    auto dalsi = [&]() -> const char * {
+        if (p >= konec)
+            return nullptr;
+        const char *cast = p;
+        p += std::strlen(p) + 1;
+        return cast;
+    };
+    auto cislo = [&](int nejvic) {
+        const char *c = dalsi();
+        if (!c || !*c || std::strlen(c) > 3 || std::strspn(c, "0123456789") != std::strlen(c))
+            return -1;
+        int v = std::atoi(c);
+        return v <= nejvic ? v : -1;
+    };
+    const char *kod = dalsi();
+    const KatalogJazyka *vzor = kod ? katalog(kod) : nullptr;
+    if (!vzor)
+        return false;
+    std::vector<std::size_t> prvni_tvar; // where each entry's forms begin in novy.tvary
+    while (p < konec) {
+        ZaznamKatalogu z{};
+        z.kontext = dalsi();
+        z.text = dalsi();
+        z.klavesa = dalsi();
+        z.x_pismeno = cislo(255);
+        z.pocet_tvaru = cislo(vzor->pocet_tvaru);
+        if (!z.kontext || !z.text || !z.klavesa || z.x_pismeno < 0 || z.pocet_tvaru < 1)
+            return false;
+        if (!*z.klavesa)
+            z.klavesa = nullptr;
+        prvni_tvar.push_back(novy.tvary.size());
+        for (int i = 0; i < z.pocet_tvaru; ++i) {
+            const char *t = dalsi();
+            if (!t)
+                return false;
+            novy.tvary.push_back(t);
+        }
+        novy.zaznamy.push_back(z);
+    }
+    for (std::size_t i = 0; i < novy.zaznamy.size(); ++i)
+        novy.zaznamy[i].tvary = novy.tvary.data() + prvni_tvar[i];
+    novy.katalog = {vzor->kod, novy.zaznamy.data(), novy.zaznamy.size(), vzor->pocet_tvaru, vzor->tvar};
+    const bool v_pouziti = aktivni && std::strcmp(aktivni->kod, novy.katalog.kod) == 0;
+    for (auto it = nactene.begin(); it != nactene.end(); ++it)
+        if (std::strcmp(it->katalog.kod, novy.katalog.kod) == 0) {
+            if (v_pouziti)
+                aktivni = nullptr;
+            nactene.erase(it);
+            break;
+        }
+    nactene.push_back(std::move(novy));
+    if (v_pouziti)
+        nastav_jazyk(nactene.back().katalog.kod);
     return true;
 }
 

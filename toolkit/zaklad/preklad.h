@@ -4,6 +4,7 @@
 // each text is found by its context and its Czech text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,11 @@ bool cesky();
 bool ma_jazyk(std::string_view kod);
 // Switches to a language the game has; false, and nothing changes, for any other.
 bool nastav_jazyk(std::string_view kod);
+// Takes a language's texts as bytes, in the form tools/katalog.py writes for the page (the
+// browser's program is built with the languages' names only, so that a Czech page loads no
+// English): they replace the texts the program holds for that language. The bytes are
+// copied. False, and nothing changes, when they are not the texts of a language the game has.
+bool nacti_katalog(const unsigned char *data, std::size_t n);
 
 // The language that the environment asks for, as gettext reads it: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set and not empty is the locale; unless that is "C" or
