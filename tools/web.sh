@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the browser edition into build-web/ (static files: the page, its service worker,
-# manifest and icon, the game's vorak.js and vorak.wasm, and vorak.wasm.js, the same code as
-# a script for sandboxed frames) and serves it on 127.0.0.1 for trying it out.
+# Builds the browser edition into build-web/ (static files: the page, its language choice,
+# service worker, manifest and icon, the game's vorak.js and vorak.wasm, vorak.wasm.js, the
+# same code as a script for sandboxed frames, and the catalogues: katalogy.js naming the
+# languages, katalog-<code>.js each the texts of one) and serves it on 127.0.0.1 for trying
+# it out.
 # Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,9 +29,17 @@ rm -rf build-web
 mkdir -p build-web
 # The page's own files go without their comment lines and indentation (nothing else is
 # touched: a comment after code, strings and expressions stay as written).
-for f in index.html stranka.js; do
+for f in index.html stranka.js jazyk.js; do
   sed -E -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]+//' "web/$f" >"build-web/$f"
 done
+# The catalogues, written by tools/katalog.py; only the one of the chosen language is
+# loaded, and none for Czech.
+katalogy=$(mktemp -d)
+python3 tools/katalog.py generuj-js "$katalogy" po/*.po
+for f in "$katalogy"/*.js; do
+  sed -E '/^\/\/.*$/d' "$f" >"build-web/$(basename "$f")"
+done
+rm -rf "$katalogy"
 cp web/manifest.webmanifest web/ikona.svg build-web/
 cp build-emscripten/vorak.js build-emscripten/vorak.wasm build-web/
 # The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).

@@ -1,10 +1,12 @@
 // The page around the browser build: the game's 80 x 25 cells as 25 rows of text in the
 // sixteen DOS colours, the keys (typed, composed, pasted, tapped) handed to the game in the
 // bytes a terminal sends, the bell, taps on menu rows, a key bar on touch screens, the
-// game's files carried out and back as one archive, and a new game once one has ended.
+// game's files carried out and back as one archive, and a new game once one has ended; its
+// own texts in the language web/jazyk.js chose.
 'use strict';
 
 (function () {
+  const preloz = VorakJazyk.preloz;
   const SLOUPCU = 80, RADKU = 25;
   // The main window of the game, where its menus are: columns 3..47, rows 7..23.
   const OKNO = {l: 3, t: 7, r: 47, b: 23};
@@ -251,6 +253,7 @@
 
   // ---- The running game ----
   let hra = null;
+  let jazykHry = 'cs', tabulkaHry = null;  // the game's language and its table of texts
   let skoncila = false;
   let posSnimku = [];  // waiting for the next frame (taps)
 
@@ -314,8 +317,9 @@
     let probud = null, budik = 0;
     const moje = {
       vstup,
-      arguments: [],
-      bezUloziste: () => hlas('Tento prohlížeč hry neukládá: uložit nepůjde.'),
+      arguments: ['--jazyk', jazykHry],
+      ...(tabulkaHry ? {katalog: tabulkaHry} : {}),
+      bezUloziste: () => hlas(preloz('stranka stav:50', 'Tento prohlížeč hry neukládá: uložit nepůjde.')),
       znaky: (seznam) => {
         glyfy = seznam;
         kodZnaku = new Map(seznam.map((g, i) => [g, i]).filter(([g, i]) => i >= 32));
@@ -347,13 +351,13 @@
         nactiKod().then((m) => WebAssembly.instantiate(m, importy))
           .then((instance) => hotovo(instance))
           .catch((e) => {
-            hlas('Hru se nepodařilo načíst.');
-            console.error('vorak: hra se nenačetla', e);
+            hlas(preloz('stranka stav:50', 'Hru se nepodařilo načíst.'));
+            console.error(preloz('stranka konzole:80', 'vorak: hra se nenačetla'), e);
           });
         return {};
       },
       onAbort: (duvod) => {
-        console.error('vorak: hra spadla', duvod);
+        console.error(preloz('stranka konzole:80', 'vorak: hra spadla'), duvod);
         moje.konec();
       },
     };
@@ -648,13 +652,17 @@
   function hlas(text) {
     stav.textContent = text;
   }
+  // A translated text with the names in place of its %s.
+  function sPoli(text, jmena) {
+    return text.replace('%s', () => jmena.join(', '));
+  }
 
   document.getElementById('stahni').addEventListener('click', async () => {
     if (!hra || !hra.soubory)
       return;
     const soubory = [...(await hra.soubory.soubory())].sort(([a], [b]) => a.localeCompare(b));
     if (!soubory.length) {
-      hlas('Zatím nejsou uložené žádné hry.');
+      hlas(preloz('stranka stav:50', 'Zatím nejsou uložené žádné hry.'));
       return;
     }
     const odkaz = document.createElement('a');
@@ -664,7 +672,7 @@
     odkaz.click();
     odkaz.remove();
     setTimeout(() => URL.revokeObjectURL(odkaz.href), 10000);
-    hlas(`Staženo: ${soubory.map(([j]) => j).join(', ')}`);
+    hlas(sPoli(preloz('stranka stav:50', 'Staženo: %s'), soubory.map(([j]) => j)));
   });
 
   const vyberSouboru = document.getElementById('soubor');
@@ -687,17 +695,18 @@
       if (!hra.soubory.jmeno.test(j))
         nove.delete(j);
     if (!nove.size) {
-      hlas('V souboru nejsou žádné soubory hry Vorak.');
+      hlas(preloz('stranka stav:50', 'V souboru nejsou žádné soubory hry Vorak.'));
       return;
     }
     const mame = await hra.soubory.soubory();
     const nahradi = [...nove.keys()].filter((j) => mame.has(j)).sort();
-    if (nahradi.length && !window.confirm(`Nahradit uložené soubory ${nahradi.join(', ')}?`)) {
-      hlas('Nic nebylo nahráno.');
+    if (nahradi.length && !window.confirm(sPoli(preloz('stranka dotaz:60', 'Nahradit uložené soubory %s?'), nahradi))) {
+      hlas(preloz('stranka stav:50', 'Nic nebylo nahráno.'));
       return;
     }
     const ok = await hra.soubory.nahrad(nove);
-    hlas(ok ? `Nahráno: ${[...nove.keys()].sort().join(', ')}` : 'Tento prohlížeč hry neukládá.');
+    hlas(ok ? sPoli(preloz('stranka stav:50', 'Nahráno: %s'), [...nove.keys()].sort())
+            : preloz('stranka stav:50', 'Tento prohlížeč hry neukládá.'));
   });
 
   // The 25 rows of the screen as text, for whoever wants to read the page (tests do).
@@ -711,5 +720,22 @@
       navigator.serviceWorker.register('sw.js').catch(() => {});
   } catch (e) {}
 
-  novaHra();
+  // The page's own texts in its language: an element's text by its data-preklad, its
+  // aria-label by data-preklad-popis (the context of the catalogue either way).
+  function prelozStranku() {
+    for (const p of document.querySelectorAll('[data-preklad]'))
+      p.textContent = preloz(p.dataset.preklad, p.textContent.trim().split(/\s+/).join(' '));
+    for (const p of document.querySelectorAll('[data-preklad-popis]'))
+      p.setAttribute('aria-label', preloz(p.dataset.prekladPopis, p.getAttribute('aria-label')));
+  }
+
+  // Czech needs no catalogue; another language starts once its catalogue is in.
+  VorakJazyk.nacti().then((tabulka) => {
+    jazykHry = VorakJazyk.jazyk;
+    tabulkaHry = tabulka;
+    if (tabulka)
+      prelozStranku();
+    prizpusob(); // the key bar's and the hint's words may take other room
+    novaHra();
+  });
 })();

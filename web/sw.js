@@ -2,15 +2,32 @@
 // build has its own cache (tools/web.sh writes the build's digest below); a new build fills
 // its cache when the browser installs it and removes the old one. Requests go to the network
 // first, so an online visit always gets the build being served, and to the cache when the
-// network fails.
+// network fails. A language's catalogue (katalog-<code>.js) is not among the files every
+// visit needs: it is cached when a page of that language loads it, and a new build fetches
+// anew those the old cache held.
 'use strict';
 const SESTAVENI = '@SESTAVENI@';
 const CACHE = `vorak-${SESTAVENI}`;
-const SOUBORY = ['./', 'stranka.js', 'vorak.js', 'vorak.wasm', 'manifest.webmanifest',
-                 'ikona.svg'];
+const SOUBORY = ['./', 'katalogy.js', 'jazyk.js', 'stranka.js', 'vorak.js', 'vorak.wasm',
+                 'manifest.webmanifest', 'ikona.svg'];
+const KATALOG = /\/katalog-[a-z]+\.js$/;
+
+// The catalogues the old caches held, for the new build to fetch (a failure loses only that).
+async function stareKatalogy() {
+  const adresy = new Set();
+  for (const k of await caches.keys())
+    if (k.startsWith('vorak-') && k !== CACHE)
+      for (const r of await (await caches.open(k)).keys())
+        if (KATALOG.test(new URL(r.url).pathname))
+          adresy.add(r.url);
+  return [...adresy];
+}
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(SOUBORY)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(CACHE).then(async (c) => {
+    await c.addAll(SOUBORY);
+    await Promise.all((await stareKatalogy()).map((a) => c.add(new Request(a, {cache: 'no-cache'})).catch(() => {})));
+  }).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {

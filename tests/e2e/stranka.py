@@ -81,9 +81,11 @@ def serve(adresar, port=0):
 
 
 class Stranka:
-    """One headless Chromium with a fresh profile, on one page of the game."""
+    """One headless Chromium with a fresh profile, on one page of the game. `jazyky` are the
+    browser's languages in their order, as Accept-Language and navigator.languages give them
+    (Czech unless told, whatever the machine's locale)."""
 
-    def __init__(self, url, sirka=1000, vyska=700, predvolby=None):
+    def __init__(self, url, sirka=1000, vyska=700, predvolby=None, jazyky="cs"):
         self.url = url
         self.profil = tempfile.mkdtemp(prefix="vorak-chromium-")
         self.stazene = os.path.join(self.profil, "stazene")
@@ -92,7 +94,8 @@ class Stranka:
         o.binary_location = CHROMIUM
         argumenty = ["--headless=new", "--disable-gpu", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--no-first-run",
-                     f"--user-data-dir={self.profil}", f"--window-size={sirka},{vyska}"]
+                     f"--user-data-dir={self.profil}", f"--window-size={sirka},{vyska}",
+                     f"--lang={jazyky.split(',')[0]}"]
         if os.geteuid() == 0:
             argumenty.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
         for a in argumenty:
@@ -100,6 +103,7 @@ class Stranka:
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         o.add_experimental_option("prefs", {"download.default_directory": self.stazene,
                                             "download.prompt_for_download": False,
+                                            "intl.accept_languages": jazyky,
                                             **(predvolby or {})})
         self.d = webdriver.Chrome(service=Service(CHROMEDRIVER), options=o)
         self.d.execute_cdp_cmd("Browser.setDownloadBehavior",
