@@ -125,7 +125,9 @@ def shrn(casy, i):
 def main():
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     server, url = serve(adresar)
-    s = Stranka(url)
+    # A Czech browser whatever the machine's locale: the figures are of the Czech page, which
+    # loads no language's catalogue.
+    s = Stranka(url, jazyky="cs")
     try:
         # (a) and (b) cold: a fresh profile's first visit.
         s.pred_strankou(PRVNI_SNIMEK)
@@ -172,7 +174,7 @@ def main():
         # focused text field, whose caret blinks: the machine's other load falls on both.
         s.klavesy("Z")
         na_obrazovce(s, "HLAVNI MENU:")
-        prazdna = Stranka(url)
+        prazdna = Stranka(url, jazyky="cs")
         try:
             prazdna.d.get("data:text/html,<textarea autofocus></textarea>")
             for x in (s, prazdna):

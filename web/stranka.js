@@ -714,10 +714,17 @@
     value: () => Array.from({length: RADKU}, (_, y) => textRadku(y)),
   });
 
-  // Offline after one visit: the service worker keeps the page's files.
+  // Offline after one visit: the service worker keeps the page's files. The language's
+  // catalogue, loaded before a service worker took the page (the first visit, a new build),
+  // is fetched once more through it, which keeps it too.
   try {
-    if (navigator.serviceWorker && window.isSecureContext)
+    if (navigator.serviceWorker && window.isSecureContext) {
+      navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (VorakJazyk.jazyk !== 'cs')
+          fetch(`katalog-${VorakJazyk.jazyk}.js`).catch(() => {});
+      });
       navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
   } catch (e) {}
 
   // The page's own texts in its language: an element's text by its data-preklad, its

@@ -7,8 +7,12 @@ loaded and saved by the terminal game in tmux, and imported into a fresh browser
 sharing the store; a browser without IndexedDB, one with site data blocked and the page in
 a sandboxed frame; a phone
 playing by taps and the key bar in both orientations; the rows without seams at pixel
-ratios 1 to 3; the page offline and a new build replacing the cached one. Any error in a
-browser console fails the suite. Leaves screenshots of the town screen and of the phone in
+ratios 1 to 3; the page offline and a new build replacing the cached one. Then in English: a
+browser whose language is en-US gets the English page and game without ?jazyk and plays one
+game (a new game, a purchase, a voyage, a save, a reload and the load, the hall of fame);
+?jazyk chooses over the browser's languages and is remembered; the English page in a
+sandboxed frame and offline, its catalogue kept by a new build too. The Czech page fetches no
+language's catalogue. Any error in a browser console fails the suite. Leaves screenshots of the town screen and of the phone in
 the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
@@ -84,22 +88,32 @@ def okno(s, r):
     return s.obrazovka()[5 + r][2:47].rstrip()
 
 
-def cti_panel(s):
-    """The values of the status panel (screen columns 51..78, rows 7..22) by name."""
+# The status panel's labels in each language: cash, bank, debt, town, voyages, date, name.
+POPISKY_PANELU = {
+    "cs": ("Hotovost:", "Konto v bance:", "Dluh lichvářovi:", "Město:", "Počet plaveb:",
+           "Datum:", "Jméno:"),
+    "en": ("Cash:", "In the bank:", "Owed the shark:", "Town:", "Voyages:", "Date:", "Name:"),
+}
+
+
+def cti_panel(s, jazyk="cs"):
+    """The values of the status panel (screen columns 51..78, rows 7..22) by name, read after
+    the labels of the language."""
     o = s.obrazovka()
     p = {i: o[5 + i][50:78] for i in range(1, 17)}
+    hotovost, konto, dluh, mesto, plaveb, datum, jmeno = POPISKY_PANELU[jazyk]
 
     def za(r, popisek):
         return p[r][len(popisek):].strip()
 
     v = {
-        "hotovost": za(2, "Hotovost:").rstrip("$").strip(),
-        "konto": za(3, "Konto v bance:").rstrip("$").strip(),
-        "dluh": za(4, "Dluh lichvářovi:").rstrip("$").strip(),
-        "mesto": za(5, "Město:"),
-        "plaveb": za(6, "Počet plaveb:"),
-        "datum": za(7, "Datum:"),
-        "jmeno": za(15, "Jméno:"),
+        "hotovost": za(2, hotovost).rstrip("$").strip(),
+        "konto": za(3, konto).rstrip("$").strip(),
+        "dluh": za(4, dluh).rstrip("$").strip(),
+        "mesto": za(5, mesto),
+        "plaveb": za(6, plaveb),
+        "datum": za(7, datum),
+        "jmeno": za(15, jmeno),
         "obtiznost": p[16][11:19].strip(),
         "popularita": p[16].split("Pop:")[-1].strip(),
     }
@@ -109,9 +123,17 @@ def cti_panel(s):
     return v
 
 
-def cekej_na_hotovost(s, castka, limit=5.0):
+def nactene_katalogy(s):
+    """The names of the languages' catalogues (katalog-*.js) the page fetched since it was
+    opened, each once (a page the service worker took fetches its own again, to be kept)."""
+    return sorted({n.rsplit("/", 1)[-1] for n in s.js(
+        "return performance.getEntriesByType('resource').map((e) => e.name);")
+        if re.search(r"/katalog-[^/]*\.js$", n)})
+
+
+def cekej_na_hotovost(s, castka, limit=5.0, jazyk="cs"):
     konec = time.monotonic() + limit
-    while time.monotonic() < konec and cti_panel(s)["hotovost"] != str(castka):
+    while time.monotonic() < konec and cti_panel(s, jazyk)["hotovost"] != str(castka):
         time.sleep(0.02)
     s.ustalena()
 
@@ -140,6 +162,8 @@ def titul_a_menu(s):
     krok(s, "HLAVNI MENU:")
     o = s.obrazovka()
     over("25 rows of 80 columns", [len(r) for r in o], [80] * 25)
+    over("a Czech browser: the page in Czech, no language's catalogue fetched",
+         (s.js("return document.documentElement.lang;"), nactene_katalogy(s)), ("cs", []))
     over("title frame: top", o[0], " ╔" + "═" * 76 + "╗ ")
     over("title frame: title", o[1].strip(), "║" + " " * 30 + "TEXTOVÁ HRA VORAK" + " " * 29 + "║")
     over("title frame: bottom", o[2], " ╚" + "═" * 76 + "╝ ")
@@ -260,6 +284,15 @@ def nakup(s):
     krok(s, MENU_MESTA)
 
 
+def naklady_mesice(pred):
+    """The month's costs of a voyage that begins with the panel `pred`: the ships, the
+    crates aboard and the tax on the money."""
+    bedny = sum(int(pred[f"zbozi{k}"]) for k in range(9))
+    lod, za_bedny = 250 * int(pred["zbozi9"]), 20 * bedny
+    dan = max(2, math.ceil((int(pred["hotovost"]) + int(pred["konto"])) // 100 * 1.4))
+    return lod + za_bedny + dan
+
+
 def plavba(s):
     """4. A voyage to the second offer: the statement of the month, maybe an event."""
     pred = cti_panel(s)
@@ -270,10 +303,7 @@ def plavba(s):
     over("departure: Honkong not offered", "Honkong" in nabidky, False)
     s.klavesy("2")
     krok(s, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
-    bedny = sum(int(pred[f"zbozi{k}"]) for k in range(9))
-    lod, za_bedny = 250 * int(pred["zbozi9"]), 20 * bedny
-    dan = max(2, math.ceil((int(pred["hotovost"]) + int(pred["konto"])) // 100 * 1.4))
-    over("statement: total", okno(s, 8), f"Celkove naklady(prijem-vydej): {lod + za_bedny + dan}$")
+    over("statement: total", okno(s, 8), f"Celkove naklady(prijem-vydej): {naklady_mesice(pred)}$")
     s.klavesy(Keys.SPACE)
     konec = time.monotonic() + 10
     while time.monotonic() < konec and not re.search(f"NAHODA:|{MENU_MESTA}", s.text()):
@@ -769,17 +799,12 @@ def bez_uloziste(url, jmeno, skript=None, predvolby=None, ram=False):
     With `ram` the page is in a sandboxed frame, an origin of its own, which may neither
     keep files nor fetch the game's code from the plain server."""
     s = Stranka(url, predvolby=predvolby)
+    ramec = None
     try:
         if skript:
             s.pred_strankou(skript)
         if ram:
-            obal = tempfile.mkdtemp(prefix="vorak-ram-")
-            with open(os.path.join(obal, "index.html"), "w", encoding="utf-8") as f:
-                f.write('<!doctype html><link rel="icon" href="data:,"><iframe id="ram" '
-                        f'sandbox="allow-scripts" src="{url}" width="1000" height="650"></iframe>')
-            ram_server, ram_url = serve(obal)
-            s.d.get(ram_url)
-            s.d.switch_to.frame(s.d.find_element(By.ID, "ram"))
+            ramec = Ram(s, url)
         else:
             s.otevri()
         krok(s, "HLAVNI MENU:")
@@ -805,9 +830,26 @@ def bez_uloziste(url, jmeno, skript=None, predvolby=None, ram=False):
         # In the frame the browser reports the refused fetch of the code, which the page
         # then loads as a script.
         konec_stranky(s, jmeno, "vorak.wasm" if ram else None)
-        if ram:
-            ram_server.shutdown()
-            shutil.rmtree(obal, ignore_errors=True)
+        if ramec:
+            ramec.zavri()
+
+
+class Ram:
+    """The page in a sandboxed frame that may run scripts only (an origin of its own) of a
+    page on another server; the browser's focus in the frame."""
+
+    def __init__(self, s, url):
+        self.obal = tempfile.mkdtemp(prefix="vorak-ram-")
+        with open(os.path.join(self.obal, "index.html"), "w", encoding="utf-8") as f:
+            f.write('<!doctype html><link rel="icon" href="data:,"><iframe id="ram" '
+                    f'sandbox="allow-scripts" src="{url}" width="1000" height="650"></iframe>')
+        self.server, ram_url = serve(self.obal)
+        s.d.get(ram_url)
+        s.d.switch_to.frame(s.d.find_element(By.ID, "ram"))
+
+    def zavri(self):
+        self.server.shutdown()
+        shutil.rmtree(self.obal, ignore_errors=True)
 
 
 # ---- Saves a player can carry: export, the terminal game, import ----
@@ -991,19 +1033,44 @@ def prenos(url, s, ulozeno, program):
 
 # ---- Offline, and a new build replacing the cached one ----
 
-def offline(adresar):
+# A language's main menu, a key of it and the screen the key leads to.
+MENU_JAZYKA = {"cs": ("HLAVNI MENU:", "Z", "OBTIZNOST HRY:"),
+               "en": ("MAIN MENU:", "N", "DIFFICULTY OF THE GAME:")}
+
+
+def kesovane(s, cache):
+    """The file names the service worker's cache holds."""
+    return s.d.execute_async_script("""
+        const [jmeno, hotovo] = arguments;
+        caches.open(jmeno).then((c) => c.keys())
+            .then((k) => hotovo(k.map((r) => new URL(r.url).pathname.split('/').pop()).sort()));""",
+                                    cache)
+
+
+def offline(adresar, jazyky="cs"):
+    """The page offline after one visit, then a new build replacing the cached one. In an
+    English browser the English catalogue is kept too, and by the new build."""
+    jazyk = jazyky[:2]
+    menu, klavesa, dalsi = MENU_JAZYKA[jazyk]
     kopie = tempfile.mkdtemp(prefix="vorak-offline-")
     shutil.copytree(adresar, kopie, dirs_exist_ok=True)
     server, url = serve(kopie)
     port = server.server_address[1]
-    s = Stranka(url)
+    s = Stranka(url, jazyky=jazyky)
+    jmeno = "offline" if jazyk == "cs" else "offline in English"
     try:
         s.otevri()
-        krok(s, "HLAVNI MENU:")
+        krok(s, menu)
         konec = time.monotonic() + 10
         while time.monotonic() < konec and not s.js(
                 "return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"):
             time.sleep(0.1)
+        if jazyk != "cs":
+            konec = time.monotonic() + 10
+            while time.monotonic() < konec and f"katalog-{jazyk}.js" not in sum(
+                    (kesovane(s, k) for k in s.d.execute_async_script(
+                        "caches.keys().then(arguments[arguments.length - 1]);")), []):
+                time.sleep(0.1)
         manifest = s.d.execute_async_script("""
             const hotovo = arguments[arguments.length - 1];
             fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())
@@ -1014,10 +1081,11 @@ def offline(adresar):
         server.shutdown()
         server.server_close()
         s.obnov()
-        krok(s, "HLAVNI MENU:")
-        s.klavesy("Z")
-        krok(s, "OBTIZNOST HRY:")
-        ok("offline: the page starts and plays from its cache")
+        krok(s, menu)
+        s.klavesy(klavesa)
+        krok(s, dalsi)
+        ok(f"{jmeno}: the page starts and plays from its cache")
+        over(f"{jmeno}: the page's language", s.js("return document.documentElement.lang;"), jazyk)
         # A new build on the server: the next visit gets it, and it replaces the cache.
         with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
             html = f.read()
@@ -1029,8 +1097,8 @@ def offline(adresar):
             f.write(re.sub(r"const SESTAVENI = '[^']*'", "const SESTAVENI = 'novy'", sw))
         server, _ = serve(kopie, port)
         s.obnov()
-        krok(s, "HLAVNI MENU:")
-        over("a new build: the next visit shows it", s.d.title, "Vorak nový")
+        krok(s, menu)
+        over(f"{jmeno}, a new build: the next visit shows it", s.d.title, "Vorak nový")
         konec = time.monotonic() + 10
         klice = None
         while time.monotonic() < konec:
@@ -1039,16 +1107,20 @@ def offline(adresar):
             if klice == ["vorak-novy"]:
                 break
             time.sleep(0.1)
-        over("a new build: its cache replaced the old one", klice, ["vorak-novy"])
+        over(f"{jmeno}, a new build: its cache replaced the old one", klice, ["vorak-novy"])
+        katalogy = [f for f in kesovane(s, "vorak-novy") if f.startswith("katalog-")]
+        over(f"{jmeno}, a new build: the catalogues it keeps", katalogy,
+             [] if jazyk == "cs" else [f"katalog-{jazyk}.js"])
         server.shutdown()
         server.server_close()
         s.obnov()
-        krok(s, "HLAVNI MENU:")
-        over("a new build: offline it is the new one", s.d.title, "Vorak nový")
+        krok(s, menu)
+        over(f"{jmeno}, a new build: offline it is the new one, in its language",
+             (s.d.title, s.js("return document.documentElement.lang;")), ("Vorak nový", jazyk))
     except Konec:
         pass
     finally:
-        konec_stranky(s, "offline")
+        konec_stranky(s, jmeno)
         shutil.rmtree(kopie, ignore_errors=True)
 
 
@@ -1087,6 +1159,244 @@ def svy(url):
         konec_stranky(s, "seams")
 
 
+# ---- The English page: chosen by the browser's language, or by the address ----
+
+ANGLICKY = "en-US,en"  # a browser whose languages are American English, then English
+MENU_MESTA_EN = "WHAT YOU CAN DO:"
+JMENO_EN = "Wang Li"
+NAZEV_POZICE_EN = "English voyage"
+POZICE_EN = 3
+CESKE = re.compile("[ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž]")
+
+
+def mesta():
+    """The towns of the game (data/mesta.dat), the only Czech words an English screen has."""
+    cesta = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "mesta.dat")
+    with open(cesta, encoding="cp852") as f:
+        return sorted((m.strip() for m in f.read().splitlines() if m.strip()), key=len, reverse=True)
+
+
+MESTA = mesta()
+CESKE_OBRAZOVKY = []  # the English screens that showed a Czech letter
+
+
+def krok_en(s, text, limit=10.0):
+    """krok() on an English screen: it must hold no Czech letter but in the town names."""
+    krok(s, text, limit)
+    zbytek = s.text()
+    for m in MESTA:
+        zbytek = zbytek.replace(m, "")
+    ceske = [r.strip() for r in zbytek.split("\n") if CESKE.search(r)]
+    if ceske:
+        CESKE_OBRAZOVKY.append(text)
+        chyba(f"{text!r}: Czech on an English screen: {ceske}")
+
+
+TEXTY_STRANKY = """
+    const t = (id) => document.getElementById(id).textContent.trim();
+    const popis = (s) => document.querySelector(s).getAttribute('aria-label');
+    return [document.documentElement.lang, t('stahni'), t('nahraj'),
+            document.querySelector('[data-k=mezera]').textContent, t('otoc'),
+            popis('#obrazovka'), popis('#pole'), popis('[data-k=backspace]'),
+            document.getElementById('stav').textContent];"""
+
+
+def anglicka_stranka(s):
+    """The browser's languages begin with en-US: the page, its texts and the game are
+    English without any ?jazyk, and only the English catalogue is fetched."""
+    s.otevri()
+    krok_en(s, "MAIN MENU:")
+    over("an English browser: the page's language and texts", s.js(TEXTY_STRANKY),
+         ["en", "Download games", "Upload games", "Space",
+          "Turn the phone sideways for bigger letters.", "Game screen", "Game keyboard",
+          "Delete", ""])
+    over("an English browser: the English catalogue fetched, no other",
+         nactene_katalogy(s), ["katalog-en.js"])
+    o = s.obrazovka()
+    over("English title frame", o[1].strip().strip("║").strip(), "VORAK, A TEXT GAME")
+    over("English main menu: title, first and last row", (okno(s, 5).strip(), okno(s, 6), okno(s, 14)),
+         ("MAIN MENU:", "        New game ...................", "        Quit ......................."))
+    over("English bottom line: the quit key", s.radek(25)[-10:], "[ESC] Quit")
+    over("English: the live region announces the highlighted row",
+         s.js("return document.getElementById('oznameni').textContent;"),
+         "New game ...................")
+
+
+def anglicka_hra(s):
+    """A game played in English: a new game with a name, a purchase, a voyage with its
+    statement, a save; after a reload (still English) the load, and quitting into the hall
+    of fame, after which the page offers a new game in English."""
+    s.klavesy("N")
+    krok_en(s, "DIFFICULTY OF THE GAME:")
+    s.klavesy("M")
+    krok_en(s, "PLEASE ENTER YOUR NAME:")
+    s.klavesy(JMENO_EN, Keys.ENTER)
+    krok_en(s, MENU_MESTA_EN)
+    p = cti_panel(s, "en")
+    over("English new game: town, cash, bank and debt",
+         (p["mesto"], p["hotovost"], p["konto"], p["dluh"]), ("Honkong", "5000", "0", "0"))
+    over("English new game: voyages, date, name, difficulty",
+         (p["plaveb"], p["datum"], p["jmeno"], p["obtiznost"]), ("0", "January 1738", JMENO_EN, "Medium"))
+
+    s.klavesy("B")
+    krok_en(s, "B U Y I N G")
+    over("English market: title", okno(s, 1).strip(), "The market of Honkong")
+    cena = int(ceny_trhu(s)[0])
+    sklad = int(re.search(r"Crates in town: (\d+)", okno(s, 11)).group(1))
+    n = min(3, sklad)
+    s.klavesy("0")
+    krok_en(s, "How many crates will you buy? [    ]")
+    s.klavesy(str(n), Keys.ENTER)
+    krok_en(s, "You will buy")
+    over("English purchase: confirmation and question", (okno(s, 15), okno(s, 16)),
+         (f"You will buy {n} {'crate' if n == 1 else 'crates'} for {n * cena}$",
+          "Do you want to make the deal?          Yes No"))
+    s.klavesy("Y")
+    cekej_na_hotovost(s, 5000 - n * cena, jazyk="en")
+    p = cti_panel(s, "en")
+    over("English purchase: cash, tins and empty crates", (p["hotovost"], p["zbozi0"], p["zbozi4"]),
+         (str(5000 - n * cena), str(n), str(50 - n)))
+    s.klavesy("N")
+    krok_en(s, MENU_MESTA_EN)
+
+    pred = cti_panel(s, "en")
+    s.klavesy("T")
+    krok_en(s, "WHERE YOU CAN SAIL:")
+    nabidky = [okno(s, 5 + r).strip()[3:] for r in range(1, 6)]
+    over("English departure: five towns, Honkong not among them",
+         (len(set(nabidky)), "Honkong" in nabidky), (5, False))
+    s.klavesy("2")
+    krok_en(s, "YOUR INCOME AND COSTS THIS MONTH:")
+    over("English statement: total and message", (okno(s, 8), s.radek(24)),
+         (f"Total costs (income-costs): {naklady_mesice(pred)}$", "Once you have read this, press SPACE!"))
+    s.klavesy(Keys.SPACE)
+    konec = time.monotonic() + 10
+    while time.monotonic() < konec and not re.search(f"AT SEA:|{MENU_MESTA_EN}", s.text()):
+        time.sleep(0.02)
+    s.ustalena()
+    if "AT SEA:" in s.text():
+        print(f"# an event at sea: {okno(s, 5).strip()}")
+        krok_en(s, "AT SEA:")
+        s.klavesy(Keys.SPACE)
+    krok_en(s, MENU_MESTA_EN)
+    ulozeno = cti_panel(s, "en")
+    over("English voyage: the chosen town, voyages and date",
+         (ulozeno["mesto"], ulozeno["plaveb"], ulozeno["datum"]), (nabidky[1], "1", "February 1738"))
+
+    s.klavesy("M")
+    krok_en(s, "MAIN MENU:")
+    s.klavesy("S")
+    krok_en(s, "HERE YOU CAN SAVE THE GAME INTO A SLOT:")
+    over("English save: the slot list's headings", okno(s, 3), "Slot          Saved game             Time")
+    s.klavesy(str(POZICE_EN), Keys.ENTER)
+    krok_en(s, "Write the name of the saved game:")
+    s.klavesy(NAZEV_POZICE_EN, Keys.ENTER)
+    krok_en(s, "The game has been saved.")
+    s.klavesy(Keys.SPACE)
+    krok_en(s, "MAIN MENU:")
+
+    s.obnov()
+    krok_en(s, "MAIN MENU:")
+    over("English after the reload: still English, the panel empty",
+         (s.js("return document.documentElement.lang;"), cti_panel(s, "en")["hotovost"]), ("en", ""))
+    s.klavesy("L")
+    krok_en(s, "HERE YOU CAN LOAD A GAME FROM A SLOT:")
+    radek = okno(s, 4 + POZICE_EN)
+    if re.fullmatch(rf"{POZICE_EN}\) +{NAZEV_POZICE_EN} +[ 12]\d:[0-5]\d:[0-5]\d", radek):
+        ok(f"English load: slot {POZICE_EN} with its name and time")
+    else:
+        chyba(f"English load: slot {POZICE_EN} reads {radek!r}")
+    s.klavesy(str(POZICE_EN), Keys.ENTER)
+    krok_en(s, "The game has been loaded.")
+    s.klavesy(Keys.SPACE)
+    krok_en(s, MENU_MESTA_EN)
+    p = cti_panel(s, "en")
+    over("English load: every value of the panel as saved", p, ulozeno)
+
+    majetek = int(p["hotovost"]) + int(p["konto"]) - int(p["dluh"])
+    s.klavesy("M")
+    krok_en(s, "MAIN MENU:")
+    s.klavesy("Q")
+    krok_en(s, "Press SPACE!")
+    s.klavesy(Keys.SPACE)
+    krok_en(s, "Press SPACE to end the program!")
+    over("English hall of fame: title and header", (okno(s, 1).strip(), okno(s, 3)),
+         ("HALL OF FAME->5 BEST MERCHANTS OF ALL TIME!", "Rank and name          Difficulty  Worth"))
+    if re.fullmatch(rf"1\) {JMENO_EN} +Medium +{majetek}", okno(s, 5)):
+        ok("English hall of fame: the first place, its difficulty in English, its worth")
+    else:
+        chyba(f"English hall of fame: first place reads {okno(s, 5)!r}, worth {majetek}")
+    s.klavesy(Keys.SPACE)
+    krok(s, "Testers of this game in alphabet order:")
+    s.klavesy(Keys.SPACE)
+    konec = time.monotonic() + 5
+    while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
+        time.sleep(0.02)
+    over("English: the page offers a new game in English", s.js("""
+        const z = document.getElementById('znovu');
+        return [z.hidden, ...Array.from(z.children, (p) => p.textContent.trim()).filter(Boolean)];"""),
+         [False, "The game is over.", "New game", "(or press a key)"])
+    s.klavesy("x")
+    krok_en(s, "MAIN MENU:")
+    over("English: no Czech letter on any English screen but in town names", CESKE_OBRAZOVKY, [])
+
+
+def anglicky(url):
+    s = Stranka(url, jazyky=ANGLICKY)
+    try:
+        anglicka_stranka(s)
+        anglicka_hra(s)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "English")
+
+
+def jazyk_z_adresy(url):
+    """In an English browser ?jazyk chooses and is remembered for the visits without it; a
+    language the game lacks is no choice."""
+    s = Stranka(url, jazyky=ANGLICKY)
+    try:
+        for adresa, menu, jazyk, katalogy in (
+                ("?jazyk=cs", "HLAVNI MENU:", "cs", []),
+                ("", "HLAVNI MENU:", "cs", []),
+                ("?jazyk=de", "HLAVNI MENU:", "cs", []),
+                ("?jazyk=en", "MAIN MENU:", "en", ["katalog-en.js"]),
+                ("", "MAIN MENU:", "en", ["katalog-en.js"])):
+            s.d.get(url + adresa)
+            krok(s, menu)
+            over(f"an English browser, visit {adresa or 'without ?jazyk'}: the page's language, "
+                 "its button, the catalogues fetched",
+                 (s.js("return document.documentElement.lang;"),
+                  s.js("return document.getElementById('stahni').textContent;"),
+                  nactene_katalogy(s)),
+                 (jazyk, "Stáhnout hry" if jazyk == "cs" else "Download games", katalogy))
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "?jazyk")
+
+
+def anglicky_v_ramu(url):
+    """The English page in a sandboxed frame, which may not fetch from the server and has no
+    store: the catalogue still comes (as a script), the game and the page's words are English."""
+    s = Stranka(url, jazyky=ANGLICKY)
+    ramec = None
+    try:
+        ramec = Ram(s, url)
+        krok_en(s, "MAIN MENU:")
+        over("English in a sandboxed frame: the language and the page's message",
+             (s.js("return document.documentElement.lang;"),
+              s.js("return document.getElementById('stav').textContent;")),
+             ("en", "This browser keeps no games: saving will fail."))
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "English in a sandboxed frame", "vorak.wasm")
+        if ramec:
+            ramec.zavri()
+
+
 ADRESAR = ""
 
 
@@ -1123,6 +1433,10 @@ def main():
         telefon(url)
         svy(url)
         offline(ADRESAR)
+        offline(ADRESAR, ANGLICKY)
+        anglicky(url)
+        jazyk_z_adresy(url)
+        anglicky_v_ramu(url)
     finally:
         server.shutdown()
     if CHYBY:
