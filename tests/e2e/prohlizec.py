@@ -5,15 +5,14 @@ panel; the hall of fame on the way out and a new game offered by the page; a sav
 full browser store reported as failed and left out of the list. Then the files exported,
 loaded and saved by the terminal game in tmux, and imported into a fresh browser; two tabs
 sharing the store; a browser without IndexedDB, one with site data blocked and the page in
-a sandboxed frame; a phone
-playing by taps and the key bar in both orientations; the rows without seams at pixel
-ratios 1 to 3; the page offline and a new build replacing the cached one. Then in English: a
-browser whose language is en-US gets the English page and game without ?jazyk and plays one
-game (a new game, a purchase, a voyage, a save, a reload and the load, the hall of fame);
-?jazyk chooses over the browser's languages and is remembered; the English page in a
-sandboxed frame and offline, its catalogue kept by a new build too. The Czech page fetches no
-language's catalogue. Any error in a browser console fails the suite. Leaves screenshots of the town screen and of the phone in
-the page's folder.
+a sandboxed frame; a phone playing by taps and the key bar in both orientations; the rows
+without seams at pixel ratios 1 to 3; the page offline and a new build replacing the cached
+one. Then in English: a browser whose language is en-US gets the English page and game
+without ?jazyk and plays one game (a new game, a purchase, a voyage, a save, a reload and the
+load, the hall of fame); ?jazyk chooses over the browser's languages and is remembered; the
+English page in a sandboxed frame and offline, its catalogue kept by a new build too. The
+Czech page fetches no language's catalogue. Any error in a browser console fails the suite.
+Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
 import math
