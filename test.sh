@@ -39,6 +39,8 @@ potreba cmake prikaz cmake
 potreba ninja-build prikaz ninja
 potreba g++ prikaz g++
 potreba libncurses-dev test -f /usr/include/term.h
+potreba gettext prikaz msgfmt
+potreba python3 prikaz python3
 potreba libgtest-dev test -f /usr/include/gtest/gtest.h
 potreba tmux prikaz tmux
 potreba procps prikaz pgrep
@@ -65,6 +67,7 @@ if ! beze hostitel; then
 fi
 if ! beze prohlizec; then
   potreba emscripten prikaz em++
+  potreba terser prikaz terser
   potreba nodejs prikaz node
   potreba chromium test -x /usr/bin/chromium
   potreba chromium-driver test -x /usr/bin/chromedriver

@@ -76,11 +76,11 @@ var vorakUloziste = (function () {
         t.onerror = t.onabort = function (e) {
           if (e && e.preventDefault)
             e.preventDefault();
-          console.warn('vorak: úložiště prohlížeče selhalo', t.error);
+          console.warn('vorak: the browser\'s store failed', t.error);
           konec(false);
         };
       } catch (e) {
-        console.warn('vorak: úložiště prohlížeče selhalo', e);
+        console.warn('vorak: the browser\'s store failed', e);
         konec(false);
       }
     });

@@ -4,7 +4,8 @@
 # same code as a script for sandboxed frames, and the catalogues: katalogy.js naming the
 # languages, katalog-<code>.js each the texts of one) and serves it on 127.0.0.1 for trying
 # it out.
-# Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten.
+# Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten and
+# terser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,8 @@ for a in "$@"; do
   esac
 done
 
-# Debian's emscripten finds its optimiser's JavaScript parser (node-acorn) only here.
+# Debian's emscripten finds its optimiser's JavaScript parser (node-acorn), and terser its
+# modules, only here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
@@ -27,26 +29,30 @@ cmake --build build-emscripten -j "$jobs" --target vorak
 
 rm -rf build-web
 mkdir -p build-web
-# The page's own files go without their comment lines and indentation (nothing else is
-# touched: a comment after code, strings and expressions stay as written).
-for f in index.html stranka.js jazyk.js; do
-  sed -E -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]+//' "web/$f" >"build-web/$f"
+# The scripts go through terser (compressed, their local names shortened: the game's
+# vorak.js is Emscripten's without its closure compiler, which Debian does not ship); the
+# page goes without its comment lines and indentation (nothing else is touched: a comment
+# after code, strings and expressions stay as written).
+malo() { terser --compress --mangle --output "build-web/$(basename "$1")" -- "$1"; }
+sed -E -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]+//' web/index.html >build-web/index.html
+for f in web/stranka.js web/jazyk.js build-emscripten/vorak.js; do
+  malo "$f"
 done
 # The catalogues, written by tools/katalog.py; only the one of the chosen language is
 # loaded, and none for Czech.
 katalogy=$(mktemp -d)
 python3 tools/katalog.py generuj-js "$katalogy" po/*.po
 for f in "$katalogy"/*.js; do
-  sed -E '/^\/\/.*$/d' "$f" >"build-web/$(basename "$f")"
+  malo "$f"
 done
 rm -rf "$katalogy"
 cp web/manifest.webmanifest web/ikona.svg build-web/
-cp build-emscripten/vorak.js build-emscripten/vorak.wasm build-web/
+cp build-emscripten/vorak.wasm build-web/
 # The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).
 printf "self.vorakWasm = '%s';\n" "$(base64 -w0 build-emscripten/vorak.wasm)" >build-web/vorak.wasm.js
 # The service worker's cache is named after the build, so that a new build replaces it.
 sestaveni=$(cat build-web/* | sha256sum | cut -c1-16)
-sed "s/@SESTAVENI@/$sestaveni/" web/sw.js >build-web/sw.js
+sed -E -e '/^[[:space:]]*\/\/.*$/d' -e "s/@SESTAVENI@/$sestaveni/" web/sw.js >build-web/sw.js
 echo "built: build-web/ ($(du -sk build-web | cut -f1) KB)"
 
 if [ "$sluzba" = 1 ]; then
