@@ -260,27 +260,30 @@ def nova_hra(s):
          ("Stredni", "100"))
 
 
-def nakup(s):
-    """3. A purchase of Konzervy at the price the market shows."""
-    s.klavesy("N")
-    krok(s, "N A K U P")
-    over("market title", okno(s, 1).strip(), "Trh města Honkong")
+def nakup(s, jazyk="cs"):
+    """3. A purchase of the first good (Konzervy, tins) at the price the market shows, in the
+    page's language (NAKUP)."""
+    t = NAKUP[jazyk]
+    k = krok if jazyk == "cs" else krok_en
+    s.klavesy(t["klavesa"])
+    k(s, t["titul"])
+    over(t["popis"] + "market title", okno(s, 1).strip(), t["trh"])
     cena = int(ceny_trhu(s)[0])
-    sklad = int(re.search(r"Beden ve městě: (\d+)", okno(s, 11)).group(1))
+    sklad = int(re.search(t["sklad"], okno(s, 11)).group(1))
     n = min(3, sklad)
     s.klavesy("0")
-    krok(s, "Kolik chceš koupit beden? [    ]")
+    k(s, t["otazka"])
     s.klavesy(str(n), Keys.ENTER)
-    krok(s, "Chystáš se koupit")
-    over("purchase: confirmation", okno(s, 15), f"Chystáš se koupit {n} {slovo(n)} za {n * cena}$")
-    s.klavesy("A")
-    cekej_na_hotovost(s, 5000 - n * cena)
-    p = cti_panel(s)
-    over("after the purchase: cash", p["hotovost"], str(5000 - n * cena))
-    over("after the purchase: Konzervy and empty crates", (p["zbozi0"], p["zbozi4"]),
-         (str(n), str(50 - n)))
-    s.klavesy("Z")
-    krok(s, MENU_MESTA)
+    k(s, t["chystas"])
+    over(t["popis"] + "purchase: confirmation and question", (okno(s, 15), okno(s, 16).split("  ")[0]),
+         (t["veta"](n, cena), t["transakce"]))
+    s.klavesy(t["ano"])
+    cekej_na_hotovost(s, 5000 - n * cena, jazyk=jazyk)
+    p = cti_panel(s, jazyk)
+    over(t["popis"] + "after the purchase: cash, the good and empty crates",
+         (p["hotovost"], p["zbozi0"], p["zbozi4"]), (str(5000 - n * cena), str(n), str(50 - n)))
+    s.klavesy(t["zpet"])
+    k(s, t["menu"])
 
 
 def naklady_mesice(pred):
@@ -1176,6 +1179,22 @@ def mesta():
 
 
 MESTA = mesta()
+
+# The purchase's words and keys in each language: its menu key, the screens it waits for,
+# the confirmation, Yes and the way back to the town menu.
+NAKUP = {
+    "cs": {"popis": "", "klavesa": "N", "titul": "N A K U P", "trh": "Trh města Honkong",
+           "sklad": r"Beden ve městě: (\d+)", "otazka": "Kolik chceš koupit beden? [    ]",
+           "chystas": "Chystáš se koupit",
+           "veta": lambda n, cena: f"Chystáš se koupit {n} {slovo(n)} za {n * cena}$",
+           "transakce": "Chceš uskutečnit transakci?", "ano": "A", "zpet": "Z", "menu": MENU_MESTA},
+    "en": {"popis": "English ", "klavesa": "B", "titul": "B U Y I N G", "trh": "The market of Honkong",
+           "sklad": r"Crates in town: (\d+)", "otazka": "How many crates will you buy? [    ]",
+           "chystas": "You will buy",
+           "veta": lambda n, cena: f"You will buy {n} {'crate' if n == 1 else 'crates'} for {n * cena}$",
+           "transakce": "Do you want to make the deal?", "ano": "Y", "zpet": "N",
+           "menu": MENU_MESTA_EN},
+}
 CESKE_OBRAZOVKY = []  # the English screens that showed a Czech letter
 
 
@@ -1237,26 +1256,7 @@ def anglicka_hra(s):
     over("English new game: voyages, date, name, difficulty",
          (p["plaveb"], p["datum"], p["jmeno"], p["obtiznost"]), ("0", "January 1738", JMENO_EN, "Medium"))
 
-    s.klavesy("B")
-    krok_en(s, "B U Y I N G")
-    over("English market: title", okno(s, 1).strip(), "The market of Honkong")
-    cena = int(ceny_trhu(s)[0])
-    sklad = int(re.search(r"Crates in town: (\d+)", okno(s, 11)).group(1))
-    n = min(3, sklad)
-    s.klavesy("0")
-    krok_en(s, "How many crates will you buy? [    ]")
-    s.klavesy(str(n), Keys.ENTER)
-    krok_en(s, "You will buy")
-    over("English purchase: confirmation and question", (okno(s, 15), okno(s, 16)),
-         (f"You will buy {n} {'crate' if n == 1 else 'crates'} for {n * cena}$",
-          "Do you want to make the deal?          Yes No"))
-    s.klavesy("Y")
-    cekej_na_hotovost(s, 5000 - n * cena, jazyk="en")
-    p = cti_panel(s, "en")
-    over("English purchase: cash, tins and empty crates", (p["hotovost"], p["zbozi0"], p["zbozi4"]),
-         (str(5000 - n * cena), str(n), str(50 - n)))
-    s.klavesy("N")
-    krok_en(s, MENU_MESTA_EN)
+    nakup(s, "en")
 
     pred = cti_panel(s, "en")
     s.klavesy("T")
