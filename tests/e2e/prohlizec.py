@@ -1078,8 +1078,8 @@ def offline(adresar, jazyky="cs"):
             fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())
                 .then((m) => hotovo([m.name, m.start_url, m.display, m.icons.length > 0]),
                       (e) => hotovo(String(e)));""")
-        over("the web app manifest: a name, a start, standalone, an icon", manifest,
-             ["Vorak: textová obchodní hra", "./", "standalone", True])
+        over("the web app manifest: the title alone (the same in every language), a start, standalone, an icon", manifest,
+             ["Vorak", "./", "standalone", True])
         server.shutdown()
         server.server_close()
         s.obnov()
