@@ -67,9 +67,12 @@ cp "${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}" "$KOREN$HOSTITEL
     : >"$KOREN$HOSTITEL_CA"
 
 # Runs a shell script inside the root: its own mount and process namespaces, so that /proc,
-# /dev and every process started inside (tmux servers included) end with it.
+# /dev and every process started inside (tmux servers included) end with it. The root is
+# bound onto itself first, so that its / is a mount point, as an installed system's is: the
+# many-player test makes a mount namespace of its own, which needs that.
 v_koreni() {
     unshare --mount --pid --fork --kill-child /bin/sh -c '
+        mount --bind "$1" "$1"
         mount -t proc proc "$1/proc"
         mount --rbind /dev "$1/dev"
         mount --rbind /sys "$1/sys"
