@@ -1399,14 +1399,8 @@ def anglicky_v_ramu(url):
 ADRESAR = ""
 
 
-def main():
-    global ADRESAR
-    if len(sys.argv) not in (2, 3) or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
-        print("usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]", file=sys.stderr)
-        return 2
-    ADRESAR = sys.argv[1]
-    program = sys.argv[2] if len(sys.argv) == 3 else None
-    server, url = serve(ADRESAR)
+def desktop(url, program):
+    """The desktop game in Czech, its files through the terminal game and back."""
     s = Stranka(url)
     try:
         titul_a_menu(s)
@@ -1422,20 +1416,41 @@ def main():
         pass
     finally:
         konec_stranky(s, "desktop")
-    try:
-        karty(url)
+
+
+# The suite's parts: each stands alone (a browser profile, a server port and a tmux socket of
+# its own), so prohlizec.sh runs them side by side.
+CASTI = {
+    "desktop": lambda url, program: desktop(url, program),
+    "uloziste": lambda url, program: (
+        karty(url),
         bez_uloziste(url, "no IndexedDB",
-                     skript="Object.defineProperty(window, 'indexedDB', {value: undefined});")
+                     skript="Object.defineProperty(window, 'indexedDB', {value: undefined});"),
         bez_uloziste(url, "site data blocked",
-                     predvolby={"profile.default_content_setting_values.cookies": 2})
-        bez_uloziste(url, "a sandboxed frame", ram=True)
-        telefon(url)
-        svy(url)
-        offline(ADRESAR)
-        offline(ADRESAR, ANGLICKY)
-        anglicky(url)
-        jazyk_z_adresy(url)
-        anglicky_v_ramu(url)
+                     predvolby={"profile.default_content_setting_values.cookies": 2}),
+        bez_uloziste(url, "a sandboxed frame", ram=True)),
+    "telefon": lambda url, program: telefon(url),
+    "offline": lambda url, program: (svy(url), offline(ADRESAR), offline(ADRESAR, ANGLICKY)),
+    "anglicky": lambda url, program: (anglicky(url), jazyk_z_adresy(url), anglicky_v_ramu(url)),
+}
+
+
+def main():
+    global ADRESAR
+    argumenty = sys.argv[1:]
+    casti = list(CASTI)
+    if argumenty[:1] == ["--cast"] and len(argumenty) >= 2 and argumenty[1] in CASTI:
+        casti, argumenty = [argumenty[1]], argumenty[2:]
+    if len(argumenty) not in (1, 2) or not os.path.isfile(os.path.join(argumenty[0], "index.html")):
+        print("usage: prohlizec.py [--cast " + "|".join(CASTI) + "] path/to/build-web "
+              "[path/to/terminal/vorak]", file=sys.stderr)
+        return 2
+    ADRESAR = argumenty[0]
+    program = argumenty[1] if len(argumenty) == 2 else None
+    server, url = serve(ADRESAR)
+    try:
+        for cast in casti:
+            CASTI[cast](url, program)
     finally:
         server.shutdown()
     if CHYBY:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end suite of the browser edition in headless Chromium (tests/e2e/prohlizec.py).
+# End-to-end suite of the browser edition in headless Chromium (tests/e2e/prohlizec.py), its
+# parts side by side.
 # Usage: prohlizec.sh path/to/build-web [path/to/terminal/vorak]
 # (the page built by tools/web.sh --no-serve; the terminal game, when given, takes the page's
 # files and gives its own back).
@@ -21,4 +22,23 @@ if ! $python -c 'import selenium' 2>/dev/null; then
     echo "python3-selenium is missing: skipped"
     exit 77
 fi
-exec $python "$(dirname "$0")/prohlizec.py" "$@"
+# The suite's parts run side by side, each its own browser; their reports follow in order.
+casti=(desktop uloziste telefon offline anglicky)
+prace=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$prace"' EXIT
+for cast in "${casti[@]}"; do
+    $python "$(dirname "$0")/prohlizec.py" --cast "$cast" "$@" >"$prace/$cast" 2>&1 &
+    echo $! >"$prace/$cast.pid"
+done
+vysledek=0
+for cast in "${casti[@]}"; do
+    wait "$(cat "$prace/$cast.pid")" || vysledek=1
+    echo "# part $cast"
+    cat "$prace/$cast"
+done
+if [ $vysledek -eq 0 ]; then
+    echo "all parts passed"
+else
+    echo "a part failed (above)"
+fi
+exit $vysledek
