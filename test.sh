@@ -6,8 +6,8 @@
 # target; and the browser edition played in headless Chromium. Warnings are errors here. The
 # folders build-test, build-asan, build-fuzz, build-emscripten and build-web are its own: the
 # README's run command builds in build/.
-# The fuzz and browser stages run beside the two builds, their output kept in build-logy/
-# and shown when they are done.
+# The fuzz and browser stages, and the sanitizer build, run beside the normal build, their
+# output kept in build-logy/ and shown when they are done.
 # Every prerequisite the README lists must be there: a missing one ends the run at once with
 # a line naming it. A stage is left out only when asked, VORAK_PRESKOCIT="fuzz prohlizec
 # balicek hostitel" (any of them); the last lines of the run name what was left out.
@@ -129,7 +129,7 @@ prohlizec() {
 
 mkdir -p build-logy
 rm -f build-logy/terminal-sestaven
-fuzz_pid="" prohlizec_pid=""
+fuzz_pid="" prohlizec_pid="" asan_pid=""
 if beze fuzz; then echo "fuzz targets: left out (VORAK_PRESKOCIT)" >build-logy/fuzz.log; else
   fuzz >build-logy/fuzz.log 2>&1 &
   fuzz_pid=$!
@@ -138,8 +138,13 @@ if beze prohlizec; then echo "browser edition: left out (VORAK_PRESKOCIT)" >buil
   prohlizec >build-logy/prohlizec.log 2>&1 &
   prohlizec_pid=$!
 fi
+# The sanitizer build compiles beside the normal build and its tests; its output is shown
+# once it is needed.
+(cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -DVORAK_WERROR=ON &&
+  cmake --build build-asan -j "$jobs") >build-logy/asan-sestaveni.log 2>&1 &
+asan_pid=$!
 # A failing stage in the foreground ends the run; the background ones end with it.
-trap 'kill $fuzz_pid $prohlizec_pid 2>/dev/null || true' EXIT
+trap 'kill $fuzz_pid $prohlizec_pid $asan_pid 2>/dev/null || true' EXIT
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_WERROR=ON \
   -DCMAKE_INSTALL_PREFIX=/usr
@@ -147,8 +152,10 @@ cmake --build build-test -j "$jobs"
 touch build-logy/terminal-sestaven
 ctest --test-dir build-test --output-on-failure -j "$jobs" | tee build-logy/ctest-test.log
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -DVORAK_WERROR=ON
-cmake --build build-asan -j "$jobs"
+asan_sestaven=0
+wait "$asan_pid" || asan_sestaven=$?
+cat build-logy/asan-sestaveni.log
+[ "$asan_sestaven" -eq 0 ] || { echo "test.sh: the sanitizer build failed (above)" >&2; exit 1; }
 ctest --test-dir build-asan --output-on-failure -j "$jobs" | tee build-logy/ctest-asan.log
 
 # The Debian package, unpacked into a temporary root, its program started there in tmux, and
