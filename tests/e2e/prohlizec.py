@@ -295,31 +295,35 @@ def naklady_mesice(pred):
     return lod + za_bedny + dan
 
 
-def plavba(s):
-    """4. A voyage to the second offer: the statement of the month, maybe an event."""
-    pred = cti_panel(s)
-    s.klavesy("O")
-    krok(s, "KAM MUZES ODJET:")
+def plavba(s, jazyk="cs"):
+    """4. A voyage to the second offer: the statement of the month, maybe an event, in the
+    page's language (PLAVBA); returns the panel after it."""
+    t = PLAVBA[jazyk]
+    k = krok if jazyk == "cs" else krok_en
+    pred = cti_panel(s, jazyk)
+    s.klavesy(t["klavesa"])
+    k(s, t["nabidka"])
     nabidky = [okno(s, 5 + r).strip()[3:] for r in range(1, 6)]
-    over("departure: five different towns", len(set(nabidky)), 5)
-    over("departure: Honkong not offered", "Honkong" in nabidky, False)
+    over(t["popis"] + "departure: five different towns, Honkong not offered",
+         (len(set(nabidky)), "Honkong" in nabidky), (5, False))
     s.klavesy("2")
-    krok(s, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
-    over("statement: total", okno(s, 8), f"Celkove naklady(prijem-vydej): {naklady_mesice(pred)}$")
+    k(s, t["vypis"])
+    over(t["popis"] + "statement: total and message", (okno(s, 8), s.radek(24)),
+         (t["celkem"] + f"{naklady_mesice(pred)}$", t["precteno"]))
     s.klavesy(Keys.SPACE)
     konec = time.monotonic() + 10
-    while time.monotonic() < konec and not re.search(f"NAHODA:|{MENU_MESTA}", s.text()):
+    while time.monotonic() < konec and not re.search(f"{t['nahoda']}|{t['menu']}", s.text()):
         time.sleep(0.02)
     s.ustalena()
-    if "NAHODA:" in s.text():
+    if t["nahoda"] in s.text():
         print(f"# an event at sea: {okno(s, 5).strip()}")
+        k(s, t["nahoda"])
         s.klavesy(Keys.SPACE)
-    krok(s, MENU_MESTA)
-    p = cti_panel(s)
-    over("after the voyage: the chosen town", p["mesto"], nabidky[1])
-    over("after the voyage: voyages and date", (p["plaveb"], p["datum"]), ("1", "Únor 1738"))
-    s.d.save_screenshot(os.path.join(ADRESAR, "mesto.png"))
-    ok("screenshot of the town screen: mesto.png")
+    k(s, t["menu"])
+    p = cti_panel(s, jazyk)
+    over(t["popis"] + "after the voyage: the chosen town, voyages and date",
+         (p["mesto"], p["plaveb"], p["datum"]), (nabidky[1], "1", t["unor"]))
+    return p
 
 
 def ulozeni(s):
@@ -1195,6 +1199,17 @@ NAKUP = {
            "transakce": "Do you want to make the deal?", "ano": "Y", "zpet": "N",
            "menu": MENU_MESTA_EN},
 }
+# The voyage's words and keys in each language.
+PLAVBA = {
+    "cs": {"popis": "", "klavesa": "O", "nabidka": "KAM MUZES ODJET:",
+           "vypis": "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:", "celkem": "Celkove naklady(prijem-vydej): ",
+           "precteno": "Jakmile si prectes info, zmackni klavesu SPACE!", "nahoda": "NAHODA:",
+           "menu": MENU_MESTA, "unor": "Únor 1738"},
+    "en": {"popis": "English ", "klavesa": "T", "nabidka": "WHERE YOU CAN SAIL:",
+           "vypis": "YOUR INCOME AND COSTS THIS MONTH:", "celkem": "Total costs (income-costs): ",
+           "precteno": "Once you have read this, press SPACE!", "nahoda": "AT SEA:",
+           "menu": MENU_MESTA_EN, "unor": "February 1738"},
+}
 CESKE_OBRAZOVKY = []  # the English screens that showed a Czech letter
 
 
@@ -1257,30 +1272,7 @@ def anglicka_hra(s):
          (p["plaveb"], p["datum"], p["jmeno"], p["obtiznost"]), ("0", "January 1738", JMENO_EN, "Medium"))
 
     nakup(s, "en")
-
-    pred = cti_panel(s, "en")
-    s.klavesy("T")
-    krok_en(s, "WHERE YOU CAN SAIL:")
-    nabidky = [okno(s, 5 + r).strip()[3:] for r in range(1, 6)]
-    over("English departure: five towns, Honkong not among them",
-         (len(set(nabidky)), "Honkong" in nabidky), (5, False))
-    s.klavesy("2")
-    krok_en(s, "YOUR INCOME AND COSTS THIS MONTH:")
-    over("English statement: total and message", (okno(s, 8), s.radek(24)),
-         (f"Total costs (income-costs): {naklady_mesice(pred)}$", "Once you have read this, press SPACE!"))
-    s.klavesy(Keys.SPACE)
-    konec = time.monotonic() + 10
-    while time.monotonic() < konec and not re.search(f"AT SEA:|{MENU_MESTA_EN}", s.text()):
-        time.sleep(0.02)
-    s.ustalena()
-    if "AT SEA:" in s.text():
-        print(f"# an event at sea: {okno(s, 5).strip()}")
-        krok_en(s, "AT SEA:")
-        s.klavesy(Keys.SPACE)
-    krok_en(s, MENU_MESTA_EN)
-    ulozeno = cti_panel(s, "en")
-    over("English voyage: the chosen town, voyages and date",
-         (ulozeno["mesto"], ulozeno["plaveb"], ulozeno["datum"]), (nabidky[1], "1", "February 1738"))
+    ulozeno = plavba(s, "en")
 
     s.klavesy("M")
     krok_en(s, "MAIN MENU:")
@@ -1407,6 +1399,8 @@ def desktop(url, program):
         nova_hra(s)
         nakup(s)
         plavba(s)
+        s.d.save_screenshot(os.path.join(ADRESAR, "mesto.png"))
+        ok("screenshot of the town screen: mesto.png")
         ulozeno, ceny = ulozeni(s)
         p = nahrani(s, ulozeno, ceny)
         sin_slavy_a_znovu(s, p)
