@@ -389,6 +389,15 @@ def ulozeni(s):
     return ulozeno, ceny
 
 
+def pozice_v_seznamu(s, popis, pozice, nazev):
+    """The slot's row of the load list: its number, the saved game's name and a time."""
+    radek = okno(s, 4 + pozice)
+    if re.fullmatch(rf"{pozice}\) +{re.escape(nazev)} +[ 12]\d:[0-5]\d:[0-5]\d", radek):
+        ok(f"{popis}: slot {pozice} with its name and time: {radek.split()[-1]}")
+    else:
+        chyba(f"{popis}: slot {pozice} reads {radek!r}")
+
+
 def nahrani(s, ulozeno, ceny):
     """6. After a reload of the page: slot 2 is there and loads every value back."""
     s.obnov()
@@ -396,11 +405,7 @@ def nahrani(s, ulozeno, ceny):
     over("after the reload: the panel is empty again", cti_panel(s)["hotovost"], "")
     s.klavesy("N")
     krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
-    radek = okno(s, 4 + POZICE)
-    if re.fullmatch(rf"{POZICE}\) +{NAZEV_POZICE} +[ 12]\d:[0-5]\d:[0-5]\d", radek):
-        ok(f"after the reload: slot {POZICE} with its name and time: {radek.split()[-1]}")
-    else:
-        chyba(f"after the reload: slot {POZICE} reads {radek!r}")
+    pozice_v_seznamu(s, "after the reload", POZICE, NAZEV_POZICE)
     over("after the reload: slot 1 empty", okno(s, 5), "1)")
     s.klavesy(str(POZICE), Keys.ENTER)
     krok(s, "Hra byla úspešně nahrána.")
@@ -1292,11 +1297,7 @@ def anglicka_hra(s):
          (s.js("return document.documentElement.lang;"), cti_panel(s, "en")["hotovost"]), ("en", ""))
     s.klavesy("L")
     krok_en(s, "HERE YOU CAN LOAD A GAME FROM A SLOT:")
-    radek = okno(s, 4 + POZICE_EN)
-    if re.fullmatch(rf"{POZICE_EN}\) +{NAZEV_POZICE_EN} +[ 12]\d:[0-5]\d:[0-5]\d", radek):
-        ok(f"English load: slot {POZICE_EN} with its name and time")
-    else:
-        chyba(f"English load: slot {POZICE_EN} reads {radek!r}")
+    pozice_v_seznamu(s, "English load", POZICE_EN, NAZEV_POZICE_EN)
     s.klavesy(str(POZICE_EN), Keys.ENTER)
     krok_en(s, "The game has been loaded.")
     s.klavesy(Keys.SPACE)
