@@ -45,8 +45,13 @@
   }
 
   // Row y drawn anew: one box a run of cells of one colour. Where the runs keep their
-  // colours (the clock's tick, a changed number), only the text of the changed boxes is set.
+  // colours (a changed number), only the text of the changed boxes is set. The bottom row
+  // is the canvas's.
   function kresliRadek(y) {
+    if (y === RADEK_PLATNA) {
+      kresliPlatno();
+      return;
+    }
     const z = znakyBunek[y], a = atributyBunek[y];
     const behy = [];
     for (let x = 0; x < SLOUPCU;) {
@@ -73,8 +78,74 @@
     }));
   }
 
-  // The cell size in CSS pixels, set by prizpusob().
-  let sirkaBunky = 8, vyskaBunky = 16;
+  // The cell size in CSS pixels and the font's size, set by prizpusob().
+  let sirkaBunky = 8, vyskaBunky = 16, velikostPisma = 13;
+
+  // The bottom row, whose clock changes every second, is drawn on a canvas: a tick then
+  // costs the browser no layout and no paint of the page, only the canvas's changed cells,
+  // and that tick is all an idle tab does. Its text stays the canvas's fallback content, for
+  // assistive technology and whoever reads the rows; its colours are the page's classes.
+  const RADEK_PLATNA = RADKU - 1;
+  const platno = document.createElement('canvas');
+  const textPlatna = platno.appendChild(document.createElement('span')).appendChild(
+      document.createTextNode(' '.repeat(SLOUPCU)));
+  radky[RADEK_PLATNA].appendChild(platno);
+  const naPlatne = {znaky: new Uint8Array(SLOUPCU), atributy: new Uint8Array(SLOUPCU)};
+  let platnoCele = false;  // every cell of the canvas shows what naPlatne holds
+  let paleta = null;       // [foreground, background] colours by class number
+  let ucari = 0;           // the text's baseline in device pixels
+
+  function barvyTrid() {
+    const vzor = document.createElement('span');
+    obrazovka.appendChild(vzor);
+    const p = [[], []];
+    for (let i = 0; i < 16; ++i) {
+      vzor.className = `f${i} b${i}`;
+      const c = getComputedStyle(vzor);
+      p[0].push(c.color), p[1].push(c.backgroundColor);
+    }
+    vzor.remove();
+    return p;
+  }
+
+  function kresliPlatno() {
+    const z = znakyBunek[RADEK_PLATNA], a = atributyBunek[RADEK_PLATNA];
+    const text = textRadku(RADEK_PLATNA);
+    if (textPlatna.data !== text)
+      textPlatna.data = text;
+    const pomer = window.devicePixelRatio || 1;
+    const sirka = Math.round(SLOUPCU * sirkaBunky * pomer), vyska = Math.round(vyskaBunky * pomer);
+    const g = platno.getContext('2d');
+    if (platno.width !== sirka || platno.height !== vyska || !platnoCele) {
+      platno.width = sirka, platno.height = vyska;  // also resets the context
+      paleta = paleta || barvyTrid();
+      g.font = `${velikostPisma * pomer}px ${getComputedStyle(obrazovka).fontFamily}`;
+      g.fontKerning = 'none';
+      const m = g.measureText('\u2588');
+      ucari = Math.round((vyska - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2 +
+                         m.fontBoundingBoxAscent);
+      platnoCele = false;
+    }
+    const bunka = sirkaBunky * pomer;
+    for (let x = 0; x < SLOUPCU; ++x) {
+      if (platnoCele && z[x] === naPlatne.znaky[x] && a[x] === naPlatne.atributy[x])
+        continue;
+      naPlatne.znaky[x] = z[x], naPlatne.atributy[x] = a[x];
+      const l = Math.round(x * bunka), r = Math.round((x + 1) * bunka);
+      g.fillStyle = paleta[1][a[x] >> 4];
+      g.fillRect(l, 0, r - l, vyska);
+      if (z[x] === 32)
+        continue;
+      g.save();
+      g.beginPath();
+      g.rect(l, 0, r - l, vyska);
+      g.clip();
+      g.fillStyle = paleta[0][a[x] & 15];
+      g.fillText(glyfy[z[x]], x * bunka, ucari);
+      g.restore();
+    }
+    platnoCele = true;
+  }
 
   // Drawn again only when it changed: a frame of the clock's tick touches nothing else.
   let kreslenyKurzor = '';
@@ -170,13 +241,17 @@
       vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
       pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
     }
-    sirkaBunky = pismo * sirkaEm;
+    sirkaBunky = pismo * sirkaEm, velikostPisma = pismo;
     obrazovka.classList.toggle('cele', Number.isInteger(vyskaBunky));
     obrazovka.style.fontSize = `${pismo}px`;
     obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
     obrazovka.style.height = `${RADKU * vyskaBunky}px`;
     for (const r of radky)
       r.style.height = r.style.lineHeight = `${vyskaBunky}px`;
+    platno.style.width = `${SLOUPCU * sirkaBunky}px`;
+    platno.style.height = `${vyskaBunky}px`;
+    platnoCele = false;
+    kresliPlatno();
     obrazovka.style.visibility = 'visible';
     kresliKurzor();
   }

@@ -227,6 +227,59 @@ def titul_a_menu(s):
         ok(f"the clock ticks: {prvni} -> {druhy}")
     else:
         chyba(f"the clock stands: {prvni!r} -> {druhy!r}")
+    spodni_radek(s)
+
+
+def bunky_platna(s):
+    """The bottom row as its canvas shows it, with the screen's text of that row: for each
+    cell, whether the inside of its box holds more than one colour (a glyph), and a digest
+    of its pixels."""
+    return s.js("""
+        const platno = document.querySelector('#obrazovka canvas');
+        const c = document.createElement('canvas');  // a copy, read once
+        c.width = platno.width, c.height = platno.height;
+        const g = c.getContext('2d');
+        g.drawImage(platno, 0, 0);
+        const d = g.getImageData(0, 0, c.width, c.height).data;
+        const bunky = [];
+        for (let x = 0; x < 80; ++x) {
+            const l = Math.round(x * c.width / 80) + 1, r = Math.round((x + 1) * c.width / 80) - 1;
+            let prvni = -1, vic = false, otisk = 0;
+            for (let y = 0; y < c.height; ++y)
+                for (let i = l; i < r; ++i) {
+                    const k = (y * c.width + i) * 4, v = d[k] << 16 | d[k + 1] << 8 | d[k + 2];
+                    if (prvni < 0) prvni = v; else if (v !== prvni) vic = true;
+                    otisk = (otisk * 31 + v) >>> 0;
+                }
+            bunky.push([vic, otisk]);
+        }
+        return [bunky, window.vorakObrazovka()[24]];""")
+
+
+def spodni_radek(s):
+    """The bottom row is drawn on a canvas: a glyph in exactly the cells that hold a
+    character, and a tick redraws the clock's changed cells and nothing else."""
+    pred, text = bunky_platna(s)
+    over("the bottom row's canvas: a glyph in exactly the cells of a character",
+         "".join("x" if v else " " for v, _ in pred), "".join(" " if z == " " else "x" for z in text))
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec and bunky_platna(s)[1] == text:
+        time.sleep(0.05)
+    po, text_po = bunky_platna(s)
+    zmenene = [x for x in range(80) if text[x] != text_po[x]]
+    prekreslene = [x for x in range(80) if pred[x][1] != po[x][1]]
+    if zmenene and prekreslene == zmenene:
+        ok(f"the tick redrew the clock's cells {zmenene} on the canvas, nothing else")
+    else:
+        chyba(f"the tick: cells changed {zmenene}, cells redrawn {prekreslene}")
+    for _ in range(3):  # the clock may tick between the two reads
+        text = s.obrazovka()[24]
+        uzly = s.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        nalezen = any(n.get("name", {}).get("value") == text and not n.get("ignored")
+                      for n in uzly)
+        if nalezen:
+            break
+    over("the bottom row's text is there for assistive technology", nalezen, True)
 
 
 def nova_hra(s):
