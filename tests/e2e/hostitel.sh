@@ -116,11 +116,13 @@ v_koreni /usr/sbin/sshd -f /etc/ssh/sshd_config_vorak -E /tmp/sshd.log || { chyb
 for _ in $(seq 50); do (: </dev/tcp/127.0.0.1/"$PORT") 2>/dev/null && break; sleep 0.1; done
 
 # --- The players, each over ssh in a pane of 80 x 25. ---
+# A login that ssh itself gives up (exit code 255: no connection, no key exchange) is tried
+# again twice, and each such try is reported below with ssh's own words.
 export LC_ALL=C.UTF-8
 tm new-session -d -x 80 -y 25 -s zaklad "sleep 600"
 for i in $(seq 1 "$HRACU"); do
     tm new-session -d -x 80 -y 25 -s "$(hrac "$i")" \
-        "ssh -tt -q -p $PORT -i $PRACE/klic -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o SendEnv=LC_ALL $(hrac "$i")@127.0.0.1; sleep 600"
+        "for n in 1 2 3; do ssh -tt -o LogLevel=ERROR -E $PRACE/ssh-$(hrac "$i").log -p $PORT -i $PRACE/klic -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o SendEnv=LC_ALL $(hrac "$i")@127.0.0.1; r=\$?; echo ssh ended: \$r; [ \$r -eq 255 ] || break; sleep 1; done; sleep 600"
 done
 obrazovka() { tm capture-pane -p -t "$1"; }
 cekej_na() { # session text [seconds]
@@ -137,7 +139,10 @@ krok() { # session keys text: sends the keys, then waits for the text
 }
 hraj_do_menu() { # loads slot 1, saves it into slot 2, back in the main menu
     local s=$1
-    cekej_na "$s" "HLAVNI MENU:" 30 || { chyba "$s: no main menu over ssh"; obrazovka "$s"; return 1; }
+    cekej_na "$s" "HLAVNI MENU:" 30 || {
+        chyba "$s: no main menu over ssh"; obrazovka "$s" | grep -v '^$'
+        return 1
+    }
     krok "$s" N "ZDE SI MUZES NAHRAT HRU" &&
         krok "$s" 1 "Zadej pozici" && tm send-keys -t "$s" Enter &&
         cekej_na "$s" "Hra byla úspešně nahrána" && krok "$s" " " "CO MUZES PODNIKNOUT:" &&
@@ -156,9 +161,17 @@ for i in $(seq 1 "$HRACU"); do
 done
 for p in "${procesy[@]}"; do wait "$p"; done
 cat "$PRACE"/hrac*.log
+for i in $(seq 1 "$HRACU"); do
+    u=$(hrac "$i")
+    if [ -s "$PRACE/ssh-$u.log" ]; then sed "s/^/# $u, ssh: /" "$PRACE/ssh-$u.log"; fi
+done
 pripraveno=$(grep -c FAIL "$PRACE"/hrac*.log | awk -F: '{ s += $2 } END { print s + 0 }')
 over "every player logged in, loaded and saved over ssh" "$pripraveno" 0
 echo "# $HRACU players logged in, loaded and saved, side by side, in $(($(ms) - ZACATEK)) ms"
+if [ "$pripraveno" -gt 0 ]; then # the rest needs every player in the game: sshd's word, and end
+    tail -n 20 "$KOREN/tmp/sshd.log" | sed 's/^/# sshd: /'
+    konec_sady
+fi
 
 # Each keeps their own slots, in their own data directory, owned by them.
 for i in $(seq 1 "$HRACU"); do
