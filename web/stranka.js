@@ -121,9 +121,11 @@
       paleta = paleta || barvyTrid();
       g.font = `${velikostPisma * pomer}px ${getComputedStyle(obrazovka).fontFamily}`;
       g.fontKerning = 'none';
+      // The baseline where a line box of the row's height puts it (browsers without the
+      // font's box metrics: about where a monospace font has it).
       const m = g.measureText('\u2588');
-      ucari = Math.round((vyska - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2 +
-                         m.fontBoundingBoxAscent);
+      const nad = m.fontBoundingBoxAscent, pod = m.fontBoundingBoxDescent;
+      ucari = Math.round(Number.isFinite(nad + pod) ? (vyska - nad - pod) / 2 + nad : vyska * 0.8);
       platnoCele = false;
     }
     const bunka = sirkaBunky * pomer;
