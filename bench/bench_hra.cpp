@@ -19,8 +19,7 @@ static void NahodnaHra(benchmark::State &stav) {
     long klaves = 0;
     for (auto _ : stav) {
         NahodnaPlatforma p(20261222, stav.range(0));
-        zasej_nahodu(1738);
-        hraj_nahodne(p, nullptr);
+        hraj_nahodne(p, 1738);
         klaves += p.klaves;
     }
     stav.counters["klaves/s"] = benchmark::Counter(static_cast<double>(klaves),

@@ -50,37 +50,37 @@ const MenuRadek menu_2[7] = {
 };
 
 // Item V before any game: the message stands across the whole message line until a key.
-bool vratit_se_pred_hrou(int radek) {
-    if (radek != 1 || tok.poprve != 1)
+bool vratit_se_pred_hrou(Relace &r, int radek) {
+    if (radek != 1 || r.tok.poprve != 1)
         return false;
-    oznam(preloz("hlaska:80", "Jěště jsi nezačal. Radím začít novou hru. Pro pokračování "
+    oznam(r, r.preloz("hlaska:80", "Jěště jsi nezačal. Radím začít novou hru. Pro pokračování "
                               "stiskni klávesu SPACE!"_k));
     return true;
 }
 
-void mesto_ze_seznamu() {
-    int radek = hra.pet_mest[hra.aktualni_mesto];
+void mesto_ze_seznamu(Relace &r) {
+    int radek = r.hra.pet_mest[r.hra.aktualni_mesto];
     if (radek < 0 || radek >= 25)
         radek = 0;
-    std::memcpy(hra.mesto, hra.nazvy_mest[radek], sizeof hra.nazvy_mest[radek]);
+    std::memcpy(r.hra.mesto, r.hra.nazvy_mest[radek], sizeof r.hra.nazvy_mest[radek]);
 }
 
 } // namespace
 
-Obrazovka hlavni_menu() {
-    if (tok.nova_hra == 1)
-        aktualni_stav();
+Obrazovka hlavni_menu(Relace &r) {
+    if (r.tok.nova_hra == 1)
+        aktualni_stav(r);
     VolbyMenu v;
     v.v_miste = vratit_se_pred_hrou;
     v.kontext = "menu hlavni:45";
-    switch (vyber_z_menu(menu, 9, preloz("okno:45", "HLAVNI MENU:"), v)) {
+    switch (vyber_z_menu(r, menu, 9, r.preloz("okno:45", "HLAVNI MENU:"), v)) {
     case 0:
-        tok.vracim_se = 1;
-        aktualni_stav();
-        tok.load = 0;
+        r.tok.vracim_se = 1;
+        aktualni_stav(r);
+        r.tok.load = 0;
         return Obrazovka::nova_hra;
     case 1:
-        return zpet_do_mesta();
+        return zpet_do_mesta(r.tok);
     case 2:
         return Obrazovka::load_game;
     case 3:
@@ -98,77 +98,77 @@ Obrazovka hlavni_menu() {
     }
 }
 
-Obrazovka konec_hry() {
-    if (zapis_do_tabulky())
-        cist_tabulka();
+Obrazovka konec_hry(Relace &r) {
+    if (zapis_do_tabulky(r))
+        cist_tabulka(r);
     // The key left by the hall of fame's wait is taken only once this message is up.
-    hlaska(preloz("hlaska:80", "Pro ukončení programu stiskni klávesu SPACE!"_k), barvy::hlaska);
-    getch();
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
-    end();
+    r.hlaska(r.preloz("hlaska:80", "Pro ukončení programu stiskni klávesu SPACE!"_k), barvy::hlaska);
+    r.getch();
+    r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
+    r.smaz_znak(1, 24, r.my.smaz_text);
+    r.end();
 }
 
-Obrazovka menu_nova_hra() {
+Obrazovka menu_nova_hra(Relace &r) {
     VolbyMenu v;
     v.kontext = "menu obtiznost:45";
-    int r = vyber_z_menu(menu_1, 4, preloz("okno:45", "OBTIZNOST HRY:"), v);
-    if (r == 3)
+    int volba = vyber_z_menu(r, menu_1, 4, r.preloz("okno:45", "OBTIZNOST HRY:"), v);
+    if (volba == 3)
         return Obrazovka::hlavni_menu;
-    hra.obtiznost = r + 1;
-    nastav_koeficienty(hra.obtiznost);
+    r.hra.obtiznost = volba + 1;
+    nastav_koeficienty(r.hra, r.hra.obtiznost);
     return Obrazovka::game;
 }
 
-void input_jmeno() {
-    init_hlavni_okno();
-    clrscr();
-    barva_centr_text(sirka_okna, 5, preloz("okno:45", "PROSIM ZADEJTE VASE JMENO:"), barvy::okno);
-    textxy(11, 7, "[");
-    textxy(33, 7, "]");
-    vloz_text_do(21, 14, 13, hra.jmeno);
+void input_jmeno(Relace &r) {
+    init_hlavni_okno(r);
+    r.clrscr();
+    r.barva_centr_text(sirka_okna, 5, r.preloz("okno:45", "PROSIM ZADEJTE VASE JMENO:"), barvy::okno);
+    r.textxy(11, 7, "[");
+    r.textxy(33, 7, "]");
+    vloz_text_do(r, 21, 14, 13, r.hra.jmeno);
 }
 
 // The town screen's entry, in the order of its steps, then its menu.
-Obrazovka game() {
+Obrazovka game(Relace &r) {
     // 1. Unless a loaded game is in play: a new game when asked for (the name, the reset), and
     //    the town from the town list after a voyage, else the kept one.
-    if (tok.load == 0) {
-        if (tok.vracim_se == 1) {
-            input_jmeno();
-            init_pocty_vseho();
-            tok.poprve = 1;
+    if (r.tok.load == 0) {
+        if (r.tok.vracim_se == 1) {
+            input_jmeno(r);
+            init_pocty_vseho(r.hra);
+            r.tok.poprve = 1;
         } else {
-            tok.poprve = 0;
+            r.tok.poprve = 0;
         }
-        if (tok.zadna_zmena == 0)
-            mesto_ze_seznamu();
+        if (r.tok.zadna_zmena == 0)
+            mesto_ze_seznamu(r);
         else
-            std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
+            std::memcpy(r.hra.mesto, r.hra.mesto1, sizeof r.hra.mesto);
     }
     // 2. In a loaded game the town comes from the town list, except on the one entry right
     //    after the load or the popularity screen, and while the cash is the starting cash.
-    if (tok.load == 1 && tok.popik == 0 && hra.hotovost() != pocatecni_hotovost)
-        mesto_ze_seznamu();
+    if (r.tok.load == 1 && r.tok.popik == 0 && r.hra.hotovost() != pocatecni_hotovost)
+        mesto_ze_seznamu(r);
     // 3. That one entry is over.
-    tok.popik = 0;
+    r.tok.popik = 0;
     // 4. The panel's values (the town settled once more, the date).
-    tisk_aktualni_stav();
+    tisk_aktualni_stav(r);
 
     // 5. The menu; every key first refreshes the town screen's copy of the town.
     VolbyMenu v;
     v.varianta = Varianta::mala;
     v.po_klavese = zapamatuj_mesto;
     v.kontext = "menu mesto:45";
-    switch (vyber_z_menu(menu_2, 7, preloz("okno:45", "CO MUZES PODNIKNOUT:"), v)) {
+    switch (vyber_z_menu(r, menu_2, 7, r.preloz("okno:45", "CO MUZES PODNIKNOUT:"), v)) {
     case 0:
         return Obrazovka::nakup;
     case 1:
-        if (hra.nakup_prodej == 1)
+        if (r.hra.nakup_prodej == 1)
             return Obrazovka::prodej_zbozi;
-        oznam(preloz("hlaska:80", "Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe "
+        oznam(r, r.preloz("hlaska:80", "Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe "
                                   "nechce nic koupit."_k));
-        return zpet_do_mesta();
+        return zpet_do_mesta(r.tok);
     case 2:
         return Obrazovka::odjezd;
     case 3:
@@ -178,68 +178,67 @@ Obrazovka game() {
     case 5:
         return Obrazovka::zvyseni_popularity;
     default:
-        tok.nova_hra = 0;
+        r.tok.nova_hra = 0;
         return Obrazovka::hlavni_menu;
     }
 }
 
-void start_programu() {
-    logo(barva::zelena, barva::cerna);
-    ramecek(78, 3, 2, 1, preloz("ramecek:76", "TEXTOVÁ HRA VORAK"_k), my.b_poz, barva::modra, 1);
-    ramecek(30, 19, 50, 5, preloz("ramecek:28", "Aktualni stav:"), my.b_poz, my.b_tex, 0);
-    ramecek(47, 19, 2, 5, preloz("ramecek:45", "Hlavni okno:"), my.b_poz, my.b_tex, 0);
-    init_menu();
-    tok.nova_hra = 1;
-    tok.poprve = 1;
-    hra.aktualni_mesto = 0;
-    nove_hodnoty();
+void start_programu(Relace &r) {
+    r.logo(barva::zelena, barva::cerna);
+    r.ramecek(78, 3, 2, 1, r.preloz("ramecek:76", "TEXTOVÁ HRA VORAK"_k), r.my.b_poz, barva::modra, 1);
+    r.ramecek(30, 19, 50, 5, r.preloz("ramecek:28", "Aktualni stav:"), r.my.b_poz, r.my.b_tex, 0);
+    r.ramecek(47, 19, 2, 5, r.preloz("ramecek:45", "Hlavni okno:"), r.my.b_poz, r.my.b_tex, 0);
+    init_menu(r);
+    r.tok.nova_hra = 1;
+    r.tok.poprve = 1;
+    r.hra.aktualni_mesto = 0;
+    nove_hodnoty(r.hra, *r.nahoda);
 }
 
-Obrazovka spust(Obrazovka o) {
+Obrazovka spust(Relace &r, Obrazovka o) {
     switch (o) {
     case Obrazovka::hlavni_menu:
-        return hlavni_menu();
+        return hlavni_menu(r);
     case Obrazovka::nova_hra:
-        return menu_nova_hra();
+        return menu_nova_hra(r);
     case Obrazovka::game:
-        return game();
+        return game(r);
     case Obrazovka::nakup:
-        return nakup();
+        return nakup(r);
     case Obrazovka::prodej_zbozi:
-        return prodej_zbozi();
+        return prodej_zbozi(r);
     case Obrazovka::odjezd:
-        return odjezd();
+        return odjezd(r);
     case Obrazovka::lichvar:
-        return lichvar();
+        return lichvar(r);
     case Obrazovka::banka:
-        return banka();
+        return banka(r);
     case Obrazovka::zvyseni_popularity:
-        return zvyseni_popularity();
+        return zvyseni_popularity(r);
     case Obrazovka::load_game:
-        return load_game();
+        return load_game(r);
     case Obrazovka::save_game:
-        return save_game();
+        return save_game(r);
     case Obrazovka::info_o_hre:
-        return info_o_hre();
+        return info_o_hre(r);
     case Obrazovka::jak_hrat_hru:
-        return jak_hrat_hru();
+        return jak_hrat_hru(r);
     case Obrazovka::legenda:
-        return legenda();
+        return legenda(r);
     case Obrazovka::tabulka:
-        cist_tabulka();
+        cist_tabulka(r);
         return Obrazovka::hlavni_menu;
     case Obrazovka::konec:
-        return konec_hry();
+        return konec_hry(r);
     }
     return Obrazovka::hlavni_menu;
 }
 
-int hraj(Platforma &p) {
-    nastav_platformu(&p);
+int hraj(Relace &r) {
     try {
-        start_programu();
+        start_programu(r);
         for (Obrazovka o = Obrazovka::hlavni_menu;;)
-            o = spust(o);
+            o = spust(r, o);
     } catch (const KonecProgramu &k) {
         return k.kod;
     }

@@ -4,17 +4,17 @@
 
 #include "obrazovka.h"
 
-class Platforma;
+#include "relace.h"
 
-Obrazovka hlavni_menu();
-Obrazovka menu_nova_hra();
-void input_jmeno();
-Obrazovka game();
-Obrazovka konec_hry();
+Obrazovka hlavni_menu(Relace &r);
+Obrazovka menu_nova_hra(Relace &r);
+void input_jmeno(Relace &r);
+Obrazovka game(Relace &r);
+Obrazovka konec_hry(Relace &r);
 
 // Program start up to the main menu: title screen, frames, town list, first market.
-void start_programu();
+void start_programu(Relace &r);
 // Runs one screen and returns the next.
-Obrazovka spust(Obrazovka o);
-// The whole program on a platform, from the title screen to the credits; returns the exit code.
-int hraj(Platforma &p);
+Obrazovka spust(Relace &r, Obrazovka o);
+// The whole program on the platform the game holds, from the title screen to the credits; returns the exit code.
+int hraj(Relace &r);

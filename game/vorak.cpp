@@ -307,9 +307,12 @@ int main(int argc, char **argv) {
         return 2;
     }
     adresar_programu = Prohlizec::adresar_programu;
-    zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
-    Prohlizec prohlizec(kon);
-    return hraj(prohlizec);
+    Relace r;
+    r.zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
+    Prohlizec prohlizec(r.kon);
+    r.nastav_platformu(&prohlizec);
+    nastav_platformu(&prohlizec); // the page keeps the game's files
+    return hraj(r);
 #else
     Volby volby;
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
@@ -327,10 +330,12 @@ int main(int argc, char **argv) {
     adresar_programu = adresar_dat();
     if (int kod = najdi_adresare(volby); kod >= 0)
         return kod;
-    zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
-    Terminal terminal(kon);
+    Relace r;
+    r.zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
+    Terminal terminal(r.kon);
+    r.nastav_platformu(&terminal);
     nastav_platformu(&terminal); // a recovery tells the platform what it changed
     obnov_po_padu();
-    return hraj(terminal);
+    return hraj(r);
 #endif
 }

@@ -11,7 +11,7 @@ int NahodnaPlatforma::getch() {
     auto adresa = reinterpret_cast<std::uintptr_t>(&misto);
     if (nejhlubsi == 0 || adresa < nejhlubsi)
         nejhlubsi = adresa;
-    if (otiskovat)
+    if (otiskovat && kon)
         otiskni();
     if (!fronta_.empty()) {
         int k = fronta_.back();
@@ -29,13 +29,13 @@ void NahodnaPlatforma::otiskni() {
         otisk ^= static_cast<std::uint64_t>(v);
         otisk *= 1099511628211ull;
     };
-    for (const auto &radek : kon.bunky)
+    for (const auto &radek : kon->bunky)
         for (const Bunka &b : radek)
             pridej(b.znak | (std::int64_t{b.atribut} << 8));
-    for (std::int64_t v : {std::int64_t{kon.kx}, std::int64_t{kon.ky}, std::int64_t{kon.okno_l},
-                           std::int64_t{kon.okno_t}, std::int64_t{kon.okno_r},
-                           std::int64_t{kon.okno_b}, std::int64_t{kon.kurzor},
-                           std::int64_t{kon.tony}, std::int64_t{kon.zvonky}})
+    const Konzole &k = *kon;
+    for (std::int64_t v : {std::int64_t{k.kx}, std::int64_t{k.ky}, std::int64_t{k.okno_l},
+                           std::int64_t{k.okno_t}, std::int64_t{k.okno_r}, std::int64_t{k.okno_b},
+                           std::int64_t{k.kurzor}, std::int64_t{k.tony}, std::int64_t{k.zvonky}})
         pridej(v);
 }
 
@@ -76,28 +76,34 @@ int NahodnaPlatforma::dalsi() {
     return 32 + static_cast<int>(g_() % 224); // any text, Czech letters included
 }
 
-VysledekHry hraj_nahodne(NahodnaPlatforma &p, bool (*po_obrazovce)()) {
-    nastav_platformu(&p);
+VysledekHry hraj_nahodne(NahodnaPlatforma &p, std::uint32_t kostky,
+                         bool (*po_obrazovce)(Relace &), const char *jazyk) {
+    Generator g;
+    g.zasej(kostky);
     VysledekHry v;
     try {
         for (;;) {
-            my = StavMY{};
-            kon = Konzole{};
-            hra = Hra{};
-            tok = Tok{};
+            Relace r{&p};
+            r.nastav_nahodu(&g);
+            r.nastav_jazyk(jazyk);
+            p.kon = &r.kon;
             ++v.her;
             try {
-                start_programu();
+                start_programu(r);
                 for (Obrazovka o = Obrazovka::hlavni_menu;;) {
-                    o = spust(o);
+                    o = spust(r, o);
                     ++v.obrazovek;
-                    if (po_obrazovce && !po_obrazovce())
+                    if (po_obrazovce && !po_obrazovce(r)) {
+                        p.kon = nullptr;
                         return v;
+                    }
                 }
             } catch (const KonecProgramu &) {
             }
+            p.kon = nullptr;
         }
     } catch (const KonecSkriptu &) {
     }
+    p.kon = nullptr;
     return v;
 }

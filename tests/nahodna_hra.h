@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platforma.h"
+#include "relace.h"
 
 class NahodnaPlatforma : public Platforma {
   public:
@@ -17,6 +18,7 @@ class NahodnaPlatforma : public Platforma {
     // sounds) into `otisk` first: a digest of every frame the player would see.
     bool otiskovat = false;
     std::uint64_t otisk = 14695981039346656037ull;
+    const Konzole *kon = nullptr; // the console of the game being played, for the digest
 
     bool kbhit() override { return true; }
     void spi() override {}
@@ -35,6 +37,8 @@ struct VysledekHry {
     long her = 0, obrazovek = 0;
 };
 
-// Plays until the platform's keys run out, one program run after another from a fresh start;
-// calls po_obrazovce after every screen (it may stop the play by returning false).
-VysledekHry hraj_nahodne(NahodnaPlatforma &p, bool (*po_obrazovce)());
+// Plays until the platform's keys run out, one program run after another from a fresh start,
+// each a new game in `jazyk` whose dice go on from the generator seeded with `kostky`; calls
+// po_obrazovce after every screen (it may stop the play by returning false).
+VysledekHry hraj_nahodne(NahodnaPlatforma &p, std::uint32_t kostky,
+                         bool (*po_obrazovce)(Relace &) = nullptr, const char *jazyk = "cs");

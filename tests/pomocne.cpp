@@ -26,14 +26,15 @@ void Konzolovy::SetUp() {
     hra = Hra{};
     tok = Tok{};
     nastav_platformu(&p);
-    nastav_nahodu(nullptr);
-    zasej_nahodu(1);
+    r.nastav_nahodu(nullptr);
+    r.zasej_nahodu(1);
 }
 
 void Konzolovy::TearDown() {
     if (HasFailure())
-        std::fprintf(stderr, "%s", vypis_obrazovky().c_str());
-    nastav_nahodu(nullptr);
+        std::fprintf(stderr, "%s", vypis_obrazovky(kon).c_str());
+    r.nastav_nahodu(nullptr);
+    nastav_platformu(nullptr);
 }
 
 void Konzolovy::pis(const std::string &utf8) {
@@ -41,7 +42,7 @@ void Konzolovy::pis(const std::string &utf8) {
         p.klavesy.push_back(static_cast<unsigned char>(c));
 }
 
-std::string vypis_obrazovky() {
+std::string vypis_obrazovky(const Konzole &kon) {
     std::string s =
         "+--------------------------------------------------------------------------------+\n";
     for (int y = 1; y <= Konzole::vyska; ++y)

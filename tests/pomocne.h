@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MY.h"
+#include "relace.h"
 #include "stav.h"
 
 // The arrow keys as the program reads them: 0 then the second code.
@@ -52,6 +53,12 @@ class SkriptovanaNahoda : public ZdrojNahody {
 class Konzolovy : public ::testing::Test {
   protected:
     SkriptovanaPlatforma p;
+    // The game under test, and its parts by the names the code gives them.
+    Relace r{&p};
+    Hra &hra = r.hra;
+    Tok &tok = r.tok;
+    StavMY &my = r.my;
+    Konzole &kon = r.kon;
     void SetUp() override;
     void TearDown() override;
 
@@ -72,7 +79,10 @@ class Konzolovy : public ::testing::Test {
     // program instead.
     template <class F> bool dobehni(F &&f) {
         try {
-            f();
+            if constexpr (std::is_invocable_v<F, Relace &>)
+                f(r); // a screen or a widget, given the game under test
+            else
+                f();
         } catch (const KonecSkriptu &) {
             return true;
         } catch (const KonecProgramu &) {
@@ -82,7 +92,7 @@ class Konzolovy : public ::testing::Test {
     }
 };
 
-std::string vypis_obrazovky();
+std::string vypis_obrazovky(const Konzole &kon);
 
 // Whether a UTF-8 text starts with the given text (with both shown when it does not).
 inline ::testing::AssertionResult ZacinaNa(const std::string &text, const std::string &vzor) {

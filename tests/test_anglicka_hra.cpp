@@ -28,12 +28,8 @@ TEST(AnglickaHra, KazdyTextJeVKatalogu) {
     adresar_programu = VORAK_ZDROJE "/data";
 
     const std::size_t chybelo = chybejici_preklady().size();
-    ASSERT_TRUE(nastav_jazyk("en"));
     NahodnaPlatforma p(21, 300000);
-    nastav_nahodu(nullptr);
-    zasej_nahodu(21);
-    VysledekHry v = hraj_nahodne(p, nullptr);
-    nastav_jazyk("cs");
+    VysledekHry v = hraj_nahodne(p, 21, nullptr, "en");
 
     std::filesystem::current_path(puvodni);
     std::filesystem::remove_all(adresar);
@@ -56,13 +52,13 @@ class Anglicky : public Konzolovy {
   protected:
     void SetUp() override {
         Konzolovy::SetUp();
-        nastav_jazyk("en");
+        r.nastav_jazyk("en");
         adresar_programu = VORAK_ZDROJE "/data";
-        init_screen(2, 0);
+        r.init_screen(2, 0);
     }
     void TearDown() override {
         adresar_programu.clear();
-        nastav_jazyk("cs");
+        r.nastav_jazyk("cs");
         Konzolovy::TearDown();
     }
 };
@@ -98,10 +94,10 @@ class KlavesyMenu : public Anglicky, public ::testing::WithParamInterface<Pripad
 
 TEST_P(KlavesyMenu, RozsirenaKlavesaNeniPismeno) {
     for (const char *j : {"en", "cs"}) {
-        nastav_jazyk(j);
+        r.nastav_jazyk(j);
         stiskni(GetParam().klavesy);
         Obrazovka o{};
-        dobehni([&] { o = hlavni_menu(); });
+        dobehni([&] { o = hlavni_menu(r); });
         EXPECT_EQ(o, !std::strcmp(j, "en") ? GetParam().anglicky : GetParam().cesky) << j;
         p.klavesy.clear();
     }
@@ -112,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(AnglickaHra, KlavesyMenu, ::testing::ValuesIn(pripady_k
 
 TEST_F(Anglicky, HlavniMenuAnglicky) {
     stiskni('q');
-    dobehni([] { hlavni_menu(); });
+    dobehni([&] { hlavni_menu(r); });
     EXPECT_EQ(okno(5), std::string(17, ' ') + "MAIN MENU:" + std::string(18, ' '));
     EXPECT_EQ(okno(6).substr(8, 28), "New game ...................");
     EXPECT_EQ(okno(13).substr(8, 28), "Hall of fame ...............");
@@ -144,7 +140,7 @@ class SouhlasAnglicky : public Anglicky, public ::testing::WithParamInterface<Pr
 TEST_P(SouhlasAnglicky, YesNo) {
     tok.sipka = 0;
     stiskni(GetParam().klavesy);
-    EXPECT_EQ(vyber_ano_ne(), GetParam().ano);
+    EXPECT_EQ(vyber_ano_ne(r), GetParam().ano);
     EXPECT_EQ(usek(42, 22, 3), "Yes");
     EXPECT_EQ(usek(46, 22, 2), "No");
 }

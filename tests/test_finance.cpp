@@ -32,14 +32,14 @@ class Finance : public Konzolovy {
   protected:
     void SetUp() override {
         Konzolovy::SetUp();
-        logo(2, 0); // the game's screen colours, 2 and 0
+        r.logo(2, 0); // the game's screen colours, 2 and 0
     }
     // Runs the screens from `od` until the keys run out; gives every screen entered.
     std::vector<Obrazovka> jed(Obrazovka od) {
         std::vector<Obrazovka> cesta{od};
         dobehni([&] {
             for (Obrazovka o = od;;)
-                cesta.push_back(o = spust(o));
+                cesta.push_back(o = spust(r, o));
         });
         return cesta;
     }
@@ -90,7 +90,7 @@ TEST_P(KontrolyBanky, Odmitnuti) {
     const PripadBanky &c = GetParam();
     hra.prodej = c.prodej;
     hra.hotovost() = c.hotovost, hra.konto() = c.konto;
-    EXPECT_EQ(utf8(odmitnuti_banky(c.cislo)), c.ocekavano)
+    EXPECT_EQ(utf8(odmitnuti_banky(r, c.cislo)), c.ocekavano)
         << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", konto " << c.konto
         << ", castka " << c.cislo;
 }
@@ -140,7 +140,7 @@ TEST_P(KontrolyLichvare, Odmitnuti) {
     const PripadLichvare &c = GetParam();
     hra.prodej = c.prodej;
     hra.hotovost() = c.hotovost, hra.dluh() = c.dluh;
-    EXPECT_EQ(utf8(odmitnuti_lichvare(c.cislo)), c.ocekavano)
+    EXPECT_EQ(utf8(odmitnuti_lichvare(r, c.cislo)), c.ocekavano)
         << "prodej " << c.prodej << ", hotovost " << c.hotovost << ", dluh " << c.dluh
         << ", castka " << c.cislo;
 }
@@ -193,7 +193,7 @@ TEST_P(KontrolyPopularity, Odmitnuti) {
     hra.popularita = c.popularita;
     hra.hotovost() = c.hotovost;
     hra.bod_popularita = c.cena;
-    EXPECT_EQ(utf8(odmitnuti_popularity(c.cislo)), c.ocekavano)
+    EXPECT_EQ(utf8(odmitnuti_popularity(r, c.cislo)), c.ocekavano)
         << "popularita " << c.popularita << ", hotovost " << c.hotovost << ", cena " << c.cena
         << ", body " << c.cislo;
 }
@@ -242,7 +242,7 @@ TEST_F(Finance, VkladOhlasiUrokAZmeniPanel) {
     stiskni('u');
     pis("250");
     stiskni(klavesa::enter);
-    dobehni([&] { EXPECT_EQ(banka(), Obrazovka::banka); }); // stops at Ano/Ne
+    dobehni([&] { EXPECT_EQ(banka(r), Obrazovka::banka); }); // stops at Ano/Ne
     EXPECT_EQ(okno(14), na_sirku_okna("Kolik si chceš uložit peněz? [250    ]"));
     EXPECT_EQ(usek(33, 20, 3), "250");
     EXPECT_EQ(okno(15), na_sirku_okna("Chystáš si uložit 250$ 'na 1%' úrok."));
@@ -272,12 +272,12 @@ TEST_F(Finance, NeVraciDoMenuBankySListouNaPrvnimRadku) {
     stiskni(klavesa::enter);
     stiskni('n');
     Obrazovka dalsi = Obrazovka::game;
-    dobehni([&] { dalsi = banka(); });
+    dobehni([&] { dalsi = banka(r); });
     EXPECT_EQ(dalsi, Obrazovka::banka);
     EXPECT_EQ(hra.konto(), 500);
     EXPECT_EQ(hra.hotovost(), 0);
 
-    dobehni([&] { banka(); }); // the menu afresh, waiting
+    dobehni([&] { banka(r); }); // the menu afresh, waiting
     EXPECT_EQ(okno(5), na_sirku_okna("        CO MUZES PODNIKNOUT V BANCE:"));
     // Menu rows start at screen column 9 of rows 12..14.
     EXPECT_EQ(okno(6), na_sirku_okna("      Uložit na běžný účet .........."));
@@ -292,7 +292,7 @@ TEST_F(Finance, VyberPrijmeCeleKontoAOdmitneVic) {
     stiskni('v');
     pis("301");
     stiskni(klavesa::enter);
-    dobehni([&] { banka(); });
+    dobehni([&] { banka(r); });
     EXPECT_EQ(zprava(), "Nemůžeš si vybrat víc než máš na kontě!");
     EXPECT_EQ(atribut(1, 24), 2 * 16 + 15);
     EXPECT_EQ(kon.zvonky, 1);
@@ -302,7 +302,7 @@ TEST_F(Finance, VyberPrijmeCeleKontoAOdmitneVic) {
     pis("301");
     stiskni(klavesa::enter);
     pis("3");
-    dobehni([&] { banka(); });
+    dobehni([&] { banka(r); });
     EXPECT_EQ(zprava(), "");
     EXPECT_EQ(okno(14), na_sirku_okna("Kolik si chceš vyzvednout peněz? [3      ]"));
 
@@ -325,7 +325,7 @@ TEST_P(ZZBankyDoMesta, Klavesa) {
     tok.vracim_se = 1, tok.zadna_zmena = 0;
     stiskni(GetParam());
     Obrazovka dalsi = Obrazovka::banka;
-    dobehni([&] { dalsi = banka(); });
+    dobehni([&] { dalsi = banka(r); });
     EXPECT_EQ(dalsi, Obrazovka::game);
     EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(tok.zadna_zmena, 1);
@@ -342,7 +342,7 @@ TEST_F(Finance, ZapornaHotovostPustiVklad0) {
     stiskni(klavesa::enter);
     stiskni('n');
     Obrazovka dalsi = Obrazovka::game;
-    dobehni([&] { dalsi = banka(); });
+    dobehni([&] { dalsi = banka(r); });
     EXPECT_EQ(kon.zvonky, 1); // 1 was refused
     EXPECT_EQ(okno(15), na_sirku_okna("Chystáš si uložit 0$ 'na 1%' úrok."));
     EXPECT_EQ(dalsi, Obrazovka::banka);
@@ -356,7 +356,7 @@ TEST_F(Finance, VkladNaPlneKontoSeDrziNaMezi) {
     pis("100");
     stiskni(klavesa::enter);
     stiskni('a');
-    dobehni([&] { banka(); });
+    dobehni([&] { banka(r); });
     EXPECT_EQ(hra.konto(), i32_max);
     EXPECT_EQ(hra.hotovost(), 900);
 }
@@ -368,7 +368,7 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
     stiskni('1');
     pis("5001");
     stiskni(klavesa::enter);
-    dobehni([&] { lichvar(); });
+    dobehni([&] { lichvar(r); });
     EXPECT_EQ(okno(14), na_sirku_okna("Kolik si chceš půjčit peněz na rok? [5001   ]"));
     EXPECT_EQ(zprava(),
               "Nemůžeš si půjčit víc než petinásobek Tvé hotovosti tzn. maximálně: 5000$");
@@ -379,7 +379,7 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
     stiskni(klavesa::enter);
     pis("5000");
     stiskni(klavesa::enter);
-    dobehni([&] { lichvar(); });
+    dobehni([&] { lichvar(r); });
     EXPECT_EQ(okno(14), na_sirku_okna("Kolik si chceš půjčit peněz na rok? [5000   ]"));
     EXPECT_EQ(okno(15), na_sirku_okna("Chystáš si půjčit 5000$ 'na 60%' úrok."));
 
@@ -403,7 +403,7 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
     stiskni('2');
     pis("5000");
     stiskni(klavesa::enter);
-    dobehni([&] { lichvar(); });
+    dobehni([&] { lichvar(r); });
     EXPECT_EQ(okno(14), na_sirku_okna("Kolik chceš vrátit peněz? [5000   ]"));
     EXPECT_EQ(okno(15), na_sirku_okna("Chystáš se vrátit 5000$."));
     stiskni('2');
@@ -415,7 +415,7 @@ TEST_F(Finance, PujckaSplaceniAZnovuPujcka) {
     EXPECT_EQ(hra.hotovost(), 1000);
 
     stiskni('1'); // borrowing is open again
-    dobehni([&] { lichvar(); });
+    dobehni([&] { lichvar(r); });
     EXPECT_EQ(okno(14), na_sirku_okna("Kolik si chceš půjčit peněz na rok? [       ]"));
 }
 
@@ -427,11 +427,11 @@ TEST_F(Finance, HlaskaLichvareZmiziSDalsiKlavesou) {
     EXPECT_EQ(atribut(1, 24), 2 * 16 + 15);
 
     p.klavesy.push_back(SkriptovanaPlatforma::pauza); // a wait passes: the message stays
-    dobehni([&] { lichvar(); });
+    dobehni([&] { lichvar(r); });
     EXPECT_EQ(usek(1, 24, 7), "Lichvář");
 
     stiskni(sipka::dolu);
-    dobehni([&] { lichvar(); });
+    dobehni([&] { lichvar(r); });
     EXPECT_EQ(zprava(), "");
     EXPECT_EQ(atribut(10, 13), 3 * 16 + 0); // the arrow still moved the bar
 }
@@ -483,7 +483,7 @@ class Popularita : public Finance {
 TEST_F(Popularita, ObrazovkaCenaAOdmitnuti) {
     pis("9");
     stiskni(klavesa::enter);
-    dobehni([&] { zvyseni_popularity(); });
+    dobehni([&] { zvyseni_popularity(r); });
     EXPECT_EQ(okno(3), na_sirku_okna("     ZDE MUZES ZVYSIT SVOJI POPULARITU:"));
     EXPECT_EQ(okno(4), "Na hotovosti mas:                       1000$");
     EXPECT_EQ(okno(5), "V bance mas:                             500$");
@@ -506,7 +506,7 @@ TEST_F(Popularita, ObrazovkaCenaAOdmitnuti) {
 TEST_F(Popularita, NakupZaplatiAVratiDoMesta) {
     pis("8");
     stiskni(klavesa::enter);
-    dobehni([&] { zvyseni_popularity(); });
+    dobehni([&] { zvyseni_popularity(r); });
     EXPECT_EQ(okno(15), na_sirku_okna("Chystas si koupit 8 bodu za 960$"));
     EXPECT_EQ(okno(16), "Chces uskutecnit transakci?            Ano Ne");
 }
@@ -520,13 +520,13 @@ TEST_P(NakupZaplatiAVratiDoMesta, CenaZNavstevy) {
     const int odpoved = GetParam();
     pis("8");
     stiskni(klavesa::enter);
-    dobehni([&] { zvyseni_popularity(); });
+    dobehni([&] { zvyseni_popularity(r); });
     hra.hotovost() = 1000, hra.popularita = 50, tok.vracim_se = 1, tok.zadna_zmena = 0;
     pis("8");
     stiskni(klavesa::enter);
     stiskni(odpoved);
     Obrazovka dalsi = Obrazovka::zvyseni_popularity;
-    dobehni([&] { dalsi = zvyseni_popularity(); });
+    dobehni([&] { dalsi = zvyseni_popularity(r); });
     EXPECT_EQ(dalsi, Obrazovka::game);
     EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(tok.zadna_zmena, 1);
@@ -541,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(Popularita, NakupZaplatiAVratiDoMesta, ::testing::Value
 TEST_F(Popularita, ZapornyMajetekDaCenu0) {
     hra.hotovost() = -5000;
     hra.zbozi(konzervy) = 0;
-    dobehni([&] { zvyseni_popularity(); });
+    dobehni([&] { zvyseni_popularity(r); });
     EXPECT_EQ(okno(8), "Cely majetek (aktiva+pasiva):          -4500$");
     EXPECT_EQ(okno(9), "Jeden bod popularity stoji:                0$");
     EXPECT_EQ(hra.bod_popularita, 0);
@@ -551,7 +551,7 @@ TEST_F(Popularita, ObrovskyMajetekSeDrziNaMezi) {
     hra.hotovost() = 2'000'000'000;
     hra.konto() = 2'000'000'000;
     hra.koef_popularita = 1;
-    dobehni([&] { zvyseni_popularity(); });
+    dobehni([&] { zvyseni_popularity(r); });
     EXPECT_EQ(okno(6), "Celkem aktiva (hotovost+banka):   2147483647$");
     EXPECT_EQ(okno(8), "Cely majetek (aktiva+pasiva):     2147483647$");
     EXPECT_EQ(okno(9), "Jeden bod popularity stoji:         21474836$");

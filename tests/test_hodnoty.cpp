@@ -33,9 +33,9 @@ class KrajniHodnoty : public Konzolovy, public ::testing::WithParamInterface<Kra
 
     void SetUp() override {
         Konzolovy::SetUp();
-        init_screen(2, 0);
+        r.init_screen(2, 0);
         hra.obtiznost = 3;
-        nastav_koeficienty(3);
+        nastav_koeficienty(hra, 3);
         std::strcpy(hra.mesto, "Kanton");
         std::strcpy(hra.mesto1, "Kanton");
         std::strcpy(hra.jmeno, "Wang");
@@ -58,7 +58,7 @@ class KrajniHodnoty : public Konzolovy, public ::testing::WithParamInterface<Kra
     void skriptuj(std::vector<i32> tahy) {
         los.hodnoty = std::move(tahy);
         los.pozice = 0;
-        nastav_nahodu(&los);
+        r.nastav_nahodu(&los);
     }
     // One event at sea from the given draws; its screen is left by a key.
     void udalost(std::vector<i32> tahy) {
@@ -74,14 +74,14 @@ class KrajniHodnoty : public Konzolovy, public ::testing::WithParamInterface<Kra
 // an amount, the month's costs, interest and town tax, the events at sea, the popularity
 // price and the status panel.
 TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
-    EXPECT_NO_FATAL_FAILURE(hodnota_pasiv());
+    EXPECT_NO_FATAL_FAILURE(hodnota_pasiv(hra));
     for (int prodej = 0; prodej <= 1; ++prodej)
         for (int g = 0; g < 10; ++g) {
             SCOPED_TRACE("good " + std::to_string(g) + " mode " + std::to_string(prodej));
             nastav();
             hra.prodej = prodej;
-            hra.akt_zbozi = g;
-            info_nakup();
+            tok.akt_zbozi = g;
+            info_nakup(r);
             // The amount dialogue: its checks and its confirmation, declined.
             for (const char *mnozstvi : {"0", "1", "9999"}) {
                 pis(mnozstvi);
@@ -91,10 +91,10 @@ TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
                 p.klavesy.clear();
             }
             // The booking itself, of the largest amount the field takes.
-            koupeni(9999);
+            koupeni(r, 9999);
             nastav();
             hra.prodej = prodej;
-            koupeni(1);
+            koupeni(r, 1);
         }
 
     nastav();
@@ -116,8 +116,8 @@ TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
         nastav();
         hra.prodej = prodej;
         for (i32 castka : {0, 1, 9999999}) {
-            odmitnuti_banky(castka);
-            odmitnuti_lichvare(castka);
+            odmitnuti_banky(r, castka);
+            odmitnuti_lichvare(r, castka);
         }
     }
     for (int koef : {1, 3, 5})
@@ -133,8 +133,8 @@ TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
 
     nastav();
     tok.zadna_zmena = 1;
-    tisk_aktualni_stav();
-    popular();
+    tisk_aktualni_stav(r);
+    popular(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,8 +152,8 @@ class Hodnoty : public Konzolovy {
   protected:
     void SetUp() override {
         Konzolovy::SetUp();
-        init_screen(2, 0);
-        init_pocty_vseho();
+        r.init_screen(2, 0);
+        init_pocty_vseho(hra);
         std::strcpy(hra.mesto, "Kanton");
     }
 };
@@ -172,7 +172,7 @@ TEST_F(Hodnoty, HodnotaZboziSeDrziMeze) {
             hra.zbozi(g) = pr.zbozi;
             hra.bedny_mesto[g][1] = pr.cena;
         }
-        EXPECT_EQ(hodnota_pasiv(), pr.hodnota) << pr.zbozi << " x " << pr.cena;
+        EXPECT_EQ(hodnota_pasiv(hra), pr.hodnota) << pr.zbozi << " x " << pr.cena;
     }
     // Play's values: the plain sum, item by item.
     hra.stav = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -182,7 +182,7 @@ TEST_F(Hodnoty, HodnotaZboziSeDrziMeze) {
         hra.bedny_mesto[g][1] = ceny[g];
         ocekavana += (g + 1) * ceny[g];
     }
-    EXPECT_EQ(hodnota_pasiv(), ocekavana);
+    EXPECT_EQ(hodnota_pasiv(hra), ocekavana);
 }
 
 // Sales put no floor under popularity, but it stops at the 32-bit limit instead of wrapping
@@ -193,16 +193,16 @@ TEST_F(Hodnoty, PopularitaProdejemNepretece) {
     } pripady[] = {{min32, min32},         {min32 + 3, min32}, {min32 + 5, min32},
                    {min32 + 6, min32 + 1}, {-7, -12},          {3, -2}};
     for (const auto &pr : pripady) {
-        init_pocty_vseho();
+        init_pocty_vseho(hra);
         hra.hotovost() = 100;
         hra.zbozi(opium) = 10;
         hra.bedny_mesto[opium][1] = 2000; // 15000$ after tax on a wealth of 1100$
         hra.bedny_mesto[lod][1] = 1000;
         hra.popularita = pr.pred;
         hra.prodej = 1;
-        hra.akt_zbozi = opium;
-        koupeni(10);
-        EXPECT_GT(hra.pop, 5) << "the loss is the largest, 5";
+        tok.akt_zbozi = opium;
+        const Zauctovani z = koupeni(r, 10);
+        EXPECT_GT(z.pop, 5) << "the loss is the largest, 5";
         EXPECT_EQ(hra.popularita, pr.po) << "from " << pr.pred;
     }
 }

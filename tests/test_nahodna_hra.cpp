@@ -20,14 +20,14 @@
 
 namespace {
 
-bool ve_seznamu(const char *mesto) {
+bool ve_seznamu(const Hra &hra, const char *mesto) {
     for (const auto &n : hra.nazvy_mest)
         if (n[0] && std::strcmp(n, mesto) == 0)
             return true;
     return false;
 }
 
-void over_invarianty() {
+void over_invarianty(const Hra &hra) {
     for (int k = 0; k < pocet_zbozi; ++k)
         ASSERT_GE(hra.zbozi(k), 0) << "holding " << k;
     if (hra.mesto[0]) { // a game is in play
@@ -39,13 +39,13 @@ void over_invarianty() {
     for (int k = 0; k < 10; ++k)
         ASSERT_GE(hra.bedny_mesto[k][0], 0) << "town stock of " << k;
     if (hra.obtiznost != 0 && hra.mesto[0]) {
-        ASSERT_TRUE(ve_seznamu(hra.mesto)) << hra.mesto;
+        ASSERT_TRUE(ve_seznamu(hra, hra.mesto)) << hra.mesto;
     }
 }
 
 // Every game file the play writes loads again: a save never holds what the loader refuses.
 int ulozenych_her = 0;
-void over_ulozene_hry() {
+void over_ulozene_hry(const Hra &hra) {
     static std::filesystem::file_time_type videno[5];
     for (int s = 0; s < 5; ++s) {
         const std::string jmeno = "save" + std::to_string(s + 1) + ".dat";
@@ -80,8 +80,6 @@ TEST(NahodnaHra, MilionKlaves) {
     const auto seminko = static_cast<std::uint32_t>(
         std::getenv("VORAK_SEMINKO") ? std::atol(std::getenv("VORAK_SEMINKO")) : 20261222);
     NahodnaPlatforma p(seminko, klaves);
-    nastav_nahodu(nullptr);
-    zasej_nahodu(1738);
     static NahodnaPlatforma *platforma;
     static std::uintptr_t zaklad;
     static int nejvic_plaveb;
@@ -89,11 +87,11 @@ TEST(NahodnaHra, MilionKlaves) {
     platforma = &p;
     zaklad = 0;
     ulozenych_her = 0;
-    VysledekHry v = hraj_nahodne(p, [] {
-        over_invarianty();
-        over_ulozene_hry();
-        if (hra.pocet_plaveb > nejvic_plaveb)
-            nejvic_plaveb = hra.pocet_plaveb;
+    VysledekHry v = hraj_nahodne(p, 1738, [](Relace &r) {
+        over_invarianty(r.hra);
+        over_ulozene_hry(r.hra);
+        if (r.hra.pocet_plaveb > nejvic_plaveb)
+            nejvic_plaveb = r.hra.pocet_plaveb;
         if (zaklad == 0)
             zaklad = platforma->nejhlubsi;
         return !::testing::Test::HasFatalFailure();
@@ -130,9 +128,7 @@ TEST(NahodnaHra, OtiskSnimkuPevnehoSeminka) {
 
     NahodnaPlatforma p(1738, 60000);
     p.otiskovat = true;
-    nastav_nahodu(nullptr);
-    zasej_nahodu(42);
-    VysledekHry v = hraj_nahodne(p, nullptr);
+    VysledekHry v = hraj_nahodne(p, 42);
 
     std::filesystem::current_path(puvodni);
     std::filesystem::remove_all(adresar);

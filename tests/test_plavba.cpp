@@ -31,7 +31,7 @@ class ZapisujiciNahoda : public SkriptovanaNahoda {
     }
 };
 
-// The raw result of nahodne that makes nahodne_mezi(od, ...) give hodnota.
+// The raw result of nahodne that makes r.nahodne_mezi(od, ...) give hodnota.
 constexpr i32 z(i32 od, i32 hodnota) {
     return hodnota - od;
 }
@@ -45,13 +45,13 @@ class Plavba : public Konzolovy {
 
     void SetUp() override {
         Konzolovy::SetUp();
-        init_screen(2, 0);
-        window(1, 1, 80, 25);
-        clrscr();
+        r.init_screen(2, 0);
+        r.window(1, 1, 80, 25);
+        r.clrscr();
         nacti_mesta(seznam_mest, hra.nazvy_mest);
         hra.obtiznost = 1;
-        nastav_koeficienty(1);
-        init_pocty_vseho();
+        nastav_koeficienty(hra, 1);
+        init_pocty_vseho(hra);
         std::strcpy(hra.mesto, "Honkong");
         std::strcpy(hra.jmeno, "Wang");
     }
@@ -59,7 +59,7 @@ class Plavba : public Konzolovy {
         los.hodnoty = std::move(tahy);
         los.pozice = 0;
         los.meze.clear();
-        nastav_nahodu(&los);
+        r.nastav_nahodu(&los);
     }
     // Row y of the status panel (screen columns 51..78, row 6 + y).
     std::string panel(int y) const { return usek(51, 6 + y, 28); }
@@ -83,11 +83,11 @@ class Ucty : public Plavba, public ::testing::WithParamInterface<Ucet> {};
 TEST_P(Ucty, OdpocetZauctujeMesic) {
     const Ucet &u = GetParam();
     hra.obtiznost = u.obtiznost;
-    nastav_koeficienty(u.obtiznost);
+    nastav_koeficienty(hra, u.obtiznost);
     hra.hotovost() = u.hotovost, hra.konto() = u.konto, hra.dluh() = u.dluh;
     hra.zbozi(lod) = u.lodi, hra.zbozi(kapacita) = u.prazdne, hra.zbozi(opium) = u.opium;
     stiskni(klavesa::mezera);
-    ASSERT_TRUE(dobehni([] { odpocet(); }));
+    ASSERT_TRUE(dobehni([&] { odpocet(r); }));
     EXPECT_EQ(hra.naklady_za_lod, u.lod);
     EXPECT_EQ(hra.naklady_za_bedny, u.bedny);
     EXPECT_EQ(hra.mestska_dan1, u.dan);
@@ -124,8 +124,8 @@ TEST_F(Plavba, VypisMesice) {
     hra.zbozi(opium) = 7; // in crates of its own
     hra.konto() = 150;
     hra.dluh() = 1000;
-    aktualni_stav();
-    ASSERT_TRUE(dobehni([] { odpocet(); })); // no key: stops in the wait
+    aktualni_stav(r);
+    ASSERT_TRUE(dobehni([&] { odpocet(r); })); // no key: stops in the wait
     EXPECT_EQ(okno(3), "    TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:      ");
     const char *radky[] = {
         "",
@@ -153,7 +153,7 @@ TEST_F(Plavba, VypisMesice) {
     // A second month with a key: the message goes and the panel shows the figures booked
     // on top of the first month (4263$, 151$, 1050$).
     stiskni(klavesa::mezera);
-    ASSERT_TRUE(dobehni([] { odpocet(); }));
+    ASSERT_TRUE(dobehni([&] { odpocet(r); }));
     EXPECT_EQ(okno(7), "Mestska dan z aktiv: 58$" + std::string(21, ' '));
     EXPECT_EQ(usek(1, 24, 47), std::string(47, ' '));
     EXPECT_EQ(panel(2), "Hotovost:" + std::string(14, ' ') + "3535$");
@@ -163,30 +163,30 @@ TEST_F(Plavba, VypisMesice) {
 
 TEST_F(Plavba, TestikPropustiPresnouHotovost) {
     hra.hotovost() = 608; // 600$ for the ship and crates, 8$ of tax on 608$
-    EXPECT_EQ(testik(), 0);
+    EXPECT_EQ(testik(r), 0);
     EXPECT_EQ(hra.naklady_na_plavbu, 608);
     EXPECT_EQ(p.cekani, 0);
     EXPECT_EQ(usek(1, 24, 80), std::string(80, ' '));
     stiskni(klavesa::mezera);
-    ASSERT_TRUE(dobehni([] { odpocet(); }));
+    ASSERT_TRUE(dobehni([&] { odpocet(r); }));
     EXPECT_EQ(hra.hotovost(), 0);
 }
 
 TEST_F(Plavba, TestikBezUrokuAOdmitnuti) {
     // The check leaves the month's interest out of the tax base: 1924$ just covers it.
     hra.hotovost() = 1924, hra.konto() = 99950;
-    EXPECT_EQ(testik(), 0);
+    EXPECT_EQ(testik(r), 0);
     EXPECT_EQ(hra.mestska_dan1, 1324);
     EXPECT_EQ(hra.konto(), 99950);
 
     hra.hotovost() = 607, hra.konto() = 0;
-    ASSERT_TRUE(dobehni([] { testik(); }));
+    ASSERT_TRUE(dobehni([&] { testik(r); }));
     EXPECT_EQ(radek(24),
               "Bohužel nemáš dostatek peněz na cestu! Chybí Ti 1$." + std::string(29, ' '));
     EXPECT_EQ(atribut(1, 24), bila_na_zelene);
     stiskni('b');
     int vysledek = -1;
-    ASSERT_TRUE(dobehni([&] { vysledek = testik(); }));
+    ASSERT_TRUE(dobehni([&] { vysledek = testik(r); }));
     EXPECT_EQ(vysledek, 1);
     EXPECT_EQ(radek(24), std::string(80, ' '));
     EXPECT_EQ(hra.hotovost(), 607) << "nothing is charged";
@@ -200,7 +200,7 @@ TEST_F(Plavba, CileJsouPetRuznychMestKromAktualniho) {
     for (int pokus = 0; pokus < 300; ++pokus) {
         stiskni('z');
         Obrazovka o = Obrazovka::konec;
-        ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+        ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
         ASSERT_EQ(o, Obrazovka::game);
         for (int i = 0; i < 5; ++i) {
             int r = hra.pet_mest[i];
@@ -229,7 +229,7 @@ TEST_F(Plavba, LosovaniCiluAStareSloty) {
               z(1, 19)});
     stiskni('z');
     Obrazovka o = Obrazovka::konec;
-    ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(hra.pet_mest, (std::array<int, 5>{6, 2, 3, 4, 19}));
     EXPECT_EQ(los.pozice, 9u);
@@ -260,7 +260,7 @@ TEST_P(NeuplnySeznam, OdjezdNelzeAZustanesVeMeste) {
     nacti_mesta(GetParam().mesta, hra.nazvy_mest);
     std::strcpy(hra.mesto, GetParam().mesto);
     skriptuj({});
-    ASSERT_TRUE(dobehni([] { odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { odjezd(r); }));
     const std::string zprava =
         "Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!";
     EXPECT_EQ(usek(1, 24, 71), zprava);
@@ -268,14 +268,14 @@ TEST_P(NeuplnySeznam, OdjezdNelzeAZustanesVeMeste) {
 
     stiskni('n');
     Obrazovka o = Obrazovka::konec;
-    ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_EQ(usek(1, 24, 71), std::string(71, ' '));
     EXPECT_TRUE(los.meze.empty());
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key goes to the town screen";
-    ASSERT_TRUE(dobehni([&] { o = spust(o); }));
+    ASSERT_TRUE(dobehni([&] { o = spust(r, o); }));
     EXPECT_EQ(o, Obrazovka::nakup);
     EXPECT_STREQ(hra.mesto, GetParam().mesto);
 }
@@ -323,7 +323,7 @@ TEST_P(NabidkaKratkehoSeznamu, PrazdneRadkyNejsouCile) {
     for (int pokus = 0; pokus < 200; ++pokus) {
         stiskni('z');
         Obrazovka o = Obrazovka::konec;
-        ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+        ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
         ASSERT_EQ(o, Obrazovka::game);
         for (int i = 0; i < 5; ++i) {
             int r = hra.pet_mest[i];
@@ -346,9 +346,9 @@ TEST_P(NabidkaKratkehoSeznamu, PrazdneRadkyNejsouCile) {
     stiskni('5');
     stiskni(klavesa::mezera);
     stiskni(klavesa::mezera);
-    ASSERT_TRUE(dobehni([] { odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { odjezd(r); }));
     p.klavesy.clear();
-    ASSERT_TRUE(dobehni([] { game(); }));
+    ASSERT_TRUE(dobehni([&] { game(r); }));
     EXPECT_GT(std::strlen(hra.mesto), 0u);
     EXPECT_STREQ(hra.mesto, hra.nazvy_mest[hra.pet_mest[4]]);
     EXPECT_NE(panel(5).find(hra.mesto), std::string::npos) << panel(5);
@@ -367,7 +367,7 @@ TEST_F(Plavba, PetMestNaSeznamuStaci) {
     nacti_mesta("Honkong Kanton Macao Manila Batavia Malaka", hra.nazvy_mest);
     hra.mesto[0] = 0; // the unnamed rows 6..19 are the current town
     stiskni('z');
-    ASSERT_TRUE(dobehni([] { odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { odjezd(r); }));
     std::array<int, 5> cile = hra.pet_mest;
     std::sort(cile.begin(), cile.end());
     EXPECT_EQ(cile, (std::array<int, 5>{1, 2, 3, 4, 5}));
@@ -391,7 +391,7 @@ TEST_P(Popularita, Losem) {
     hra.popularita = c.popularita;
     skriptuj({z(1, c.tah)});
     los.meze.clear();
-    EXPECT_EQ(popular(), c.vysledek) << c.popularita << " " << c.tah;
+    EXPECT_EQ(popular(r), c.vysledek) << c.popularita << " " << c.tah;
     EXPECT_EQ(los.meze, std::vector<i32>{100});
 }
 
@@ -423,7 +423,7 @@ TEST_P(Nahoda, JednaUdalostSeSvouObrazovkou) {
     skriptuj(u.tahy);
     stiskni('o');
     int vysledek = -1;
-    ASSERT_TRUE(dobehni([&] { vysledek = nahoda(); }));
+    ASSERT_TRUE(dobehni([&] { vysledek = nahoda(r); }));
     EXPECT_EQ(vysledek, 1);
     EXPECT_EQ(los.meze, u.meze) << "the draws and their ranges";
     EXPECT_EQ(hra.hotovost(), u.hotovost_po);
@@ -590,7 +590,7 @@ TEST_F(Plavba, KlidnaPlavba) {
     skriptuj({z(1, 2), z(1, 3), z(1, 7)});
     std::strcpy(hra.tisk2, "stare");
     stiskni('o');
-    EXPECT_EQ(nahoda(), 0);
+    EXPECT_EQ(nahoda(r), 0);
     EXPECT_EQ(los.meze, (std::vector<i32>{10, 10, 10}));
     EXPECT_STREQ(hra.tisk2, " ");
     EXPECT_EQ(hra.hotovost(), 5000);
@@ -607,7 +607,7 @@ TEST_P(ZbraneProtiPiratum, Bitva) {
     hra.zbozi(Zbozi::zbrane) = zbrane, hra.zbozi(lod) = 1, hra.hotovost() = 100;
     skriptuj({z(1, 3), z(10, sila), 0, 0, 0});
     stiskni(klavesa::mezera);
-    ASSERT_TRUE(dobehni([] { nahoda(); }));
+    ASSERT_TRUE(dobehni([&] { nahoda(r); }));
     bool vyhral = hra.zbozi(lod) == 2;
     EXPECT_EQ(vyhral, zbrane > sila) << zbrane << " weapons, strength " << sila;
     EXPECT_EQ(vyhral, zbrane == 25 || (zbrane == 11 && sila == 10));
@@ -634,10 +634,10 @@ const std::vector<i32> do_nagasaki = [] {
 }();
 
 TEST_F(Plavba, PlavbaUkazeVypis) {
-    aktualni_stav();
+    aktualni_stav(r);
     skriptuj(do_nagasaki);
     stiskni('1');
-    ASSERT_TRUE(dobehni([] { odjezd(); })); // stops in the wait of the statement
+    ASSERT_TRUE(dobehni([&] { odjezd(r); })); // stops in the wait of the statement
     EXPECT_EQ(okno(5), "Vydej za 1 lod: 100$" + std::string(25, ' '));
     EXPECT_EQ(okno(6), "Vydej za 50 beden: 500$" + std::string(22, ' '));
     EXPECT_EQ(okno(7), "Mestska dan z aktiv: 65$" + std::string(21, ' '));
@@ -649,14 +649,14 @@ TEST_F(Plavba, PlavbaUkazeVypis) {
 // The key of the statement ("o") is consumed; the key of the event screen ("b") is the
 // first key the town screen reads.
 TEST_F(Plavba, PlavbaDoNovehoMesta) {
-    aktualni_stav();
+    aktualni_stav(r);
     skriptuj(do_nagasaki);
     hra.popularita = 40;
     stiskni('1');
     stiskni('o');
     stiskni('b');
     Obrazovka o = Obrazovka::konec;
-    ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(okno(5), "Objevil jsi ztroskotanou loď." + std::string(16, ' '));
     EXPECT_EQ(hra.pocet_plaveb, 2);
@@ -665,7 +665,7 @@ TEST_F(Plavba, PlavbaDoNovehoMesta) {
     EXPECT_EQ(tok.popik, 0);
     EXPECT_EQ(hra.hotovost(), 5335);
     EXPECT_EQ(los.pozice, 51u);
-    ASSERT_TRUE(dobehni([&] { o = spust(o); }));
+    ASSERT_TRUE(dobehni([&] { o = spust(r, o); }));
     EXPECT_EQ(o, Obrazovka::banka);
     EXPECT_STREQ(hra.mesto, "Nagasaki");
     EXPECT_EQ(panel(2), "Hotovost:" + std::string(14, ' ') + "5335$");
@@ -679,13 +679,13 @@ TEST_F(Plavba, MaloPenezZustanesVeMeste) {
     stiskni('3');
     stiskni('b');
     Obrazovka o = Obrazovka::konec;
-    ASSERT_TRUE(dobehni([&] { o = odjezd(); }));
+    ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(hra.pocet_plaveb, 1);
     EXPECT_EQ(hra.hotovost(), 100);
-    ASSERT_TRUE(dobehni([&] { o = spust(o); }));
+    ASSERT_TRUE(dobehni([&] { o = spust(r, o); }));
     EXPECT_EQ(o, Obrazovka::banka);
     EXPECT_STREQ(hra.mesto, "Honkong");
 }
@@ -699,9 +699,9 @@ class KlidneMore : public ZdrojNahody {
 
 TEST_F(Plavba, KalendarPoDvanactiPlavbach) {
     KlidneMore more;
-    nastav_nahodu(&more);
+    r.nastav_nahodu(&more);
     hra.hotovost() = 100000;
-    aktualni_stav();
+    aktualni_stav(r);
     for (int plavba = 0; plavba < 12; ++plavba) {
         stiskni(klavesa::enter); // the first destination
         stiskni(klavesa::mezera);
@@ -713,7 +713,7 @@ TEST_F(Plavba, KalendarPoDvanactiPlavbach) {
     ASSERT_TRUE(dobehni([&] {
         for (;;) {
             odjezdu += o == Obrazovka::odjezd;
-            o = spust(o);
+            o = spust(r, o);
         }
     }));
     EXPECT_EQ(odjezdu, 12);

@@ -255,19 +255,19 @@ class TerminalyHry : public Konzolovy {
     Konzole menu, po_sipce, zprava; // zprava: a message in white (a bright colour) after it
     void SetUp() override {
         Konzolovy::SetUp();
-        dobehni([] {
-            start_programu();
-            hlavni_menu();
+        dobehni([&] {
+            start_programu(r);
+            hlavni_menu(r);
         });
         menu = kon;
         Konzolovy::SetUp();
         stiskni(sipka::dolu);
-        dobehni([] {
-            start_programu();
-            hlavni_menu();
+        dobehni([&] {
+            start_programu(r);
+            hlavni_menu(r);
         });
         po_sipce = kon;
-        hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
+        r.hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
         zprava = kon;
     }
 };

@@ -22,7 +22,7 @@ class Shell : public Konzolovy {
     }
     // Runs the whole program from its start until the scripted keys run out.
     bool hraj_az_dokud() {
-        return dobehni([this] { hraj(p); });
+        return dobehni([this] { hraj(r); });
     }
     // Row of the main window that carries the highlight bar (cyan background), or 0.
     int zvyrazneny() const {
@@ -95,16 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Shell, PohybZvyrazneniAPrechodPresOkraj,
                          ::testing::ValuesIn(pripady_pohybu), jmeno_radku<PripadPohybu>);
 
 TEST_F(Shell, SipkaVlevoJeKonec) {
-    init_screen(2, 0);
+    r.init_screen(2, 0);
     stiskni(sipka::vlevo);
     Obrazovka o{};
-    dobehni([&] { o = hlavni_menu(); });
+    dobehni([&] { o = hlavni_menu(r); });
     EXPECT_EQ(o, Obrazovka::konec);
     stiskni('k');
-    dobehni([&] { o = hlavni_menu(); });
+    dobehni([&] { o = hlavni_menu(r); });
     EXPECT_EQ(o, Obrazovka::konec);
     stiskni(sled(sipka::dolu, sipka::dolu, klavesa::enter)); // Enter on a row is its hotkey
-    dobehni([&] { o = hlavni_menu(); });
+    dobehni([&] { o = hlavni_menu(r); });
     EXPECT_EQ(o, Obrazovka::load_game);
 }
 
@@ -202,27 +202,27 @@ TEST_F(Shell, MestoPriOdmitnutemProdeji) {
     stiskni(sled('p', sipka::dolu)); // the key that dismisses the message acts on the redrawn menu
     Obrazovka o = Obrazovka::game;
     dobehni([&] {
-        o = game();
-        o = game();
+        o = game(r);
+        o = game(r);
     });
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(zvyrazneny(), 7) << "the Down arrow of the wait moved the redrawn menu";
     stiskni('P');
-    dobehni([&] { o = game(); });
+    dobehni([&] { o = game(r); });
     EXPECT_TRUE(ZacinaNa(radek(24), "Bohužel máš nízkou populari"));
     EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(tok.zadna_zmena, 1);
 }
 
 TEST_F(Shell, PanelNechavaOcasKratsihoTextu) {
-    init_screen(2, 0);
+    r.init_screen(2, 0);
     std::strcpy(hra.jmeno, "Alexandr");
     hra.obtiznost = 2;
-    tisk_aktualni_stav();
+    tisk_aktualni_stav(r);
     std::strcpy(hra.jmeno, "Bo");
     hra.obtiznost = 1;
     hra.popularita = 7;
-    tisk_aktualni_stav();
+    tisk_aktualni_stav(r);
     EXPECT_EQ(panel(15, 14), "Jméno:Boexandr");
     EXPECT_EQ(panel(16), "Obtížnost: Mala ni Pop: 7   ");
 }
@@ -249,10 +249,10 @@ class AnoNe : public Shell, public ::testing::WithParamInterface<PripadAnoNe> {}
 } // namespace
 
 TEST_P(AnoNe, Volba) {
-    init_screen(2, 0);
+    r.init_screen(2, 0);
     tok.sipka = 0;
     stiskni(GetParam().klavesy);
-    EXPECT_EQ(vyber_ano_ne(), GetParam().ano);
+    EXPECT_EQ(vyber_ano_ne(r), GetParam().ano);
     EXPECT_EQ(usek(42, 22, 3), "Ano");
     EXPECT_EQ(usek(46, 22, 2), "Ne");
 }
@@ -289,7 +289,7 @@ TEST_P(MalaVariantaMenu, Mesto) {
     tok.zadna_zmena = 1;
     stiskni(GetParam().klavesy);
     Obrazovka o{};
-    dobehni([&] { o = game(); });
+    dobehni([&] { o = game(r); });
     EXPECT_EQ(o, GetParam().dalsi);
     EXPECT_STREQ(hra.mesto1, "Honkong") << "the town screen keeps its copy of the name";
 }
@@ -319,16 +319,16 @@ TEST_F(Shell, NapovedaAKlavesaProMenu) {
 }
 
 TEST_F(Shell, DruhaStrankaLegendyAInfo) {
-    init_screen(2, 0);
+    r.init_screen(2, 0);
     stiskni('x');
-    dobehni([] { legenda(); });
+    dobehni([&] { legenda(r); });
     EXPECT_EQ(okno(3), "Konzervy, Zbraně, Porcelán, Vodka, Hedvábí,  ");
     EXPECT_EQ(radek(24), "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! " +
                              std::string(17, ' '))
         << "the second prompt covers the first";
     stiskni('q');
     Obrazovka o{};
-    dobehni([&] { o = info_o_hre(); });
+    dobehni([&] { o = info_o_hre(r); });
     EXPECT_EQ(o, Obrazovka::hlavni_menu);
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key that leaves the page is the main menu's";
     EXPECT_TRUE(ZacinaNa(okno(3), "Program: Textova hra VORAK"));

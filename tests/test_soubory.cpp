@@ -65,7 +65,7 @@ struct Beh {
 std::function<std::string()> vystup_potomka;
 
 // Runs f in a forked child; a child that hangs is ended by an alarm instead of the test run.
-Beh v_potomkovi(const std::function<void()> &f) {
+Beh v_potomkovi(const Konzole &kon, const std::function<void()> &f) {
     int t[2];
     if (pipe(t) != 0)
         return {};
@@ -170,7 +170,8 @@ class Soubory : public Konzolovy {
     void SetUp() override {
         Konzolovy::SetUp();
         nastav_platformu(&q);
-        init_screen(2, 0);
+        r.nastav_platformu(&q);
+        r.init_screen(2, 0);
         puvodni = fs::current_path();
         char vzor[] = "/tmp/vorak_soubory.XXXXXX";
         ASSERT_NE(mkdtemp(vzor), nullptr);
@@ -207,9 +208,9 @@ class Soubory : public Konzolovy {
         q.klavesy.push_back(klavesa::mezera);
         static std::string ukazano;
         ukazano.clear();
-        q.pri_pauze = [] { ukazano = kon.radek(24); };
+        q.pri_pauze = [this] { ukazano = kon.radek(24); };
         bool zapsan = true;
-        dobehni([&] { zapsan = zapis_do_tabulky(); });
+        dobehni([&] { zapsan = zapis_do_tabulky(r); });
         return {zapsan, ukazano};
     }
     // A game in play: the state of the fixture save file.
@@ -278,7 +279,7 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
     q.ulozeni_selze = r.ulozeni_selze;
     klavesy_ulozeni('1', "Nova hra s nazvem dlouhym");
 
-    Beh b = v_potomkovi([&] {
+    Beh b = v_potomkovi(kon, [&] {
         nastav_selhani(r.selhani);
         if (r.signal) {
             std::signal(r.signal, SIG_DFL);
@@ -293,7 +294,7 @@ TEST_P(ZapisUlozeni, SouboryPoBajtechAZprava) {
             limit_velikosti(r.limit);
         if (r.necitelny)
             bez_privilegii();
-        save_game();
+        save_game(this->r);
     });
     if (r.necitelny) {
         // A slot's file keeps its bits whatever happened: undo never replaced it by a copy.
@@ -556,7 +557,7 @@ class DveHry : public Soubory {
             q.klavesy.push_back(SkriptovanaPlatforma::pauza);
             klavesy_ulozeni(pozice, jmeno);
             q.pri_pauze = [&b] { b.cekej(); };
-            save_game();
+            save_game(r);
         });
     }
     std::string hra_hrace(const std::string &jmeno) {
@@ -623,12 +624,12 @@ TEST_F(DveHry, KonciZarovenObaVTabulce) {
         vytvor("tabulka.dat", pet_zaznamu);
         Bariera b;
         auto konci = [&](const char *jmeno, i32 prachy) {
-            return spust([=, &b] {
+            return spust([=, this, &b] {
                 std::strcpy(hra.jmeno, jmeno);
                 hra.hotovost() = prachy;
                 hra.obtiznost = 3;
                 b.cekej();
-                zapis_do_tabulky();
+                zapis_do_tabulky(r);
             });
         };
         pid_t a = konci("Hrac A", 100), c = konci("Hrac B", 200);
@@ -706,9 +707,9 @@ TEST_F(Soubory, ZamekNelzeVytvorit) {
                              fs::perms::others_read | fs::perms::others_exec);
     hra_v_behu();
     klavesy_ulozeni('1', "Nova");
-    Beh b = v_potomkovi([] {
+    Beh b = v_potomkovi(kon, [&] {
         bez_privilegii();
-        save_game();
+        save_game(r);
     });
     fs::permissions(".", fs::perms::all);
     ASSERT_TRUE(b.skoncil_sam());
@@ -725,9 +726,9 @@ TEST_F(Soubory, ZamekPoJinemUzivateli) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     hra_v_behu();
     klavesy_ulozeni('1', "Nova");
-    Beh b = v_potomkovi([] {
+    Beh b = v_potomkovi(kon, [&] {
         bez_privilegii();
-        save_game();
+        save_game(r);
     });
     ASSERT_TRUE(b.skoncil_sam());
     EXPECT_EQ(b.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
@@ -777,10 +778,10 @@ TEST_F(Soubory, ZamekJenObycejnySoubor) {
         q.klavesy.clear();
         klavesy_ulozeni('1', "Nova");
         const auto zacatek = std::chrono::steady_clock::now();
-        Beh b = v_potomkovi([&] {
+        Beh b = v_potomkovi(kon, [&] {
             if (pr.bez_roota)
                 bez_privilegii();
-            save_game();
+            save_game(r);
         });
         EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(2));
         ASSERT_TRUE(b.skoncil_sam()) << b.stav;
@@ -801,9 +802,9 @@ TEST_F(Soubory, ZamekJenObycejnySoubor) {
     kon = Konzole{};
     q.klavesy.clear();
     klavesy_ulozeni('2', "Jiny");
-    Beh b = v_potomkovi([] {
+    Beh b = v_potomkovi(kon, [&] {
         bez_privilegii();
-        save_game();
+        save_game(r);
     });
     EXPECT_EQ(b.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
     EXPECT_EQ(soubor("save2.dat"), predloha("save_znama.dat"));
@@ -990,7 +991,7 @@ TEST_F(Soubory, TabulkaPriSelhaniZustane) {
         hra.hotovost() = r.prachy;
         q.ulozeni = 0;
         q.ulozeni_selze = r.ulozeni_selze;
-        Beh b = v_potomkovi([&] {
+        Beh b = v_potomkovi(kon, [&] {
             nastav_selhani(r.selhani);
             if (r.limit)
                 limit_velikosti(r.limit);
@@ -1022,20 +1023,20 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
         const char *zprava;  // the file message; nullptr: none
         bool zustava = true; // the thing in the file's place is still there afterwards
     };
-    auto nacteni_mest = [] {
+    auto nacteni_mest = [this] {
         adresar_programu = VORAK_ZDROJE "/data"; // the list beside the program is not taken
-        gotoxy(1, 3);
-        init_menu();
-        vystup_potomka = [] { return std::string(hra.nazvy_mest[0]); };
+        r.gotoxy(1, 3);
+        init_menu(r);
+        vystup_potomka = [this] { return std::string(hra.nazvy_mest[0]); };
     };
     auto ulozeni = [this] {
         hra_v_behu();
         klavesy_ulozeni('1', "Nova");
-        save_game();
+        save_game(r);
     };
     auto nahrani = [this] {
         q.klavesy = {'1', klavesa::enter};
-        load_game();
+        load_game(r);
     };
     const char *const nezdar_ulozeni =
         "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!";
@@ -1061,12 +1062,12 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
         // The slot's old game is only replaced, never read from: the save goes through.
         {"save1 FIFO pri ulozeni", "save1.dat", fifo, ulozeni,
          "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!", nullptr, false},
-        {"tabulka FIFO pri zobrazeni", "tabulka.dat", fifo, [] { cist_tabulka(); },
+        {"tabulka FIFO pri zobrazeni", "tabulka.dat", fifo, [this] { cist_tabulka(r); },
          "Pro pokračování stiskni klávesu SPACE!", "Soubor tabulka.dat nešel otevřít!"},
         {"tabulka FIFO pri zapisu", "tabulka.dat", fifo,
-         [] {
+         [this] {
              hra.hotovost() = 1000;
-             zapis_do_tabulky();
+             zapis_do_tabulky(r);
          },
          nezdar_tabulky, "Soubor tabulka.dat nešel otevřít!"},
     };
@@ -1089,7 +1090,7 @@ TEST_F(Soubory, FifoNeboAdresarMistoSouboru) {
             vytvor(pr.soubor, pr.co == necitelny ? "" : "Honkong Kalkata\n");
         if (pr.co == necitelny)
             fs::permissions(pr.soubor, fs::perms::none);
-        Beh b = v_potomkovi([&] {
+        Beh b = v_potomkovi(kon, [&] {
             if (pr.co == necitelny)
                 bez_privilegii();
             if (pr.co == chyba_cteni)
@@ -1138,11 +1139,11 @@ TEST_F(Soubory, UlozeniPresVlastniPoziciSModem000) {
     q.klavesy.push_back(klavesa::mezera);
     q.klavesy.push_back('1');
     q.klavesy.push_back(klavesa::enter);
-    Beh b = v_potomkovi([] {
+    Beh b = v_potomkovi(kon, [&] {
         bez_privilegii();
-        save_game();
+        save_game(r);
         kon = Konzole{};
-        load_game();
+        load_game(r);
     });
     ASSERT_TRUE(b.skoncil_sam()) << b.stav;
     EXPECT_EQ(b.radek24,

@@ -42,8 +42,8 @@ TEST_P(NovaHraNaKazdeObtiznosti, Koeficienty) {
     hra.pocet_plaveb = 40;
     hra.bedny_mesto[2][0] = 123;
     hra.pet_mest = {4, 5, 6, 7, 8};
-    nastav_koeficienty(t.obtiznost);
-    init_pocty_vseho();
+    nastav_koeficienty(hra, t.obtiznost);
+    init_pocty_vseho(hra);
     EXPECT_EQ(hra.koef_naklady_za_lod, t.lod);
     EXPECT_EQ(hra.koef_naklady_za_bedny, t.bedny);
     EXPECT_EQ(hra.koef_mestska_dan, t.dan);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Stav, NovaHraNaKazdeObtiznosti, ::testing::ValuesIn(pri
 
 TEST_F(Stav, NeznamaObtiznostNicNemeni) {
     hra.koef_naklady_za_lod = 9;
-    nastav_koeficienty(0);
+    nastav_koeficienty(hra, 0);
     EXPECT_EQ(hra.koef_naklady_za_lod, 9) << "an unknown difficulty changes nothing";
 }
 
@@ -148,8 +148,8 @@ TEST_F(Stav, PoskozenySeznamMestSeHlasi) {
         std::fclose(f);
     }
     adresar_programu = VORAK_ZDROJE "/data"; // not looked at: the file here is found
-    gotoxy(1, 3);
-    init_menu();
+    r.gotoxy(1, 3);
+    init_menu(r);
     EXPECT_EQ(usek(1, 4, 30), "Soubor města.dat je poškozený!");
     for (const auto &n : hra.nazvy_mest)
         EXPECT_STREQ(n, "");
@@ -166,14 +166,14 @@ TEST_F(Stav, ChybejiciSeznamMest) {
     ASSERT_NE(getcwd(puvodni, sizeof puvodni), nullptr);
     ASSERT_EQ(chdir(adresar), 0);
     adresar_programu.clear();
-    gotoxy(1, 3);
-    init_menu();
+    r.gotoxy(1, 3);
+    init_menu(r);
     EXPECT_EQ(usek(1, 4, 31), "Soubor města.dat nešel otevřít!");
     EXPECT_STREQ(hra.nazvy_mest[0], "");
 
     // The program's own directory is the second place to look.
     adresar_programu = VORAK_ZDROJE "/data";
-    init_menu();
+    init_menu(r);
     EXPECT_STREQ(hra.nazvy_mest[0], "Honkong");
     std::string vse;
     for (int i = 0; i < 20; ++i) {
@@ -208,7 +208,7 @@ class Kalendar : public Stav, public ::testing::WithParamInterface<PripadKalenda
 TEST_P(Kalendar, MesicARok) {
     const PripadKalendare &c = GetParam();
     hra.pocet_plaveb = c.plavby;
-    vypocti_mesic();
+    vypocti_mesic(hra);
     EXPECT_EQ(cp852::do_utf8(hra.mesic), c.mesic) << c.plavby;
     EXPECT_EQ(hra.rok, c.rok) << c.plavby;
 }
@@ -219,6 +219,6 @@ INSTANTIATE_TEST_SUITE_P(Stav, Kalendar, ::testing::ValuesIn(pripady_kalendare),
 TEST_F(Stav, KalendarBezPlaveb) {
     std::strcpy(hra.mesic, "Únor"_k);
     hra.pocet_plaveb = 0;
-    vypocti_mesic();
+    vypocti_mesic(hra);
     EXPECT_EQ(cp852::do_utf8(hra.mesic), "Únor") << "m of 0 keeps the month";
 }

@@ -11,9 +11,9 @@ class Toolkit : public Konzolovy {
   protected:
     void SetUp() override {
         Konzolovy::SetUp();
-        init_screen(2, 0);
-        window(1, 1, 80, 25);
-        clrscr();
+        r.init_screen(2, 0);
+        r.window(1, 1, 80, 25);
+        r.clrscr();
     }
     int aktualni() const { return kon.atribut; }
 };
@@ -81,10 +81,10 @@ class CentrovaniObaPravidla : public Toolkit,
 
 TEST_P(CentrovaniObaPravidla, VOkne) {
     const PripadCentrovani &p = GetParam();
-    init_screen(2, 0);
-    window(3, 7, 47, 22);
-    clrscr();
-    centr_text(46, 1, p.text);
+    r.init_screen(2, 0);
+    r.window(3, 7, 47, 22);
+    r.clrscr();
+    r.centr_text(46, 1, p.text);
     EXPECT_EQ(usek(p.sloupec, 7, static_cast<int>(std::string(p.text).size())), p.text);
     EXPECT_EQ(usek(p.sloupec - 1, 7, 1), " ");
 }
@@ -94,90 +94,90 @@ INSTANTIATE_TEST_SUITE_P(Toolkit, CentrovaniObaPravidla, ::testing::ValuesIn(pri
 
 TEST_F(Toolkit, CentrovaniVRamecku) {
     // The frame rule rounds half the length down: 14 and 17 bytes.
-    window(1, 1, 80, 25);
-    centr_text_ramecek(6, 50, 30, "Aktualni stav:");
+    r.window(1, 1, 80, 25);
+    r.centr_text_ramecek(6, 50, 30, "Aktualni stav:");
     EXPECT_EQ(usek(58, 6, 14), "Aktualni stav:");
-    centr_text_ramecek(2, 2, 78, "TEXTOVÁ HRA VORAK"_k);
+    r.centr_text_ramecek(2, 2, 78, "TEXTOVÁ HRA VORAK"_k);
     EXPECT_EQ(usek(33, 2, 17), "TEXTOVÁ HRA VORAK");
-    centr_text_ramecek(10, 1, 10, "ABC"); // odd length: 1 + 5 - 1 = 5
+    r.centr_text_ramecek(10, 1, 10, "ABC"); // odd length: 1 + 5 - 1 = 5
     EXPECT_EQ(usek(5, 10, 3), "ABC");
 }
 
 TEST_F(Toolkit, TextMimoOknoPiseNaKurzor) {
-    window(3, 7, 47, 22);
-    gotoxy(5, 2);
-    centr_text(4, 1, "DLOUHY TEXT"); // column 2 - 6 < 1: the cursor stays at (5,2)
+    r.window(3, 7, 47, 22);
+    r.gotoxy(5, 2);
+    r.centr_text(4, 1, "DLOUHY TEXT"); // column 2 - 6 < 1: the cursor stays at (5,2)
     EXPECT_EQ(usek(7, 8, 11), "DLOUHY TEXT");
-    window(0, 1, 10, 10); // does not fit: ignored
+    r.window(0, 1, 10, 10); // does not fit: ignored
     EXPECT_EQ(kon.okno_l, 3);
-    gotoxy(46, 1); // outside the 45-column window: nothing
-    EXPECT_EQ(wherex(), 16);
+    r.gotoxy(46, 1); // outside the 45-column window: nothing
+    EXPECT_EQ(r.wherex(), 16);
 }
 
 TEST_F(Toolkit, ZalamovaniAPresneVyplneni) {
-    window(1, 24, 80, 24);
+    r.window(1, 24, 80, 24);
     std::string osmdesat(80, 'x');
-    cputs(osmdesat.c_str());
+    r.cputs(osmdesat.c_str());
     EXPECT_EQ(radek(24), osmdesat) << "a text ending in the last column neither wraps nor scrolls";
     // In a 45-column window a longer text wraps to the next row of the window.
-    window(3, 7, 47, 22);
-    clrscr();
-    gotoxy(1, 5);
-    cputs("Přepadli Tě piráti, ale Ty máš více zbraní   a ubránil ses."_k);
+    r.window(3, 7, 47, 22);
+    r.clrscr();
+    r.gotoxy(1, 5);
+    r.cputs("Přepadli Tě piráti, ale Ty máš více zbraní   a ubránil ses."_k);
     EXPECT_EQ(okno(5), "Přepadli Tě piráti, ale Ty máš více zbraní   ");
     EXPECT_EQ(okno(6).substr(0, 15), "a ubránil ses.");
     // Passing the bottom scrolls the window, and only the window.
     kon.bunky[0][0].znak = 'Q';
-    gotoxy(1, 16);
-    cputs(std::string(46, 'y').c_str());
+    r.gotoxy(1, 16);
+    r.cputs(std::string(46, 'y').c_str());
     EXPECT_EQ(okno(15), std::string(45, 'y'));
     EXPECT_EQ(okno(16).substr(0, 1), "y");
     EXPECT_EQ(usek(1, 1, 1), "Q");
 }
 
 TEST_F(Toolkit, RidiciZnakyBarevnehoVystupu) {
-    window(3, 7, 47, 22);
-    gotoxy(5, 3);
-    cputs("ab\bc\rd\ne\a");
+    r.window(3, 7, 47, 22);
+    r.gotoxy(5, 3);
+    r.cputs("ab\bc\rd\ne\a");
     EXPECT_EQ(okno(3).substr(0, 7), "d   ac ");
     EXPECT_EQ(usek(4, 10, 1), "e"); // column of "d" + 1, one row down
     EXPECT_EQ(kon.tony, 1);
-    gotoxy(1, 1);
-    cputs("\b\bz");
+    r.gotoxy(1, 1);
+    r.cputs("\b\bz");
     EXPECT_EQ(usek(3, 7, 1), "z") << "backspace stops at the window edge";
 }
 
 TEST_F(Toolkit, ObycejnyVystupIgnorujeOknoABarvy) {
-    window(51, 7, 78, 22);
-    init(2, 15);
-    gotoxy(27, 1);
-    tiskni("abcd\nef");
+    r.window(51, 7, 78, 22);
+    r.init(2, 15);
+    r.gotoxy(27, 1);
+    r.tiskni("abcd\nef");
     EXPECT_EQ(usek(77, 7, 4), "abcd"); // past the window's right edge, to the screen edge
     EXPECT_EQ(usek(1, 8, 2), "ef");    // a line end goes to the first column of the next row
     EXPECT_EQ(atribut(77, 7), vychozi_barvy);
-    cputs("g");
+    r.cputs("g");
     EXPECT_EQ(atribut(3, 8), 2 * 16 + 15);
-    zvonek();
+    r.zvonek();
     EXPECT_EQ(kon.zvonky, 1);
 }
 
 TEST_F(Toolkit, SmazZnakABlok) {
-    window(3, 7, 47, 22);
-    smaz_znak(10, 5, 0);
+    r.window(3, 7, 47, 22);
+    r.smaz_znak(10, 5, 0);
     EXPECT_EQ(kon.okno_l, 1);
     EXPECT_EQ(kon.okno_r, 80);
     EXPECT_EQ(kon.kx, 10);
     EXPECT_EQ(kon.ky, 5);
-    textxy(1, 3, "xxxxx");
-    textxy(1, 4, "xxxxx");
-    smaz_radku(2, 3, 3, 2);
+    r.textxy(1, 3, "xxxxx");
+    r.textxy(1, 4, "xxxxx");
+    r.smaz_radku(2, 3, 3, 2);
     EXPECT_EQ(usek(1, 3, 5), "x   x");
     EXPECT_EQ(usek(1, 4, 5), "x   x");
     EXPECT_EQ(atribut(2, 3), vychozi_barvy) << "erased cells take the console's default colours";
 }
 
 TEST_F(Toolkit, RamecekPodlePrikladu) {
-    ramecek(78, 3, 2, 1, "TEXTOVÁ HRA VORAK"_k, 2, 1, 1);
+    r.ramecek(78, 3, 2, 1, "TEXTOVÁ HRA VORAK"_k, 2, 1, 1);
     EXPECT_EQ(usek(1, 1, 4), " ╔══");
     EXPECT_EQ(usek(79, 1, 2), "╗ ");
     EXPECT_EQ(usek(2, 2, 1), "║");
@@ -189,13 +189,13 @@ TEST_F(Toolkit, RamecekPodlePrikladu) {
     EXPECT_EQ(atribut(2, 1), vychozi_barvy) << "frame characters by plain output";
     EXPECT_EQ(aktualni(), 2 * 16 + 0);
 
-    ramecek(30, 19, 50, 5, "Aktualni stav:", 2, 0, 0);
+    r.ramecek(30, 19, 50, 5, "Aktualni stav:", 2, 0, 0);
     EXPECT_EQ(usek(50, 5, 1), "╔");
     EXPECT_EQ(usek(79, 23, 1), "╝");
     EXPECT_EQ(usek(58, 6, 14), "Aktualni stav:");
     EXPECT_EQ(usek(50, 22, 1), "║");
 
-    ramecek(2, 2, 10, 15, "", 2, 0, 0); // only corners along both directions
+    r.ramecek(2, 2, 10, 15, "", 2, 0, 0); // only corners along both directions
     EXPECT_EQ(usek(10, 15, 2), "╔╗");
     EXPECT_EQ(usek(10, 16, 2), "╚╝");
 }
@@ -203,29 +203,29 @@ TEST_F(Toolkit, RamecekPodlePrikladu) {
 namespace {
 struct PripadZapisovace {
     const char *jmeno;
-    void (*volani)();
+    void (*volani)(MY &r);
     int po;
 };
 void PrintTo(const PripadZapisovace &p, std::ostream *os) {
     *os << p.jmeno;
 }
 const PripadZapisovace pripady_zapisovacu[] = {
-    {"radka", [] { radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-    {"barva_radka", [] { barva_radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-    {"centr_radka", [] { centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-    {"barva_centr_radka", [] { barva_centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
-    {"barva_centr_text", [] { barva_centr_text(46, 1, "Ab", 3, 4); }, 2 * 16},
-    {"barva_textxy", [] { barva_textxy(1, 1, "Ab", 3, 1); }, 2 * 16 + 4},
-    {"ramecek", [] { ramecek(5, 5, 1, 1, "", 7, 7, 1); }, 5 * 16 + 6},
+    {"radka", [](MY &r) { r.radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"barva_radka", [](MY &r) { r.barva_radka(1, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"centr_radka", [](MY &r) { r.centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"barva_centr_radka", [](MY &r) { r.barva_centr_radka(46, 1, "Ab", 1, "A", 3, 4); }, 2 * 16},
+    {"barva_centr_text", [](MY &r) { r.barva_centr_text(46, 1, "Ab", 3, 4); }, 2 * 16},
+    {"barva_textxy", [](MY &r) { r.barva_textxy(1, 1, "Ab", 3, 1); }, 2 * 16 + 4},
+    {"ramecek", [](MY &r) { r.ramecek(5, 5, 1, 1, "", 7, 7, 1); }, 5 * 16 + 6},
 };
 class BarvyKtereZapisovaceNechavaji : public Toolkit,
                                       public ::testing::WithParamInterface<PripadZapisovace> {};
 } // namespace
 
 TEST_P(BarvyKtereZapisovaceNechavaji, Zapisovac) {
-    init_screen(5, 6); // other screen colours: the writers still leave their fixed pair
-    init(1, 1);
-    GetParam().volani();
+    r.init_screen(5, 6); // other screen colours: the writers still leave their fixed pair
+    r.init(1, 1);
+    GetParam().volani(r);
     EXPECT_EQ(aktualni(), GetParam().po) << GetParam().jmeno;
 }
 
@@ -235,26 +235,26 @@ INSTANTIATE_TEST_SUITE_P(Toolkit, BarvyKtereZapisovaceNechavaji,
 // After the writers above in their order, textxy keeps both the current colours and the pair
 // the last coloured write remembered.
 TEST_F(Toolkit, TextxyNechavaBarvy) {
-    init_screen(5, 6);
+    r.init_screen(5, 6);
     for (const PripadZapisovace &p : pripady_zapisovacu) {
-        init(1, 1);
-        p.volani();
+        r.init(1, 1);
+        p.volani(r);
     }
-    init(1, 1);
-    textxy(1, 1, "x");
+    r.init(1, 1);
+    r.textxy(1, 1, "x");
     EXPECT_EQ(aktualni(), 1 * 16 + 1) << "textxy keeps the current colours";
     EXPECT_EQ(my.n_poz_konec, 3);
 }
 
 TEST_F(Toolkit, RadkaMenuSPismenem) {
-    window(3, 7, 47, 22);
-    init(1, 1);
-    centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 2, 4);
+    r.window(3, 7, 47, 22);
+    r.init(1, 1);
+    r.centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 2, 4);
     // 23 - 14 = column 9 of the window: screen column 11
     EXPECT_EQ(usek(11, 12, 28), "Začít novou hru ............");
     EXPECT_EQ(atribut(11, 12), 2 * 16 + 4) << "hotkey letter in red on green";
     EXPECT_EQ(atribut(12, 12), 1 * 16 + 1) << "row text in the colours current before";
-    barva_centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 3, 4);
+    r.barva_centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 3, 4);
     EXPECT_EQ(atribut(11, 12), 3 * 16 + 4);
     EXPECT_EQ(atribut(12, 12), 3 * 16 + 0);
 }
@@ -275,15 +275,15 @@ TEST(Aritmetika, EvenAFakt) {
 TEST_F(Toolkit, HodinyAHlaseni) {
     p.cas = {9, 5, 7};
     stiskni({SkriptovanaPlatforma::pauza, SkriptovanaPlatforma::pauza, 'x'});
-    cekej_na_klavesu(2, 0);
+    r.cekej_na_klavesu(2, 0);
     EXPECT_EQ(usek(54, 25, 14), "TIME:  9:05:08") << "drawn after the second passed";
     EXPECT_EQ(atribut(54, 25), 2 * 16);
     EXPECT_EQ(kon.kx, 1);
     EXPECT_EQ(kon.ky, 1);
-    EXPECT_TRUE(kbhit()) << "the key stays queued";
+    EXPECT_TRUE(r.kbhit()) << "the key stays queued";
 
-    hlaska("Dlouha zprava", 2, 15);
-    hlaska("Kratka", 2, 15);
+    r.hlaska("Dlouha zprava", 2, 15);
+    r.hlaska("Kratka", 2, 15);
     EXPECT_EQ(usek(1, 24, 13), "Kratka zprava");
     EXPECT_EQ(my.smaz_text, 6);
     EXPECT_EQ(atribut(1, 24), 2 * 16 + 15);
@@ -292,17 +292,17 @@ TEST_F(Toolkit, HodinyAHlaseni) {
 TEST_F(Toolkit, OtazkaNaKonec) {
     // Other keys ring the bell; n and Esc return.
     stiskni({'x', 'n'});
-    konec("Chces ukoncit program (y/n)? ", 2, 4);
+    r.konec("Chces ukoncit program (y/n)? ", 2, 4);
     EXPECT_EQ(kon.zvonky, 1);
     EXPECT_EQ(radek(24), std::string(80, ' '));
     stiskni(klavesa::esc);
-    konec("Chces ukoncit program (y/n)? ", 2, 4);
+    r.konec("Chces ukoncit program (y/n)? ", 2, 4);
     EXPECT_EQ(kon.zvonky, 1);
     // y: "Press any key", one more key, the credits, a key, the end.
     stiskni({'Y', 'a', 'b', 'c'});
     bool skoncil = false;
     try {
-        konec("Chces ukoncit program (y/n)? ", 2, 4);
+        r.konec("Chces ukoncit program (y/n)? ", 2, 4);
     } catch (const KonecProgramu &k) {
         skoncil = true;
         EXPECT_EQ(k.kod, 0);
@@ -315,7 +315,7 @@ TEST_F(Toolkit, OtazkaNaKonec) {
 
 TEST_F(Toolkit, PokracujAZnovu) {
     stiskni({klavesa::esc, 'n'});
-    pokracuj("Zprava", 2, 5);
+    r.pokracuj("Zprava", 2, 5);
     EXPECT_EQ(my.zmacknuto, 1);
     EXPECT_EQ(my.n_poz, 2);
     EXPECT_EQ(my.n_tex, 5);
@@ -323,35 +323,35 @@ TEST_F(Toolkit, PokracujAZnovu) {
 
     my.zmacknuto = 0;
     stiskni({klavesa::esc, 'n', 'y'});
-    EXPECT_EQ(znovu("Znovu?", 2, 4), 89);
+    EXPECT_EQ(r.znovu("Znovu?", 2, 4), 89);
     EXPECT_EQ(kon.zvonky, 1) << "the Esc is no answer";
     EXPECT_EQ(my.zmacknuto, 1);
     stiskni('N');
-    EXPECT_EQ(znovu("Znovu?", 2, 4), 78);
+    EXPECT_EQ(r.znovu("Znovu?", 2, 4), 78);
 }
 
 TEST_F(Toolkit, CiselnePole) {
     stiskni({klavesa::enter, '1', 'x', '2', klavesa::backspace});
-    dobehni([] { vloz_long(4, "", 30, 20); });
+    dobehni([&] { r.vloz_long(4, "", 30, 20); });
     EXPECT_EQ(usek(30, 20, 2), "1 ");
     EXPECT_EQ(kon.kx, 1) << "the clock of the wait put the cursor home";
     stiskni({'2', '3', '4', '5', '6', klavesa::enter});
-    smaz_znak(30, 20, 4);
-    EXPECT_EQ(vloz_long(4, "", 30, 20), 2345) << "the fifth digit is ignored";
+    r.smaz_znak(30, 20, 4);
+    EXPECT_EQ(r.vloz_long(4, "", 30, 20), 2345) << "the fifth digit is ignored";
     EXPECT_EQ(my.smaz_long, 4);
 
     stiskni({'7', '8', klavesa::backspace, klavesa::backspace, klavesa::backspace, '5',
              klavesa::enter});
-    EXPECT_EQ(vloz_long(1, "", 4, 18), 5);
+    EXPECT_EQ(r.vloz_long(1, "", 4, 18), 5);
     EXPECT_EQ(usek(4, 18, 2), "5 ");
 }
 
 TEST_F(Toolkit, EscVPoliANe) {
     stiskni({'4', klavesa::esc, 'n', '2', klavesa::enter});
-    EXPECT_EQ(vloz_long(4, "", 30, 20), 42);
+    EXPECT_EQ(r.vloz_long(4, "", 30, 20), 42);
     EXPECT_EQ(my.zmacknuto, 1);
     stiskni({'4', klavesa::esc, 'y', ' ', ' ', ' '});
-    EXPECT_FALSE(dobehni([] { vloz_long(4, "", 30, 20); })) << "y ends the program";
+    EXPECT_FALSE(dobehni([&] { r.vloz_long(4, "", 30, 20); })) << "y ends the program";
 }
 
 TEST_F(Toolkit, TextovePoleBereJenTisknutelne) {
@@ -359,7 +359,7 @@ TEST_F(Toolkit, TextovePoleBereJenTisknutelne) {
     stiskni(sipka::dolu);        // an extended key is no text
     stiskni({10, 1, 9, 'x', 0x7F}); // control codes neither
     stiskni(klavesa::enter);
-    vloz_text(21, "", 14, 13);
+    r.vloz_text(21, "", 14, 13);
     EXPECT_EQ(cp852::do_utf8(my.string), "Řekax");
     EXPECT_EQ(my.smaz_text, 5);
     EXPECT_EQ(usek(14, 13, 5), "Řekax");
@@ -387,7 +387,7 @@ class DesetinnaTecka : public Toolkit,
 
 TEST_P(DesetinnaTecka, Pole) {
     stiskni(GetParam().klavesy);
-    EXPECT_NEAR(static_cast<double>(vloz_double(3, "", 1, 1)),
+    EXPECT_NEAR(static_cast<double>(r.vloz_double(3, "", 1, 1)),
                 static_cast<double>(GetParam().vysledek), 1e-9);
 }
 
@@ -396,16 +396,16 @@ INSTANTIATE_TEST_SUITE_P(Toolkit, DesetinnaTecka, ::testing::ValuesIn(pripady_de
 
 TEST_F(Toolkit, MalaPismenaAHex) {
     stiskni({'a', 'z', 'Q', '1', klavesa::enter});
-    vloz_male(25, "", 1, 2);
+    r.vloz_male(25, "", 1, 2);
     EXPECT_STREQ(my.string, "az");
     stiskni({'f', 'G', 'A', '9', klavesa::enter});
-    vloz_hex(25, "", 1, 3);
+    r.vloz_hex(25, "", 1, 3);
     EXPECT_STREQ(my.string, "fA9");
 }
 
 TEST_F(Toolkit, LogoAKonec) {
     my = StavMY{};
-    logo(2, 0);
+    r.logo(2, 0);
     EXPECT_EQ(my.b_poz, 2);
     EXPECT_EQ(my.b_tex, 0);
     EXPECT_EQ(usek(69, 25, 11), "[ESC] Konec");
@@ -417,34 +417,36 @@ TEST_F(Toolkit, LogoAKonec) {
 // Where the focus goes: the chosen row's hotkey letter, a field's insertion point after each
 // key, the end of a message while it stands; erasing the message gives it back.
 TEST_F(Toolkit, FokusNaVybranemRadkuPoliAZprave) {
-    window(3, 7, 47, 22);
-    centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 2, 4);
+    r.window(3, 7, 47, 22);
+    r.centr_radka(46, 6, "Začít novou hru ............"_k, 1, "Z", 2, 4);
     EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{})) << "a plain row takes no focus";
-    barva_centr_radka(46, 7, "Konec"_k, 1, "K", 3, 4);
+    r.barva_centr_radka(46, 7, "Konec"_k, 1, "K", 3, 4);
     EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{22, 13}));
-    barva_radka(15, 8, "Banka", 1, "B", 3, 4);
+    r.barva_radka(15, 8, "Banka", 1, "B", 3, 4);
     EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{17, 14}));
 
-    hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
+    r.hlaska("Pro pokračování stiskni klávesu SPACE!"_k, 2, 15);
     EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{39, 24}));
-    smaz_znak(1, 24, my.smaz_text);
+    r.smaz_znak(1, 24, my.smaz_text);
     EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{17, 14}));
 
     // the field's focus as each key is waited for
     std::vector<Konzole::Misto> fokusy;
     struct Sledujici : SkriptovanaPlatforma {
         std::vector<Konzole::Misto> *fokusy;
+        const Konzole *kon;
         int getch() override {
-            fokusy->push_back(kon.kde_fokus());
+            fokusy->push_back(kon->kde_fokus());
             return SkriptovanaPlatforma::getch();
         }
     } s;
     s.fokusy = &fokusy;
+    s.kon = &kon;
     s.klavesy = {'1', '2', klavesa::backspace, klavesa::esc, 'n', klavesa::enter};
-    nastav_platformu(&s);
-    EXPECT_EQ(vloz_long(4, "", 30, 20), 1);
+    r.nastav_platformu(&s);
+    EXPECT_EQ(r.vloz_long(4, "", 30, 20), 1);
     const std::vector<Konzole::Misto> cekane = {{30, 20}, {31, 20}, {32, 20}, {31, 20},
                                                 {30, 24}, {31, 20}};
     EXPECT_EQ(fokusy, cekane) << "the quit prompt holds it at its end while it asks";
-    nastav_platformu(&p);
+    r.nastav_platformu(&p);
 }

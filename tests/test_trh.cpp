@@ -68,9 +68,11 @@ TEST(Losovani, CenaZLosovaniOdNejnizsiPoNejvyssi) {
     EXPECT_FALSE(cena_z_losovani(10, 100));
     EXPECT_FALSE(cena_z_losovani(-1, 100));
     // And every price the generator draws passes.
-    zasej_nahodu(7);
+    Hra hra;
+    Generator kostky;
+    kostky.zasej(7);
     for (int tah = 0; tah < 2000; ++tah) {
-        nove_hodnoty();
+        nove_hodnoty(hra, kostky);
         for (int k = 0; k < 10; ++k)
             ASSERT_TRUE(cena_z_losovani(k, hra.bedny_mesto[k][1]))
                 << k << ": " << hra.bedny_mesto[k][1];
@@ -82,8 +84,8 @@ class Trh : public Konzolovy {
     void SetUp() override {
         Konzolovy::SetUp();
         p.klavesy.clear();
-        init_screen(2, 0);
-        init_pocty_vseho();
+        r.init_screen(2, 0);
+        init_pocty_vseho(hra);
         std::strcpy(hra.mesto, "Kanton");
         tok.poprve = 0;
         const i32 trh[10][2] = {{200, 50},  {100, 200}, {30, 600},  {5, 1500},    {80, 25},
@@ -97,13 +99,13 @@ class Trh : public Konzolovy {
     // Runs the trade dialogue for item k: the amount, Enter, then the answer if any.
     void obchod(int prodej, int k, const std::string &kolik, int odpoved) {
         hra.prodej = prodej;
-        hra.akt_zbozi = k;
-        init_hlavni_okno();
+        tok.akt_zbozi = k;
+        init_hlavni_okno(r);
         pis(kolik);
         stiskni(klavesa::enter);
         if (odpoved)
             stiskni(odpoved);
-        dobehni([] { vlastni_nakup(); });
+        dobehni([&] { vlastni_nakup(r); });
     }
 };
 
@@ -124,8 +126,8 @@ TEST_F(Trh, LosovaniPoradiATabulky) {
                         return horni ? n - 1 : 0;
                     }
                 };
-                nastav_nahodu(&l);
-                nove_hodnoty();
+                r.nastav_nahodu(&l);
+                nove_hodnoty(hra, *r.nahoda);
                 ASSERT_EQ(l.n.size(), 40u);
                 for (int k = 0; k < 10; ++k) {
                     SCOPED_TRACE(testing::Message() << "k=" << k << " u=" << u << " b=" << b);
@@ -148,8 +150,8 @@ TEST_F(Trh, LosovaniPoPolozkach) {
     for (int k = 2; k < 9; ++k)
         z.hodnoty.insert(z.hodnoty.end(), {0, 0, 0, 0});
     z.hodnoty.insert(z.hodnoty.end(), {90, 80, 133, 0});
-    nastav_nahodu(&z);
-    nove_hodnoty();
+    r.nastav_nahodu(&z);
+    nove_hodnoty(hra, *r.nahoda);
     EXPECT_EQ(z.pozice, z.hodnoty.size());
     EXPECT_EQ(hra.bedny_mesto[0][0], 441);
     EXPECT_EQ(hra.bedny_mesto[0][1], 30);
@@ -162,11 +164,11 @@ TEST_F(Trh, LosovaniPoPolozkach) {
 TEST_F(Trh, LosovaniSanceUrovniAPasem) {
     // Scripted over all 100 values of each draw: the odds are exact.
     std::array<int, 3> urovne{}, pasma{};
-    for (int r = 0; r < 100; ++r) {
+    for (int v = 0; v < 100; ++v) {
         Losovani l;
-        l.f = [&](int i, i32) { return i % 4 < 2 ? r : 0; };
-        nastav_nahodu(&l);
-        nove_hodnoty();
+        l.f = [&](int i, i32) { return i % 4 < 2 ? v : 0; };
+        r.nastav_nahodu(&l);
+        nove_hodnoty(hra, *r.nahoda);
         for (int u = 0; u < 3; ++u)
             urovne[u] += hra.bedny_mesto[0][1] == ceny[0][u].od;
         for (int b = 0; b < 3; ++b)
@@ -182,8 +184,8 @@ TEST_F(Trh, LosovaniNahodneRozsahy) {
     std::array<int, 3> urovne{};
     int kolikrat = 0;
     for (std::uint32_t seminko = 1; seminko <= 3000; ++seminko) {
-        zasej_nahodu(seminko);
-        nove_hodnoty();
+        r.zasej_nahodu(seminko);
+        nove_hodnoty(hra, *r.nahoda);
         for (int k = 0; k < 10; ++k) {
             i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
             ASSERT_EQ(hra.cena[k], P);
@@ -231,8 +233,10 @@ void PrintTo(const Pripad &c, std::ostream *os) {
     *os << c.nazev;
 }
 
-auto &st = hra.stav;
-auto &bm = hra.bedny_mesto;
+// The cases prepare a copy of the game under test, which then takes it over (priprav()).
+Hra pripravovana;
+auto &st = pripravovana.stav;
+auto &bm = pripravovana.bedny_mesto;
 const Pripad pripady_mnozstvi[] = {
     {"presne zasoba", 0, 0, "40", [] { bm[0][0] = 40; }, true, "", 0},
     {"zasoba + 1", 0, 0, "41", [] { bm[0][0] = 40; }, false,
@@ -276,7 +280,9 @@ class KontrolyMnozstvi : public Trh, public ::testing::WithParamInterface<Pripad
 TEST_P(KontrolyMnozstvi, Obchod) {
     const Pripad &c = GetParam();
     SCOPED_TRACE(c.nazev);
+    pripravovana = hra;
     c.priprav();
+    hra = pripravovana;
     const auto pred = hra.stav;
     obchod(c.prodej, c.k, c.kolik, c.projde ? 'A' : 0);
     EXPECT_EQ(hlaseni(), c.hlaseni);
@@ -295,14 +301,14 @@ INSTANTIATE_TEST_SUITE_P(Trh, KontrolyMnozstvi, ::testing::ValuesIn(pripady_mnoz
 
 TEST_F(Trh, OdmitnutiPakNoveMnozstvi) {
     hra.prodej = 0;
-    hra.akt_zbozi = 4;
-    init_hlavni_okno();
+    tok.akt_zbozi = 4;
+    init_hlavni_okno(r);
     pis("51");
     stiskni(klavesa::enter);
     pis("50");
     stiskni(klavesa::enter);
     stiskni('N');
-    dobehni([] { vlastni_nakup(); });
+    dobehni([&] { vlastni_nakup(r); });
     EXPECT_EQ(okno(14), rada({{1, "Kolik chceš koupit beden? [50  ]"}}));
     EXPECT_EQ(okno(15), rada({{1, "Chystáš se koupit 50 beden za 1250$"}}));
     EXPECT_EQ(hlaseni(), ""); // erased on the key that began the new amount
@@ -338,10 +344,12 @@ class ZauctovaniNakupuAProdeje : public Trh,
 TEST_P(ZauctovaniNakupuAProdeje, Koupeni) {
     const PripadZauctovani &c = GetParam();
     SCOPED_TRACE(testing::Message() << "prodej=" << c.prodej << " k=" << c.k);
+    pripravovana = hra;
     c.priprav();
+    hra = pripravovana;
     hra.prodej = c.prodej;
-    hra.akt_zbozi = c.k;
-    koupeni(c.n);
+    tok.akt_zbozi = c.k;
+    koupeni(r, c.n);
     EXPECT_EQ(hra.hotovost(), c.hotovost);
     EXPECT_EQ(hra.zbozi(kapacita), c.prazdne);
     EXPECT_EQ(hra.zbozi(c.k), c.drzeno);
@@ -373,9 +381,9 @@ TEST_P(DanZProdeje, Koupeni) {
     hra.hotovost() = 100000;
     hra.bedny_mesto[0][1] = c.zisk;
     hra.prodej = 1;
-    hra.akt_zbozi = 0;
-    koupeni(1);
-    EXPECT_EQ(hra.dan, c.dan);
+    tok.akt_zbozi = 0;
+    const Zauctovani z = koupeni(r, 1);
+    EXPECT_EQ(z.dan, c.dan);
     EXPECT_EQ(hra.hotovost(), 100000 + c.zisk - c.dan);
 }
 
@@ -405,9 +413,9 @@ TEST_P(PopularitaZaProdej, Koupeni) {
     std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
     hra.bedny_mesto[0][1] = c.zisk;
     hra.prodej = 1;
-    hra.akt_zbozi = 0;
-    koupeni(1);
-    EXPECT_EQ(hra.aktivapasiva_pred, 10000);
+    tok.akt_zbozi = 0;
+    const Zauctovani z = koupeni(r, 1);
+    EXPECT_EQ(z.aktivapasiva_pred, 10000);
     EXPECT_EQ(hra.hotovost() - 10000, c.cisty_zisk);
     EXPECT_EQ(hra.popularita, 100 - c.ztrata);
 }
@@ -441,8 +449,8 @@ TEST_P(PopularitaPriMalemNeboZapornemMajetku, Koupeni) {
     std::memset(hra.bedny_mesto, 0, sizeof hra.bedny_mesto);
     hra.bedny_mesto[0][1] = c.zisk;
     hra.prodej = 1;
-    hra.akt_zbozi = 0;
-    koupeni(1);
+    tok.akt_zbozi = 0;
+    koupeni(r, 1);
     EXPECT_EQ(hra.popularita, 100 - c.ztrata);
 }
 
@@ -454,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Trh, PopularitaPriMalemNeboZapornemMajetku,
 
 TEST_F(Trh, NakupSeznam) {
     Obrazovka o = Obrazovka::hlavni_menu;
-    dobehni([&] { o = nakup(); });
+    dobehni([&] { o = nakup(r); });
     EXPECT_EQ(okno(1), rada({{15, "Trh města Kanton"}}));
     EXPECT_EQ(okno(2), rada({{18, "N A K U P"}}));
     EXPECT_EQ(okno(3), rada({{3, "ZA KOLIK A JAKE ZBOZI ZDE MUZES KOUPIT:"}}));
@@ -477,13 +485,13 @@ TEST_F(Trh, NakupSeznam) {
     EXPECT_EQ(atribut(12, 15), 2 * 16 + 0);
     EXPECT_EQ(atribut(3, 17), 2 * 16 + 4); // info lines red on green
     EXPECT_EQ(hra.prodej, 0);
-    EXPECT_EQ(hra.ceny[9].klavesa, std::string("9"));
-    EXPECT_EQ(hra.ceny[10].klavesa, std::string("Z"));
+    EXPECT_EQ(tok.ceny[9].klavesa, std::string("9"));
+    EXPECT_EQ(tok.ceny[10].klavesa, std::string("Z"));
 }
 
 TEST_F(Trh, ProdejSeznam) {
     hra.bedny_mesto[9][1] = 20000;
-    dobehni([&] { prodej_zbozi(); });
+    dobehni([&] { prodej_zbozi(r); });
     EXPECT_EQ(okno(2), rada({{17, "P R O D E J"}}));
     EXPECT_EQ(okno(3), rada({{3, "ZA KOLIK A JAKE ZBOZI ZDE MUZES PRODAT:"}}));
     EXPECT_EQ(okno(6), rada({{3, "2) Hedvabí:    600$"}, {24, "7) Kaviár:     900$"}}));
@@ -526,13 +534,13 @@ TEST_P(InfoRadky, Nakup) {
     const PripadInfa &c = GetParam();
     SCOPED_TRACE(c.r12);
     hra.prodej = c.prodej;
-    hra.akt_zbozi = 3;
+    tok.akt_zbozi = 3;
     hra.hotovost() = c.hotovost;
     hra.zbozi(opium) = c.drzeno;
     hra.bedny_mesto[3][0] = c.zasoba;
     hra.bedny_mesto[3][1] = c.cena;
-    init_hlavni_okno();
-    info_nakup();
+    init_hlavni_okno(r);
+    info_nakup(r);
     EXPECT_EQ(okno(11), rada({{1, c.r11}}));
     EXPECT_EQ(okno(12), rada({{1, c.r12}}));
     EXPECT_EQ(okno(13), rada({{1, c.r13 ? c.r13 : "Až zboží prodáš, musíš zaplatit '25%' daň."}}));
@@ -587,10 +595,10 @@ TEST_P(Kurzor, Nakup) {
     const PripadKurzoru &c = GetParam();
     SCOPED_TRACE(c.nazev);
     stiskni(c.klavesy);
-    dobehni([] { nakup(); });
+    dobehni([&] { nakup(r); });
     EXPECT_EQ(tok.cislo_radku, c.radek);
     EXPECT_EQ(tok.cislo_sloupce, c.sloupec);
-    EXPECT_EQ(hra.akt_zbozi, c.zbozi);
+    EXPECT_EQ(tok.akt_zbozi, c.zbozi);
     // Exactly the reached row is highlighted; the text cell after the hotkey tells.
     for (int k = 0; k < 11; ++k) {
         int x = k == 10 ? 12 : k < 5 ? 6 : 27, y = k == 10 ? 15 : 10 + k % 5;
@@ -626,7 +634,7 @@ class OdchodZTrhu : public Trh, public ::testing::WithParamInterface<PripadOdcho
 TEST_P(OdchodZTrhu, Prodej) {
     stiskni(GetParam().cesta);
     Obrazovka o = Obrazovka::hlavni_menu;
-    dobehni([&] { o = prodej_zbozi(); });
+    dobehni([&] { o = prodej_zbozi(r); });
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(tok.vracim_se, 0);
     EXPECT_EQ(tok.zadna_zmena, 1);
@@ -640,16 +648,16 @@ TEST_F(Trh, VolbaZbozi) {
     // Enter on an item row is its digit; a digit on the leaving row redraws only that row.
     stiskni(sipka::dolu);
     stiskni(klavesa::enter);
-    dobehni([] { nakup(); });
-    EXPECT_EQ(hra.akt_zbozi, 1);
+    dobehni([&] { nakup(r); });
+    EXPECT_EQ(tok.akt_zbozi, 1);
     EXPECT_EQ(okno(14), rada({{1, "Kolik chceš koupit beden? [    ]"}}));
     EXPECT_EQ(atribut(3, 20), 2 * 16 + 4);
 
     SetUp();
     stiskni(sipka::nahoru);
     stiskni('7');
-    dobehni([] { prodej_zbozi(); });
-    EXPECT_EQ(hra.akt_zbozi, 7);
+    dobehni([&] { prodej_zbozi(r); });
+    EXPECT_EQ(tok.akt_zbozi, 7);
     EXPECT_EQ(tok.cislo_sloupce, 1);
     EXPECT_EQ(tok.cislo_radku, 2);
     EXPECT_EQ(atribut(12, 15), 2 * 16); // leaving row plain again
@@ -664,7 +672,7 @@ TEST_F(Trh, NakupAProdejTamAZpet) {
     stiskni(klavesa::enter);
     stiskni('A');
     Obrazovka o = Obrazovka::game;
-    ASSERT_TRUE(dobehni([&] { o = nakup(); }));
+    ASSERT_TRUE(dobehni([&] { o = nakup(r); }));
     EXPECT_EQ(o, Obrazovka::nakup);
     EXPECT_EQ(okno(15), rada({{1, "Chystáš se koupit 10 beden za 500$"}}));
     EXPECT_EQ(usek(61, 8, 18), "             4500$");
@@ -675,7 +683,7 @@ TEST_F(Trh, NakupAProdejTamAZpet) {
     pis("04");
     stiskni(klavesa::enter);
     stiskni(klavesa::enter); // "Ano" is highlighted first
-    ASSERT_TRUE(dobehni([&] { o = prodej_zbozi(); }));
+    ASSERT_TRUE(dobehni([&] { o = prodej_zbozi(r); }));
     EXPECT_EQ(o, Obrazovka::prodej_zbozi);
     EXPECT_EQ(okno(15), rada({{1, "4 bedny za 200$, po zdanění 150$"}}));
     EXPECT_EQ(usek(61, 8, 18), "             4650$");

@@ -32,7 +32,7 @@ std::string cp(const std::string &utf8) {
 }
 
 // The state of the file format; a load writes these fields and nothing else of them.
-void znama_hra() {
+void znama_hra(Hra &hra, Tok &tok) {
     std::strcpy(hra.jmeno, "Jan Novák"_k);
     std::strcpy(hra.mesto, "Kalkata");
     std::strcpy(hra.mesto1, "Kalkata");
@@ -48,7 +48,7 @@ void znama_hra() {
 }
 
 // The fields a load may change, with the flow flags it sets, as one comparable text.
-std::string herni_stav(const Hra &h) {
+std::string herni_stav(const Hra &h, const Tok &tok) {
     std::ostringstream s;
     s << h.jmeno << '|' << h.mesto << '|' << h.mesto1 << '|' << h.pocet_plaveb << ' ' << h.rok
       << ' ' << h.obtiznost << ' ' << h.popularita << '|';
@@ -67,7 +67,7 @@ class Ukladani : public Konzolovy {
 
     void SetUp() override {
         Konzolovy::SetUp();
-        init_screen(2, 0);
+        r.init_screen(2, 0);
         puvodni = fs::current_path();
         char vzor[] = "/tmp/vorak_ukladani.XXXXXX";
         ASSERT_NE(mkdtemp(vzor), nullptr);
@@ -85,7 +85,7 @@ class Ukladani : public Konzolovy {
     // Runs a screen on the queued keys; nullopt when the keys ran out before it returned.
     template <class F> std::optional<Obrazovka> obrazovka(F f) {
         std::optional<Obrazovka> o;
-        dobehni([&] { o = f(); });
+        dobehni([&] { o = f(r); });
         return o;
     }
     bool na_obrazovce(const std::string &utf8) const {
@@ -118,7 +118,7 @@ constexpr int zprava_barvy = barva::zelena * 16 + barva::bila,
               text_barvy = barva::zelena * 16 + barva::cervena;
 
 TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
-    znama_hra();
+    znama_hra(hra, tok);
     p.cas = {9, 5, 7};
     uloz('2', " Výlet do Kalkaty");
     EXPECT_EQ(soubor("save2.dat"), predloha("save_znama.dat"));
@@ -137,7 +137,7 @@ TEST_F(Ukladani, UlozenaPoziceMaSouboryPoBajtech) {
 // say nothing about them. A list or table that is there but cannot be read (a directory)
 // keeps its message.
 TEST_F(Ukladani, ChybejiciVlastniSouboryBezZpravy) {
-    znama_hra();
+    znama_hra(hra, tok);
     stiskni('1');
     stiskni(klavesa::enter);
     pis("Prvni");
@@ -217,7 +217,7 @@ TEST_F(Ukladani, SeznamPozicAVolbaCisla) {
 }
 
 TEST_F(Ukladani, NazevPoziceVPoliMeziZavorkami) {
-    znama_hra();
+    znama_hra(hra, tok);
     auto klavesy = [this] {
         stiskni('1');
         stiskni(klavesa::enter);
@@ -253,9 +253,9 @@ TEST_F(Ukladani, UlozeniPredHrouOdmitnuto) {
 }
 
 TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
-    znama_hra();
+    znama_hra(hra, tok);
     uloz('4', "Kalkata");
-    const std::string ulozeno = herni_stav(hra);
+    const std::string ulozeno = herni_stav(hra, tok);
 
     hra = Hra{};
 
@@ -304,7 +304,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     tok.load = 0, tok.popik = 0;
     hra.koef_naklady_za_lod = hra.koef_naklady_za_bedny = hra.koef_popularita = 0;
     hra.koef_mestska_dan = 0;
-    EXPECT_EQ(herni_stav(hra), ulozeno);
+    EXPECT_EQ(herni_stav(hra, tok), ulozeno);
 }
 
 TEST_F(Ukladani, SouboryScrLfSeCtouStejne) {
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(SeznamPozic, SeznamPozic, ::testing::ValuesIn(pripady_s
                          jmeno_radku<PripadSeznamu>);
 
 TEST_F(Ukladani, DruheUlozeniDoPoziceNahradiPrvni) {
-    znama_hra();
+    znama_hra(hra, tok);
     p.cas = {10, 0, 0};
     uloz('1', "Prvni");
     hra.hotovost() = 999;
@@ -422,8 +422,8 @@ TEST_P(PrazdnaNeboPoskozenaPoziceNicNemeni, Nahrani) {
     hra.hotovost() = 5000;
     hra.bedny_mesto[3][1] = 77;
     hra.obtiznost = 1;
-    nastav_koeficienty(1);
-    const std::string pred = herni_stav(hra);
+    nastav_koeficienty(hra, 1);
+    const std::string pred = herni_stav(hra, tok);
     if (obsah)
         vytvor("save3.dat", *obsah);
 
@@ -439,7 +439,7 @@ TEST_P(PrazdnaNeboPoskozenaPoziceNicNemeni, Nahrani) {
     p.klavesy.push_front(klavesa::enter);
     p.klavesy.push_front('3');
     EXPECT_EQ(obrazovka(load_game), Obrazovka::hlavni_menu);
-    EXPECT_EQ(herni_stav(hra), pred);
+    EXPECT_EQ(herni_stav(hra, tok), pred);
     EXPECT_EQ(p.klavesy.size(), 1u);
 }
 
@@ -550,10 +550,10 @@ TEST_P(NedosazitelnaHodnota, NahraniSeOdmitne) {
     std::strcpy(hra.jmeno, "Puvodni");
     std::strcpy(hra.mesto, "Honkong");
     std::strcpy(hra.mesto1, "Honkong");
-    init_pocty_vseho();
+    init_pocty_vseho(hra);
     hra.obtiznost = 1;
-    nastav_koeficienty(1);
-    const std::string pred = herni_stav(hra);
+    nastav_koeficienty(hra, 1);
+    const std::string pred = herni_stav(hra, tok);
 
     stiskni('3');
     stiskni(klavesa::enter);
@@ -565,7 +565,7 @@ TEST_P(NedosazitelnaHodnota, NahraniSeOdmitne) {
     p.klavesy.push_front(klavesa::enter);
     p.klavesy.push_front('3');
     EXPECT_EQ(obrazovka(load_game), Obrazovka::hlavni_menu);
-    EXPECT_EQ(herni_stav(hra), pred);
+    EXPECT_EQ(herni_stav(hra, tok), pred);
 
     Hra h;
     mesta_z_dat(h);
@@ -833,7 +833,7 @@ TEST_F(Ukladani, PoskozenySeznamPozicSeHlasiANeprepise) {
     const std::string jmena = "Dobra\n\n\x1b[2J\n\n", casy = "10:00:00\n\n";
     vytvor("saves.dat", jmena);
     vytvor("time.dat", casy);
-    znama_hra();
+    znama_hra(hra, tok);
     p.cas = {11, 0, 0};
     stiskni('2');
     stiskni(klavesa::enter);
@@ -863,7 +863,7 @@ TEST_F(Ukladani, PoskozenaTabulkaSeHlasiANeprepise) {
     EXPECT_EQ(radek(24), hlaseni("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"));
     stiskni(klavesa::mezera);
     bool zapsan = true;
-    ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(); }));
+    ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(r); }));
     EXPECT_FALSE(zapsan);
     EXPECT_EQ(soubor("tabulka.dat"), poskozena);
     EXPECT_EQ(p.klavesy.size(), 1u);
@@ -890,7 +890,7 @@ TEST_F(Ukladani, NejdelsiJmenoAMestoVPanelu) {
     stiskni(klavesa::mezera);
     ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
     tok.zadna_zmena = 1;
-    tisk_aktualni_stav();
+    tisk_aktualni_stav(r);
     EXPECT_EQ(usek(51, 21, 28), "Jméno:Jednadvacet znaku!!!! ");
     EXPECT_EQ(usek(51, 11, 28), std::string(9, ' ') + "Devatenactznakmesto");
     EXPECT_EQ(usek(79, 11, 2) + usek(79, 21, 2), "    ") << "nothing past the panel";
@@ -971,7 +971,7 @@ TEST_P(VstupDoTabulky, Zapis) {
     hra.obtiznost = 3;
     stiskni(klavesa::mezera);
     bool zapsan = false;
-    ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(); }));
+    ASSERT_TRUE(dobehni([&] { zapsan = zapis_do_tabulky(r); }));
     EXPECT_EQ(p.klavesy.size(), 1u);
     EXPECT_EQ(zapsan, pr.po.has_value());
     auto ocekavany = pr.po     ? std::optional(tabulka_souboru(*pr.po))
@@ -1025,7 +1025,7 @@ TEST_F(Ukladani, NezapsanaTabulkaSeHlasi) {
     bool zapsan = true;
     {
         PlnyDisk disk;
-        dobehni([&] { zapsan = zapis_do_tabulky(); });
+        dobehni([&] { zapsan = zapis_do_tabulky(r); });
     }
     EXPECT_FALSE(zapsan); // the main menu does not show a table the entry is not in
 }

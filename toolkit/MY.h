@@ -13,6 +13,7 @@
 #include "klavesy.h"
 #include "model.h"
 #include "platforma.h"
+#include "preklad.h"
 #include "znaky.h"
 
 // The colour state of the toolkit and the results of its prompts and fields.
@@ -29,8 +30,10 @@ struct StavMY {
     char string[80]{};   // text typed into vloz_text, vloz_male, vloz_hex
 };
 
-inline StavMY my;
-inline Konzole kon;
+// A colour pair, background first as every writer of the toolkit takes it.
+struct Barvy {
+    int pozadi, text;
+};
 
 // Thrown by end() once the credits have been acknowledged; main catches it, restores the
 // terminal and returns the code.
@@ -38,61 +41,135 @@ struct KonecProgramu {
     int kod = 0;
 };
 
-// Console operations on the model.
-inline void window(int l, int t, int r, int b) { kon.window(l, t, r, b); }
-inline void gotoxy(int x, int y) { kon.gotoxy(x, y); }
-inline int wherex() { return kon.wherex(); } // (not called by the game)
-inline int wherey() { return kon.wherey(); } // (not called by the game)
-inline void clrscr() { kon.clrscr(); }
-inline void textattr(int a) { kon.textattr(a); }
-inline void textbackground(int c) { kon.textbackground(c); }
-inline void textcolor(int c) { kon.textcolor(c); }
-inline void cputs(const char *text) { kon.cputs(text); }
-inline void tiskni(const char *text) { kon.puts_plain(text); } // plain output
-inline void tiskni_znak(unsigned char c) { kon.putc_plain(c); }
-inline void zvonek() {
-    kon.putc_plain('\a');
-}
-inline void setcursortype(int t) { kon.setcursortype(t); }
-int getch();
-bool kbhit();
+// One console: its screen model, the toolkit's own state over it, the platform its keys and
+// clock come from and that shows it, and the language its texts are in. Every operation of
+// the toolkit is one of its members; a game holds one, so games side by side never meet.
+class MY {
+  public:
+    StavMY my;
+    Konzole kon;
+    Jazyk jazyk = jazyk_procesu(); // the language in use; the process's until changed
 
-// Colour helpers and writers.
-void init(int barva_pozadi, int barva_text);
-void init_screen(int barva_pozadi, int barva_text);
-void textxy(int x, int y, const char *text);
-void barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_text);
-void radka(int x, int y, const char *text, int x_pismeno, const char *pismeno, int barva_pozadi,
-           int barva_text);
-void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
-                 int barva_pozadi, int barva_text);
-void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
-                 int barva_pozadi, int barva_text);
-void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
-                       const char *pismeno, int barva_pozadi, int barva_text);
-void centr_text(int delka_okna, int y, const char *text);
-void barva_centr_text(int delka_okna, int y, const char *text, int barva_pozadi, int barva_text);
-void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text);
-void smaz_znak(int x, int y, int i);
-void smaz_radku(int x, int y, int znaku, int i); // (not called by the game)
-void ramecek(int sloupcu, int radku, int rohx, int rohy, const char *text, int barva_pozadi,
-             int barva_text, int vybarvit);
+    explicit MY(Platforma *p = nullptr) : platforma_(p) {}
+    Platforma &platforma() { return *platforma_; }
+    void nastav_platformu(Platforma *p) { platforma_ = p; }
+
+    // The words in the language in use.
+    const char *preloz(const char *kontext, const char *text) const {
+        return jazyk.preloz(kontext, text);
+    }
+    const char *preloz_n(const char *kontext, const char *jedna, const char *vice,
+                         unsigned long n) const {
+        return jazyk.preloz_n(kontext, jedna, vice, n);
+    }
+    PrelozenyRadek preloz_radek(const char *kontext, const char *text,
+                                const char *klavesa) const {
+        return jazyk.preloz_radek(kontext, text, klavesa);
+    }
+    bool cesky() const { return jazyk.cesky(); }
+    bool nastav_jazyk(std::string_view kod) { return jazyk.nastav(kod); }
+
+    // Console operations on the model.
+    void window(int l, int t, int r, int b) { kon.window(l, t, r, b); }
+    void gotoxy(int x, int y) { kon.gotoxy(x, y); }
+    int wherex() { return kon.wherex(); } // (not called by the game)
+    int wherey() { return kon.wherey(); } // (not called by the game)
+    void clrscr() { kon.clrscr(); }
+    void textattr(int a) { kon.textattr(a); }
+    void textbackground(int c) { kon.textbackground(c); }
+    void textcolor(int c) { kon.textcolor(c); }
+    void cputs(const char *text) { kon.cputs(text); }
+    void tiskni(const char *text) { kon.puts_plain(text); } // plain output
+    void tiskni_znak(unsigned char c) { kon.putc_plain(c); }
+    void zvonek() { kon.putc_plain('\a'); }
+    void setcursortype(int t) { kon.setcursortype(t); }
+    int getch();
+    bool kbhit();
+
+    // Colour helpers and writers.
+    void init(int barva_pozadi, int barva_text);
+    void init_screen(int barva_pozadi, int barva_text);
+    void textxy(int x, int y, const char *text);
+    void barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_text);
+    void radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
+               int barva_pozadi, int barva_text);
+    void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
+                     int barva_pozadi, int barva_text);
+    void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+                     int barva_pozadi, int barva_text);
+    void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
+                           const char *pismeno, int barva_pozadi, int barva_text);
+    void centr_text(int delka_okna, int y, const char *text);
+    void barva_centr_text(int delka_okna, int y, const char *text, int barva_pozadi,
+                          int barva_text);
+    void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text);
+    void smaz_znak(int x, int y, int i);
+    void smaz_radku(int x, int y, int znaku, int i); // (not called by the game)
+    void ramecek(int sloupcu, int radku, int rohx, int rohy, const char *text, int barva_pozadi,
+                 int barva_text, int vybarvit);
+
+    // The same writers with a colour pair.
+    void init(Barvy b) { init(b.pozadi, b.text); }
+    void barva_textxy(int x, int y, const char *text, Barvy b) {
+        barva_textxy(x, y, text, b.pozadi, b.text);
+    }
+    void barva_centr_text(int delka_okna, int y, const char *text, Barvy b) {
+        barva_centr_text(delka_okna, y, text, b.pozadi, b.text);
+    }
+    void hlaska(const char *text, Barvy b) { hlaska(text, b.pozadi, b.text); }
+    void radka(int x, int y, const char *text, int x_pismeno, const char *pismeno, Barvy b) {
+        radka(x, y, text, x_pismeno, pismeno, b.pozadi, b.text);
+    }
+    void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
+                     Barvy b) {
+        barva_radka(x, y, text, x_pismeno, pismeno, b.pozadi, b.text);
+    }
+    void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+                     Barvy b) {
+        centr_radka(delka_okna, y, text, x_pismeno, pismeno, b.pozadi, b.text);
+    }
+    void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
+                           const char *pismeno, Barvy b) {
+        barva_centr_radka(delka_okna, y, text, x_pismeno, pismeno, b.pozadi, b.text);
+    }
+
+    // Clock, messages and prompts.
+    void cekej_na_klavesu(int barva_pozadi, int barva_text);
+    void cas(int barva_pozadi, int barva_text);
+    void logo(int barva_pozadi, int barva_text);
+    [[noreturn]] void end();
+    void hlaska(const char *text, int barva_pozadi, int barva_text);
+    void konec(const char *text, int barva_pozadi, int barva_text);
+    void pokracuj(const char *text, int barva_pozadi, int barva_text); // (not called by the game)
+    int znovu(const char *text, int barva_pozadi, int barva_text);     // (not called by the game)
+
+    // Line input fields; x, y are screen positions.
+    std::int32_t vloz_long(int delka, const char *text, int x, int y);
+    long double vloz_double(int delka, const char *text, int x, int y); // (not called by the game)
+    void vloz_text(int delka, const char *text, int x, int y);
+    void vloz_male(int delka, const char *text, int x, int y); // (not called by the game)
+    void vloz_hex(int delka, const char *text, int x, int y);  // (not called by the game)
+
+    // What a line input field accepts.
+    enum class Trida { cislice, desetinne, text, male, hex };
+
+  private:
+    void okno_hlasky() { window(1, 24, 80, 24); }
+    void cela_obrazovka() { window(1, 1, 80, 25); }
+    const char *otazka_konce();
+    void fokus_za_zpravou();
+    int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text);
+    void vymaz_radek_hlaseni();
+    [[noreturn]] void ukonceni();
+    int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *text, int x,
+               int y);
+    void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text,
+                       bool vybrany = false);
+    void radka_na_stred(int delka_okna, int y, const char *text, int x_pismeno,
+                        const char *pismeno, int barva_pozadi, int barva_text, bool vybrany);
+
+    Platforma *platforma_;
+};
+
 int even(std::int32_t i);          // (not called by the game)
 std::int32_t fakt(std::int32_t i); // (not called by the game)
-
-// Clock, messages and prompts.
-void cekej_na_klavesu(int barva_pozadi, int barva_text);
-void cas(int barva_pozadi, int barva_text);
-void logo(int barva_pozadi, int barva_text);
-[[noreturn]] void end();
-void hlaska(const char *text, int barva_pozadi, int barva_text);
-void konec(const char *text, int barva_pozadi, int barva_text);
-void pokracuj(const char *text, int barva_pozadi, int barva_text); // (not called by the game)
-int znovu(const char *text, int barva_pozadi, int barva_text);     // (not called by the game)
-
-// Line input fields; x, y are screen positions.
-std::int32_t vloz_long(int delka, const char *text, int x, int y);
-long double vloz_double(int delka, const char *text, int x, int y); // (not called by the game)
-void vloz_text(int delka, const char *text, int x, int y);
-void vloz_male(int delka, const char *text, int x, int y); // (not called by the game)
-void vloz_hex(int delka, const char *text, int x, int y);  // (not called by the game)

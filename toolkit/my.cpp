@@ -7,35 +7,30 @@
 
 #include "preklad.h"
 
-namespace {
 
-// The message line, row 24, and the whole screen as the output window.
-void okno_hlasky() { window(1, 24, 80, 24); }
-void cela_obrazovka() { window(1, 1, 80, 25); }
-
-int delka(const char *text) {
+static int delka(const char *text) {
     return static_cast<int>(std::strlen(text));
 }
 
 // Column of a text centred in a window delka_okna wide: half the width minus half the text
 // rounded up.
-int sloupec_stredu(int delka_okna, const char *text) {
+static int sloupec_stredu(int delka_okna, const char *text) {
     int len = delka(text);
     return delka_okna / 2 - (len + 1) / 2;
 }
 
 // The quit prompt; its keys are y and n in every language.
-const char *otazka_konce() {
+const char *MY::otazka_konce() {
     return preloz("hlaska:80", "Chces ukoncit program (y/n)? ");
 }
 
 // The message line's text ends at the cursor: the focus goes there while the text stands.
-void fokus_za_zpravou() {
+void MY::fokus_za_zpravou() {
     kon.fokus_zpravy = {kon.kx, kon.ky};
 }
 
 // The quit prompt's own key loop: returns 'Y', 'N' or Esc and leaves the message line cleared.
-int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
+int MY::odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
     okno_hlasky();
@@ -55,7 +50,7 @@ int odpoved_na_konec(const char *text, int barva_pozadi, int barva_text) {
     return k;
 }
 
-void vymaz_radek_hlaseni() {
+void MY::vymaz_radek_hlaseni() {
     okno_hlasky();
     clrscr();
     kon.fokus_zpravy = {};
@@ -66,7 +61,7 @@ void vymaz_radek_hlaseni() {
 // After "y" in the quit prompt: "Press any key to continue...", then the credits. Esc in that
 // wait asks again; whatever the answer the program ends, and a further "y" only asks once more,
 // so this is a loop rather than the prompt calling itself.
-[[noreturn]] void ukonceni() {
+void MY::ukonceni() {
     char text[82];
     std::snprintf(text, sizeof text, "\a%s", preloz("hlaska:80", "Press any key to continue..."));
     for (;;) {
@@ -90,9 +85,9 @@ void vymaz_radek_hlaseni() {
     end();
 }
 
-enum class Trida { cislice, desetinne, text, male, hex };
+using Trida = MY::Trida;
 
-bool patri(Trida t, int k) {
+static bool patri(Trida t, int k) {
     switch (t) {
     case Trida::cislice:
     case Trida::desetinne:
@@ -108,7 +103,7 @@ bool patri(Trida t, int k) {
 }
 
 // The editing loop shared by the five fields; digit holds kapacita + 2 bytes.
-int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *text, int x,
+int MY::edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *text, int x,
            int y) {
     // Callers keep delka within the buffer; a larger one is held there rather than overrun.
     if (delka_pole > kapacita)
@@ -162,36 +157,34 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     }
 }
 
-} // namespace
 
-int getch() { return platforma().getch(); }
-bool kbhit() { return platforma().kbhit(); }
+int MY::getch() { return platforma().getch(); }
+bool MY::kbhit() { return platforma().kbhit(); }
 
-void init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
+void MY::init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
-void init_screen(int barva_pozadi, int barva_text) {
+void MY::init_screen(int barva_pozadi, int barva_text) {
     textbackground(barva_pozadi);
     textcolor(barva_text);
     my.b_poz = barva_pozadi, my.b_tex = barva_text;
     kon.barvy_obrazovky = static_cast<std::int16_t>(kon.atribut);
 }
 
-void textxy(int x, int y, const char *text) {
+void MY::textxy(int x, int y, const char *text) {
     gotoxy(x, y);
     cputs(text);
 }
 
-void barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_text) {
+void MY::barva_textxy(int x, int y, const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
     textxy(x, y, text);
     init(my.n_poz, my.n_tex);
 }
 
-namespace {
 // The hotkey letter over the row's first letter; the chosen row takes the focus there.
-void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text,
-                   bool vybrany = false) {
+void MY::pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barva_text,
+                   bool vybrany) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
     gotoxy(x, y);
@@ -200,58 +193,55 @@ void pismeno_radky(int x, const char *pismeno, int y, int barva_pozadi, int barv
     cputs(pismeno);
     init(2, 0);
 }
-} // namespace
 
-void radka(int x, int y, const char *text, int x_pismeno, const char *pismeno, int barva_pozadi,
+void MY::radka(int x, int y, const char *text, int x_pismeno, const char *pismeno, int barva_pozadi,
            int barva_text) {
     init(2, 0);
     textxy(x, y, text);
     pismeno_radky(x + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text);
 }
 
-void barva_radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
+void MY::barva_radka(int x, int y, const char *text, int x_pismeno, const char *pismeno,
                  int barva_pozadi, int barva_text) {
     init(barva_pozadi, 0);
     textxy(x, y, text);
     pismeno_radky(x + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text, true);
 }
 
-namespace {
-void radka_na_stred(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+void MY::radka_na_stred(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
                     int barva_pozadi, int barva_text, bool vybrany) {
     int c = sloupec_stredu(delka_okna, text);
     textxy(c, y, text);
     pismeno_radky(c + x_pismeno - 1, pismeno, y, barva_pozadi, barva_text, vybrany);
 }
-} // namespace
 
-void centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
+void MY::centr_radka(int delka_okna, int y, const char *text, int x_pismeno, const char *pismeno,
                  int barva_pozadi, int barva_text) {
     radka_na_stred(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text, false);
 }
 
-void barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
+void MY::barva_centr_radka(int delka_okna, int y, const char *text, int x_pismeno,
                        const char *pismeno, int barva_pozadi, int barva_text) {
     init(barva_pozadi, 0);
     radka_na_stred(delka_okna, y, text, x_pismeno, pismeno, barva_pozadi, barva_text, true);
 }
 
-void centr_text(int delka_okna, int y, const char *text) {
+void MY::centr_text(int delka_okna, int y, const char *text) {
     textxy(sloupec_stredu(delka_okna, text), y, text);
 }
 
-void barva_centr_text(int delka_okna, int y, const char *text, int barva_pozadi, int barva_text) {
+void MY::barva_centr_text(int delka_okna, int y, const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_konec = barva_pozadi, my.n_tex_konec = barva_text;
     init(barva_pozadi, barva_text);
     centr_text(delka_okna, y, text);
     init(2, 0);
 }
 
-void centr_text_ramecek(int y, int rohx, int sloupcu, const char *text) {
+void MY::centr_text_ramecek(int y, int rohx, int sloupcu, const char *text) {
     textxy(rohx + sloupcu / 2 - delka(text) / 2, y, text);
 }
 
-void smaz_znak(int x, int y, int i) {
+void MY::smaz_znak(int x, int y, int i) {
     cela_obrazovka();
     gotoxy(x, y);
     if (x == 1 && y == 24 && i > 0)
@@ -261,18 +251,18 @@ void smaz_znak(int x, int y, int i) {
         tiskni_znak(' ');
 }
 
-void smaz_radku(int x, int y, int znaku, int i) {
+void MY::smaz_radku(int x, int y, int znaku, int i) {
     for (int r = 0; r < i; ++r)
         smaz_znak(x, y + r, znaku);
 }
 
-void ramecek(int sloupcu, int radku, int rohx, int rohy, const char *text, int barva_pozadi,
+void MY::ramecek(int sloupcu, int radku, int rohx, int rohy, const char *text, int barva_pozadi,
              int barva_text, int vybarvit) {
     if (vybarvit == 1)
         init(barva_pozadi, barva_text);
     int vodorovne = sloupcu - 2, kolme = radku - 2;
     centr_text_ramecek(rohy + 1, rohx, sloupcu, text);
-    auto znak = [](int x, int y, unsigned char c) {
+    auto znak = [this](int x, int y, unsigned char c) {
         gotoxy(x, y);
         tiskni_znak(c);
     };
@@ -302,14 +292,14 @@ std::int32_t fakt(std::int32_t i) {
     return static_cast<std::int32_t>(f);
 }
 
-void cekej_na_klavesu(int barva_pozadi, int barva_text) {
+void MY::cekej_na_klavesu(int barva_pozadi, int barva_text) {
     while (!kbhit()) {
         cas(barva_pozadi, barva_text);
         platforma().spi();
     }
 }
 
-void cas(int barva_pozadi, int barva_text) {
+void MY::cas(int barva_pozadi, int barva_text) {
     my.n_poz_time = barva_pozadi, my.n_tex_time = barva_text;
     init(barva_pozadi, barva_text);
     CasDne t = platforma().cas_dne();
@@ -322,7 +312,7 @@ void cas(int barva_pozadi, int barva_text) {
     cela_obrazovka();
 }
 
-void logo(int barva_pozadi, int barva_text) {
+void MY::logo(int barva_pozadi, int barva_text) {
     init_screen(barva_pozadi, barva_text);
     cela_obrazovka();
     clrscr();
@@ -334,7 +324,7 @@ void logo(int barva_pozadi, int barva_text) {
     setcursortype(1);
 }
 
-void end() {
+void MY::end() {
     getch();
     init(0, 15);
     cela_obrazovka();
@@ -357,7 +347,7 @@ void end() {
     throw KonecProgramu{0};
 }
 
-void hlaska(const char *text, int barva_pozadi, int barva_text) {
+void MY::hlaska(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_hlaska = barva_pozadi, my.n_tex_hlaska = barva_text;
     init(barva_pozadi, barva_text);
     okno_hlasky();
@@ -368,14 +358,14 @@ void hlaska(const char *text, int barva_pozadi, int barva_text) {
     cela_obrazovka();
 }
 
-void konec(const char *text, int barva_pozadi, int barva_text) {
+void MY::konec(const char *text, int barva_pozadi, int barva_text) {
     if (odpoved_na_konec(text, barva_pozadi, barva_text) == 'Y')
         ukonceni();
     init(my.n_poz, my.n_tex);
     cela_obrazovka();
 }
 
-void pokracuj(const char *text, int barva_pozadi, int barva_text) {
+void MY::pokracuj(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz = barva_pozadi, my.n_tex = barva_text;
     init(barva_pozadi, barva_text);
     okno_hlasky();
@@ -392,7 +382,7 @@ void pokracuj(const char *text, int barva_pozadi, int barva_text) {
     vymaz_radek_hlaseni();
 }
 
-int znovu(const char *text, int barva_pozadi, int barva_text) {
+int MY::znovu(const char *text, int barva_pozadi, int barva_text) {
     my.n_poz_znovu = barva_pozadi, my.n_tex_znovu = barva_text;
     init(barva_pozadi, barva_text);
     okno_hlasky();
@@ -418,32 +408,32 @@ int znovu(const char *text, int barva_pozadi, int barva_text) {
     return k == 'Y' ? 'Y' : 'N';
 }
 
-std::int32_t vloz_long(int delka_pole, const char *text, int x, int y) {
+std::int32_t MY::vloz_long(int delka_pole, const char *text, int x, int y) {
     char digit[10 + 2];
     my.smaz_long = edituj(Trida::cislice, digit, 9, delka_pole, text, x, y);
     return static_cast<std::int32_t>(std::atol(digit));
 }
 
-long double vloz_double(int delka_pole, const char *text, int x, int y) {
+long double MY::vloz_double(int delka_pole, const char *text, int x, int y) {
     char digit[20 + 2];
     my.smaz_double = edituj(Trida::desetinne, digit, 18, delka_pole, text, x, y);
     return std::strtold(digit, nullptr);
 }
 
-void vloz_text(int delka_pole, const char *text, int x, int y) {
+void MY::vloz_text(int delka_pole, const char *text, int x, int y) {
     char digit[80 + 2];
     my.smaz_text = edituj(Trida::text, digit, 79, delka_pole, text, x, y);
     std::memcpy(my.string, digit, sizeof my.string);
     my.string[sizeof my.string - 1] = 0;
 }
 
-void vloz_male(int delka_pole, const char *text, int x, int y) {
+void MY::vloz_male(int delka_pole, const char *text, int x, int y) {
     char digit[26 + 2];
     my.smaz_male = edituj(Trida::male, digit, 25, delka_pole, text, x, y);
     std::strcpy(my.string, digit);
 }
 
-void vloz_hex(int delka_pole, const char *text, int x, int y) {
+void MY::vloz_hex(int delka_pole, const char *text, int x, int y) {
     char digit[26 + 2];
     my.smaz_hex = edituj(Trida::hex, digit, 25, delka_pole, text, x, y);
     std::strcpy(my.string, digit);

@@ -2,16 +2,17 @@
 #pragma once
 
 #include "obrazovka.h"
+#include "relace.h"
 #include "stav.h"
 
-Obrazovka banka();
-Obrazovka lichvar();
-Obrazovka zvyseni_popularity();
+Obrazovka banka(Relace &r);
+Obrazovka lichvar(Relace &r);
+Obrazovka zvyseni_popularity(Relace &r);
 
 // The amount dialogs of the bank and the loan shark, by hra.prodej (0 deposit or borrow,
 // 1 withdrawal or repayment): one dialog over a table of the four; each ends back in its menu.
-void vbance();
-void ulichvare();
+void vbance(Relace &r);
+void ulichvare(Relace &r);
 
 // A line of text held by value (code page 852); empty, and false, when there is none.
 struct Radek {
@@ -20,10 +21,10 @@ struct Radek {
 };
 
 // The checks of a typed amount: empty when it passes, otherwise the refusal message.
-Radek odmitnuti_banky(i32 cislo);
-Radek odmitnuti_lichvare(i32 cislo);
+Radek odmitnuti_banky(Relace &r, i32 cislo);
+Radek odmitnuti_lichvare(Relace &r, i32 cislo);
 // Points against popularita, the cash and the price in hra.bod_popularita.
-Radek odmitnuti_popularity(i32 cislo);
+Radek odmitnuti_popularity(Relace &r, i32 cislo);
 
 // Price of one popularity point for a wealth: the hundredth, truncated, times the factor;
 // never below 0, so that a negative wealth cannot make points pay the buyer.

@@ -82,47 +82,47 @@ template <int N> constexpr Stranka stranka(const char *titul, const char *const 
     return {titul, radky, N};
 }
 
-void kresli(const Stranka &s) {
-    init_hlavni_okno();
-    clrscr();
-    barva_centr_text(sirka_okna, 1, preloz("okno:45", s.titul), barvy::okno);
-    for (int r = 0; r < s.pocet; ++r)
-        barva_textxy(1, 3 + r, preloz("napoveda:45", s.radky[r]), barvy::okno);
+void kresli(Relace &r, const Stranka &s) {
+    init_hlavni_okno(r);
+    r.clrscr();
+    r.barva_centr_text(sirka_okna, 1, r.preloz("okno:45", s.titul), barvy::okno);
+    for (int i = 0; i < s.pocet; ++i)
+        r.barva_textxy(1, 3 + i, r.preloz("napoveda:45", s.radky[i]), barvy::okno);
 }
 
 // Two pages: the key that turns the first page is read and dropped, the key that leaves the
 // second stays for the main menu.
-Obrazovka dve_stranky(const Stranka &prvni, const char *vyzva1, const Stranka &druha,
+Obrazovka dve_stranky(Relace &r, const Stranka &prvni, const char *vyzva1, const Stranka &druha,
                       const char *vyzva2) {
-    kresli(prvni);
-    hlaska(vyzva1, barvy::hlaska);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    kresli(druha);
-    getch();
-    oznam(vyzva2);
+    kresli(r, prvni);
+    r.hlaska(vyzva1, barvy::hlaska);
+    r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
+    kresli(r, druha);
+    r.getch();
+    oznam(r, vyzva2);
     return Obrazovka::hlavni_menu;
 }
 
 } // namespace
 
-Obrazovka jak_hrat_hru() {
-    return dve_stranky(
+Obrazovka jak_hrat_hru(Relace &r) {
+    return dve_stranky(r, 
         stranka(k_prekladu("okno:45", "TIPY A TRIKY:"), tipy1),
-        preloz("hlaska:80", "Jakmile si přečteš první část infa, zmáčkni klávesu SPACE! "_k),
+        r.preloz("hlaska:80", "Jakmile si přečteš první část infa, zmáčkni klávesu SPACE! "_k),
         stranka(k_prekladu("okno:45", "TIPY A TRIKY:"), tipy2),
-        preloz("hlaska:80", "Jakmile si prečteš druhou část infa, zmáčkni klávesu SPACE! "_k));
+        r.preloz("hlaska:80", "Jakmile si prečteš druhou část infa, zmáčkni klávesu SPACE! "_k));
 }
 
-Obrazovka legenda() {
-    return dve_stranky(
+Obrazovka legenda(Relace &r) {
+    return dve_stranky(r, 
         stranka(k_prekladu("okno:45", "LEGENDA:"), legenda1),
-        preloz("hlaska:80", "Jakmile si přečteš první část legendy, zmáčkni klávesu SPACE! "_k),
+        r.preloz("hlaska:80", "Jakmile si přečteš první část legendy, zmáčkni klávesu SPACE! "_k),
         stranka(k_prekladu("okno:45", "LEGENDA:"), legenda2),
-        preloz("hlaska:80", "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! "_k));
+        r.preloz("hlaska:80", "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! "_k));
 }
 
-Obrazovka info_o_hre() {
-    kresli(stranka(k_prekladu("okno:45", "INFORMACE O HRE:"), info));
-    oznam(preloz("hlaska:80", "Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k));
+Obrazovka info_o_hre(Relace &r) {
+    kresli(r, stranka(k_prekladu("okno:45", "INFORMACE O HRE:"), info));
+    oznam(r, r.preloz("hlaska:80", "Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k));
     return Obrazovka::hlavni_menu;
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "obrazovka.h"
+#include "relace.h"
 
-Obrazovka jak_hrat_hru();
-Obrazovka legenda();
-Obrazovka info_o_hre();
+Obrazovka jak_hrat_hru(Relace &r);
+Obrazovka legenda(Relace &r);
+Obrazovka info_o_hre(Relace &r);

@@ -49,365 +49,243 @@ unsigned long pocet(i32 n) {
 }
 
 // The crate word of the info lines, which say "bednu" for one.
-const char *slovo_info(i32 n) {
-    if (!cesky())
-        return preloz_n("bedny:6", "bednu", "beden", pocet(n));
+const char *slovo_info(Relace &r, i32 n) {
+    if (!r.cesky())
+        return r.preloz_n("bedny:6", "bednu", "beden", pocet(n));
     if (n == 1)
         return "bednu";
     return n >= 2 && n <= 4 ? "bedny" : "beden";
 }
 
-void postav_ceny(const Trh &t) {
+void postav_ceny(Relace &r, const Trh &t) {
     for (int k = 0; k < pocet_zbozi; ++k) {
         const char *format = texty_nakup[k];
         if (k == hedvabi && t.prodej == 1)
             format = k_prekladu("trh:21", "2) Hedvabí:  %5ld$"_k); // the sell screen spells it so
-        std::snprintf(hra.ceny[k].text, sizeof hra.ceny[k].text, preloz("trh:21", format),
-                      static_cast<long>(hra.bedny_mesto[k][1]));
-        hra.ceny[k].klavesa[0] = static_cast<char>('0' + k);
-        hra.ceny[k].klavesa[1] = 0;
-        hra.ceny[k].x_pismeno = 1;
+        std::snprintf(r.tok.ceny[k].text, sizeof r.tok.ceny[k].text, r.preloz("trh:21", format),
+                      static_cast<long>(r.hra.bedny_mesto[k][1]));
+        r.tok.ceny[k].klavesa[0] = static_cast<char>('0' + k);
+        r.tok.ceny[k].klavesa[1] = 0;
+        r.tok.ceny[k].x_pismeno = 1;
     }
-    const PrelozenyRadek odchod = preloz_radek(t.kontext_odchodu, t.odchod, "Z");
-    std::snprintf(hra.ceny[10].text, sizeof hra.ceny[10].text, "%s", odchod.text);
-    std::snprintf(hra.ceny[10].klavesa, sizeof hra.ceny[10].klavesa, "%s", odchod.klavesa);
-    hra.ceny[10].x_pismeno = odchod.x_pismeno;
+    const PrelozenyRadek odchod = r.preloz_radek(t.kontext_odchodu, t.odchod, "Z");
+    std::snprintf(r.tok.ceny[10].text, sizeof r.tok.ceny[10].text, "%s", odchod.text);
+    std::snprintf(r.tok.ceny[10].klavesa, sizeof r.tok.ceny[10].klavesa, "%s", odchod.klavesa);
+    r.tok.ceny[10].x_pismeno = odchod.x_pismeno;
 }
 
-void nastav_pricteni() {
-    tok.pricist_x = tok.cislo_sloupce == 1 ? 21 : 0;
-    tok.pricist_y = tok.cislo_sloupce == 1 ? 5 : 0;
+void nastav_pricteni(Relace &r) {
+    r.tok.pricist_x = r.tok.cislo_sloupce == 1 ? 21 : 0;
+    r.tok.pricist_y = r.tok.cislo_sloupce == 1 ? 5 : 0;
 }
 
 // Draws item row r (0..4) of the current column, or the leaving row for r = 5.
-void kresli_radek(int r, bool vybrany) {
-    if (r == 5) {
-        const DynamickyRadek &d = hra.ceny[10];
+void kresli_radek(Relace &r, int i, bool vybrany) {
+    if (i == 5) {
+        const DynamickyRadek &d = r.tok.ceny[10];
         if (vybrany) {
-            barva_centr_radka(sirka_okna, 9, d.text, d.x_pismeno, d.klavesa, barvy::vyber);
+            r.barva_centr_radka(sirka_okna, 9, d.text, d.x_pismeno, d.klavesa, barvy::vyber);
         } else {
-            init(barvy::podklad);
-            centr_radka(sirka_okna, 9, d.text, d.x_pismeno, d.klavesa, barvy::okno);
+            r.init(barvy::podklad);
+            r.centr_radka(sirka_okna, 9, d.text, d.x_pismeno, d.klavesa, barvy::okno);
         }
         return;
     }
-    const DynamickyRadek &d = hra.ceny[r + tok.pricist_y];
+    const DynamickyRadek &d = r.tok.ceny[i + r.tok.pricist_y];
     if (vybrany)
-        barva_radka(3 + tok.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::vyber);
+        r.barva_radka(3 + r.tok.pricist_x, i + 4, d.text, 1, d.klavesa, barvy::vyber);
     else
-        radka(3 + tok.pricist_x, r + 4, d.text, 1, d.klavesa, barvy::okno);
+        r.radka(3 + r.tok.pricist_x, i + 4, d.text, 1, d.klavesa, barvy::okno);
 }
 
-void kresli_trh(const Trh &t) {
-    hra.prodej = t.prodej;
-    postav_ceny(t);
-    init_hlavni_okno();
-    clrscr();
-    std::snprintf(hra.tisk, sizeof hra.tisk, preloz("okno:45", "Trh města %s"_k), hra.mesto);
-    barva_centr_text(sirka_okna, 1, hra.tisk, barvy::okno);
-    barva_centr_text(sirka_okna, 2, preloz("okno:45", t.nadpis), barvy::okno);
-    barva_centr_text(sirka_okna, 3, preloz("okno:45", t.otazka), barvy::okno);
+void kresli_trh(Relace &r, const Trh &t) {
+    r.hra.prodej = t.prodej;
+    postav_ceny(r, t);
+    init_hlavni_okno(r);
+    r.clrscr();
+    std::snprintf(r.hra.tisk, sizeof r.hra.tisk, r.preloz("okno:45", "Trh města %s"_k), r.hra.mesto);
+    r.barva_centr_text(sirka_okna, 1, r.hra.tisk, barvy::okno);
+    r.barva_centr_text(sirka_okna, 2, r.preloz("okno:45", t.nadpis), barvy::okno);
+    r.barva_centr_text(sirka_okna, 3, r.preloz("okno:45", t.otazka), barvy::okno);
     for (int k = 0; k < 10; ++k)
-        radka(k < 5 ? 3 : 24, k % 5 + 4, hra.ceny[k].text, 1, hra.ceny[k].klavesa, barvy::okno);
-    centr_radka(sirka_okna, 9, hra.ceny[10].text, hra.ceny[10].x_pismeno, hra.ceny[10].klavesa,
+        r.radka(k < 5 ? 3 : 24, k % 5 + 4, r.tok.ceny[k].text, 1, r.tok.ceny[k].klavesa, barvy::okno);
+    r.centr_radka(sirka_okna, 9, r.tok.ceny[10].text, r.tok.ceny[10].x_pismeno, r.tok.ceny[10].klavesa,
                 barvy::okno);
-    textxy(1, 10, "_____________________________________________");
-    tok.cislo_radku = 0;
-    tok.cislo_sloupce = 0;
-    nastav_pricteni();
-    kresli_radek(0, true);
-    hra.akt_zbozi = 0;
-    info_nakup();
+    r.textxy(1, 10, "_____________________________________________");
+    r.tok.cislo_radku = 0;
+    r.tok.cislo_sloupce = 0;
+    nastav_pricteni(r);
+    kresli_radek(r, 0, true);
+    r.tok.akt_zbozi = 0;
+    info_nakup(r);
 }
 
 // An arrow: the highlight goes to row `radek` of column `sloupec`; the info lines follow it.
-void posun(int radek, int sloupec) {
-    init_hlavni_okno();
-    nastav_pricteni();
-    kresli_radek(tok.cislo_radku, false);
-    tok.cislo_radku = radek;
-    tok.cislo_sloupce = sloupec;
-    nastav_pricteni();
-    kresli_radek(radek, true);
+void posun(Relace &r, int radek, int sloupec) {
+    init_hlavni_okno(r);
+    nastav_pricteni(r);
+    kresli_radek(r, r.tok.cislo_radku, false);
+    r.tok.cislo_radku = radek;
+    r.tok.cislo_sloupce = sloupec;
+    nastav_pricteni(r);
+    kresli_radek(r, radek, true);
     if (radek == 5) {
         for (int y = 11; y <= 13; ++y)
-            textxy(1, y, prazdny_radek);
+            r.textxy(1, y, prazdny_radek);
     } else {
-        hra.akt_zbozi = radek + tok.pricist_y;
-        info_nakup();
+        r.tok.akt_zbozi = radek + r.tok.pricist_y;
+        info_nakup(r);
     }
-    tok.sipka = 0;
+    r.tok.sipka = 0;
 }
 
-// Acts on an arrow code; other codes do nothing. The second codes equal letters (Up 'H',
-// Down 'P', Left 'K', Right 'M'), and the flag stays set after an extended key that did not
-// move, so a plain letter then moves the highlight too.
-void sipkou(int k) {
-    int r = tok.cislo_radku, s = tok.cislo_sloupce;
+// Acts on an arrow code; other codes do nothing.
+void sipkou(Relace &r, int k) {
+    int i = r.tok.cislo_radku, s = r.tok.cislo_sloupce;
     switch (k) {
     case klavesa::nahoru:
-        posun(r == 5 ? 4 : r == 0 ? 5 : r - 1, s);
+        posun(r, i == 5 ? 4 : i == 0 ? 5 : i - 1, s);
         break;
     case klavesa::dolu:
-        posun(r == 5 ? 0 : r == 4 ? 5 : r + 1, s);
+        posun(r, i == 5 ? 0 : i == 4 ? 5 : i + 1, s);
         break;
     case klavesa::vlevo:
     case klavesa::vpravo:
-        if (r != 5) // on the leaving row left and right do nothing
-            posun(r, 1 - s);
+        if (i != 5) // on the leaving row left and right do nothing
+            posun(r, i, 1 - s);
         break;
     }
 }
 
-Obrazovka trh(const Trh &t) {
-    kresli_trh(t);
+Obrazovka trh(Relace &r, const Trh &t) {
+    kresli_trh(r, t);
     for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        int k = getch();
-        const bool rozsirena = k == klavesa::rozsirena;
-        if (rozsirena) {
-            k = getch();
-            tok.sipka = 1;
-        }
-        nastav_pricteni();
-        const int odchod = velke(hra.ceny[10].klavesa[0]);
+        r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
+        const Stisk s = precti_klavesu(r);
+        int k = s.kod;
+        nastav_pricteni(r);
+        const int odchod = velke(r.tok.ceny[10].klavesa[0]);
         if (k == klavesa::enter)
-            k = tok.cislo_radku == 5 ? odchod : '0' + tok.cislo_radku + tok.pricist_y;
+            k = r.tok.cislo_radku == 5 ? odchod : '0' + r.tok.cislo_radku + r.tok.pricist_y;
         k = velke(k);
-        // In a translation an extended key only moves the highlight, and only it does.
-        if (!cesky()) {
-            if (rozsirena)
-                sipkou(k);
-            tok.sipka = 0;
-            if (rozsirena)
-                continue;
+        if (!s.pismenem) {
+            if (s.sipkou)
+                sipkou(r, k);
+            continue;
         }
         if (k >= '0' && k <= '9') {
             int cislice = k - '0';
-            init_hlavni_okno();
-            tok.leva = cislice >= 5 ? 1 : 0;
-            presunuti(cislice % 5);
-            hra.akt_zbozi = cislice;
-            info_nakup();
-            vlastni_nakup();
+            init_hlavni_okno(r);
+            r.tok.leva = cislice >= 5 ? 1 : 0;
+            presunuti(r, cislice % 5);
+            r.tok.akt_zbozi = cislice;
+            info_nakup(r);
+            vlastni_nakup(r);
             return t.obrazovka;
         }
         if (k == odchod)
-            return zpet_do_mesta();
-        if (tok.sipka == 1)
-            sipkou(k);
+            return zpet_do_mesta(r.tok);
+        if (s.sipkou)
+            sipkou(r, k);
     }
 }
 
-// The 25 % sale tax, rounded up to a whole dollar. Times 0.25, which is exact: multiplying
-// by 0.01 first would round 28 * 0.01 upward and charge 8 on 28.
-double dan_z(double zisk) {
-    return std::ceil(zisk * 0.25);
-}
-
-// A whole number of dollars held in a double, cut to 32 bits.
-i32 cele(double d) {
-    return omez(static_cast<std::int64_t>(d));
-}
-
-void zprava(bool &chyba) {
-    chyba = true;
-    odmitni(hra.tisk);
-}
-
-// The checks of an amount; each failure shows its message and rings. True when all pass.
-bool over_mnozstvi(i32 n) {
-    const int k = hra.akt_zbozi;
-    const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
-    const std::int64_t cena = std::int64_t{n} * P;
-    bool chyba = false; // a later check looks only while every check so far has passed
-    if (hra.prodej == 0) {
-        if (n > S) {
-            std::snprintf(hra.tisk, sizeof hra.tisk,
-                          preloz("hlaska:80", "Ve městě je jen %ld %s, nemůžeš koupit víc!"_k),
-                          static_cast<long>(S), test(S));
-            zprava(chyba);
-        }
-        if (!chyba && n != 0 && cena > hra.hotovost()) {
-            std::snprintf(
-                hra.tisk, sizeof hra.tisk,
-                preloz("hlaska:80", "Koupení %ld %s stojí %ld$, tolik peněz bohužel nemáš!"_k),
-                static_cast<long>(n), test(n), static_cast<long>(omez(cena)));
-            zprava(chyba);
-        }
-        if (!chyba && k != kapacita && k != lod && n > hra.prazdne_bedny()) {
-            std::snprintf(
-                hra.tisk, sizeof hra.tisk,
-                preloz("hlaska:80",
-                       "Tvoje kapacita je jen %ld %s, víc prázdných beden bohužel nemáš!"_k),
-                static_cast<long>(hra.prazdne_bedny()), test(hra.prazdne_bedny()));
-            zprava(chyba);
-        }
-        // Looks at no earlier failure: it can write over a message and ring a second time.
-        if (k == kapacita) {
-            const i32 lodi = hra.pocet_lodi();
-            std::int64_t mista = std::int64_t{beden_na_lod} * lodi - hra.pocet_beden();
-            // 0 passes even when more crates are on board than the ships hold (after ships
-            // were sold); otherwise no amount at all would leave this prompt.
-            if (n != 0 && n > mista) {
-                std::snprintf(
-                    hra.tisk, sizeof hra.tisk,
-                    preloz(
-                        "hlaska:80",
-                        "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k),
-                    static_cast<long>(lodi),
-                    static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
-                zprava(chyba);
-            }
-        }
-    } else {
-        if (n > hra.zbozi(k)) {
-            std::snprintf(hra.tisk, sizeof hra.tisk,
-                          preloz("hlaska:80", "Máš jen %ld %s, nemůžeš prodat víc!"_k),
-                          static_cast<long>(hra.zbozi(k)), test(hra.zbozi(k)));
-            zprava(chyba);
-        }
-        if (!chyba && k == lod && std::int64_t{n} + 1 > hra.pocet_lodi()) {
-            std::snprintf(hra.tisk, sizeof hra.tisk, "%s",
-                          preloz("hlaska:80", "Nemůžeš prodat svojí poslední loď!!!"_k));
-            zprava(chyba);
-        }
-    }
-    return !chyba;
+// The checks of an amount: each refusal is shown with its bell. True when all pass.
+bool over_mnozstvi(Relace &r, i32 n) {
+    const Odmitnuti o = odmitnuti_mnozstvi(r.hra, r.jazyk, {r.hra.prodej, r.tok.akt_zbozi}, n);
+    for (int i = 0; i < o.pocet; ++i)
+        odmitni(r, o.texty[i]);
+    return !o;
 }
 
 } // namespace
 
-Obrazovka nakup() {
-    return trh(trh_nakup);
+Obrazovka nakup(Relace &r) {
+    return trh(r, trh_nakup);
 }
-Obrazovka prodej_zbozi() {
-    return trh(trh_prodej);
-}
-
-void presunuti(int number) {
-    nastav_pricteni();
-    kresli_radek(tok.cislo_radku, false);
-    tok.cislo_sloupce = tok.leva == 1 ? 1 : 0;
-    nastav_pricteni();
-    tok.cislo_radku = number;
-    kresli_radek(number, true);
+Obrazovka prodej_zbozi(Relace &r) {
+    return trh(r, trh_prodej);
 }
 
-void info_nakup() {
-    const int k = hra.akt_zbozi;
-    const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
+void presunuti(Relace &r, int number) {
+    nastav_pricteni(r);
+    kresli_radek(r, r.tok.cislo_radku, false);
+    r.tok.cislo_sloupce = r.tok.leva == 1 ? 1 : 0;
+    nastav_pricteni(r);
+    r.tok.cislo_radku = number;
+    kresli_radek(r, number, true);
+}
+
+void info_nakup(Relace &r) {
+    const int k = r.tok.akt_zbozi;
+    const i32 S = r.hra.bedny_mesto[k][0], P = r.hra.bedny_mesto[k][1];
     const char *poptavka = S <= 333   ? k_prekladu("poptavka:8", "velka.")
                            : S <= 666 ? k_prekladu("poptavka:8", "stredni.")
                                       : k_prekladu("poptavka:8", "mala.");
-    std::snprintf(hra.poptavka_beden, sizeof hra.poptavka_beden, "%s",
-                  preloz("poptavka:8", poptavka));
-    std::snprintf(hra.tisk, sizeof hra.tisk,
-                  preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k), hra.poptavka_beden,
+    char poptavka_beden[20];
+    std::snprintf(poptavka_beden, sizeof poptavka_beden, "%s", r.preloz("poptavka:8", poptavka));
+    std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
+                  r.preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k), poptavka_beden,
                   static_cast<long>(S));
-    barva_textxy(1, 11, hra.tisk, barvy::okno);
-    if (hra.prodej == 0) {
-        i32 n = P > 0 ? hra.hotovost() / P : 0; // a price is never 0 after a draw
-        std::snprintf(hra.tisk, sizeof hra.tisk,
-                      preloz("okno:45", "Za %7ld$ si koupíš maximálně %4ld %s."_k),
-                      static_cast<long>(hra.hotovost()), static_cast<long>(n), slovo_info(n));
-        barva_textxy(1, 12, hra.tisk, barvy::okno);
+    r.barva_textxy(1, 11, r.hra.tisk, barvy::okno);
+    if (r.hra.prodej == 0) {
+        i32 n = P > 0 ? r.hra.hotovost() / P : 0; // a price is never 0 after a draw
+        std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
+                      r.preloz("okno:45", "Za %7ld$ si koupíš maximálně %4ld %s."_k),
+                      static_cast<long>(r.hra.hotovost()), static_cast<long>(n), slovo_info(r, n));
+        r.barva_textxy(1, 12, r.hra.tisk, barvy::okno);
         // xgettext:no-c-format
-        std::strcpy(hra.tisk3, preloz("okno:45", "Až zboží prodáš, musíš zaplatit '25%' daň."_k));
-        barva_textxy(1, 13, hra.tisk3, barvy::okno);
+        std::strcpy(r.hra.tisk3, r.preloz("okno:45", "Až zboží prodáš, musíš zaplatit '25%' daň."_k));
+        r.barva_textxy(1, 13, r.hra.tisk3, barvy::okno);
     } else {
-        i32 h = hra.zbozi(k);
-        hra.zisk = static_cast<double>(h) * P;
-        hra.dan = dan_z(hra.zisk);
-        hra.zisk1 = cele(hra.zisk);
-        hra.dan1 = cele(hra.dan);
-        std::snprintf(hra.tisk, sizeof hra.tisk,
-                      preloz("okno:45", "Máš %ld %s, prodejem získáš %8ld$.   "_k),
-                      static_cast<long>(h), slovo_info(h), static_cast<long>(hra.zisk1));
-        barva_textxy(1, 12, hra.tisk, barvy::okno);
-        std::snprintf(hra.tisk3, sizeof hra.tisk3,
-                      preloz("okno:45", "Po zdanění zisku dostaneš %8ld$.    "_k),
-                      static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
-        barva_textxy(1, 13, hra.tisk3, barvy::okno);
+        i32 h = r.hra.zbozi(k);
+        const i32 zisk1 = cele(static_cast<double>(h) * P);
+        const i32 dan1 = cele(dan_z(static_cast<double>(h) * P));
+        std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
+                      r.preloz("okno:45", "Máš %ld %s, prodejem získáš %8ld$.   "_k),
+                      static_cast<long>(h), slovo_info(r, h), static_cast<long>(zisk1));
+        r.barva_textxy(1, 12, r.hra.tisk, barvy::okno);
+        std::snprintf(r.hra.tisk3, sizeof r.hra.tisk3,
+                      r.preloz("okno:45", "Po zdanění zisku dostaneš %8ld$.    "_k),
+                      static_cast<long>(omez(std::int64_t{zisk1} - dan1)));
+        r.barva_textxy(1, 13, r.hra.tisk3, barvy::okno);
     }
-    init(barvy::podklad);
+    r.init(barvy::podklad);
 }
 
-const char *test(i32 p) {
-    if (!cesky())
-        return preloz_n("bedny:6", "bedna", "beden", pocet(p));
-    return p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden";
-}
-
-void vlastni_nakup() {
-    const int k = hra.akt_zbozi;
-    const i32 P = hra.bedny_mesto[k][1];
-    init_hlavni_okno();
-    const char *vyzva = hra.prodej == 0 ? preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k)
-                                        : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
-    barva_textxy(1, 14, vyzva, barvy::okno);
+void vlastni_nakup(Relace &r) {
+    const int k = r.tok.akt_zbozi;
+    const i32 P = r.hra.bedny_mesto[k][1];
+    init_hlavni_okno(r);
+    const char *vyzva = r.hra.prodej == 0 ? r.preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k)
+                                        : r.preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
+    r.barva_textxy(1, 14, vyzva, barvy::okno);
     const MistoPole pole = misto_pole(vyzva, 14);
-    const i32 n = vloz_castku(4, pole.x, pole.y, over_mnozstvi);
+    const i32 n = vloz_castku(r, 4, pole.x, pole.y, [&r](i32 m) { return over_mnozstvi(r, m); });
 
-    const char *slovo = test(n);
+    const char *slovo = test(r.jazyk, n);
     const std::int64_t cena = std::int64_t{n} * P;
-    if (hra.prodej == 0) {
-        std::snprintf(hra.tisk, sizeof hra.tisk,
-                      preloz("okno:45", "Chystáš se koupit %ld %s za %ld$"_k), static_cast<long>(n),
+    if (r.hra.prodej == 0) {
+        std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
+                      r.preloz("okno:45", "Chystáš se koupit %ld %s za %ld$"_k), static_cast<long>(n),
                       slovo, static_cast<long>(omez(cena)));
     } else {
-        hra.zisk = static_cast<double>(cena);
-        hra.dan = dan_z(hra.zisk);
-        hra.zisk1 = cele(hra.zisk);
-        hra.dan1 = cele(hra.dan);
-        std::snprintf(hra.tisk, sizeof hra.tisk,
-                      preloz("okno:45", "%ld %s za %ld$, po zdanění %ld$"_k), static_cast<long>(n),
-                      slovo, static_cast<long>(hra.zisk1),
-                      static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
+        const i32 zisk1 = cele(static_cast<double>(cena));
+        const i32 dan1 = cele(dan_z(static_cast<double>(cena)));
+        std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
+                      r.preloz("okno:45", "%ld %s za %ld$, po zdanění %ld$"_k), static_cast<long>(n),
+                      slovo, static_cast<long>(zisk1),
+                      static_cast<long>(omez(std::int64_t{zisk1} - dan1)));
     }
-    init_hlavni_okno();
-    barva_textxy(1, 15, hra.tisk, barvy::okno);
-    barva_textxy(1, 16, preloz("okno:45", "Chceš uskutečnit transakci?"_k), barvy::okno);
-    if (vyber_ano_ne())
-        koupeni(n);
+    init_hlavni_okno(r);
+    r.barva_textxy(1, 15, r.hra.tisk, barvy::okno);
+    r.barva_textxy(1, 16, r.preloz("okno:45", "Chceš uskutečnit transakci?"_k), barvy::okno);
+    if (vyber_ano_ne(r))
+        koupeni(r, n);
 }
 
-void koupeni(i32 cislo) {
-    const int k = hra.akt_zbozi;
-    const i32 P = hra.bedny_mesto[k][1];
-    const std::int64_t n = cislo;
-    auto &sklad = hra.bedny_mesto[k][0];
-    if (hra.prodej == 0) {
-        sklad = omez(sklad - n);
-        if (k != kapacita && k != lod)
-            hra.prazdne_bedny() = omez(hra.prazdne_bedny() - n);
-        hra.zbozi(k) = omez(hra.zbozi(k) + n);
-        hra.hotovost() = omez(hra.hotovost() - n * P);
-    } else {
-        hra.zisk = static_cast<double>(n * P);
-        hra.dan = dan_z(hra.zisk);
-        sklad = omez(sklad + n);
-        if (k == kapacita)
-            hra.prazdne_bedny() = omez(hra.prazdne_bedny() - n);
-        else if (k != lod)
-            hra.prazdne_bedny() = omez(hra.prazdne_bedny() + n);
-        if (k != kapacita)
-            hra.zbozi(k) = omez(hra.zbozi(k) - n);
-        hra.pasiva = hodnota_pasiv();
-        hra.aktivapasiva_pred = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
-        hra.hotovost() = omez(hra.hotovost() + (n * P - static_cast<std::int64_t>(hra.dan)));
-        hra.aktivapasiva = omez(std::int64_t{hra.hotovost()} + hra.konto() + hra.pasiva);
-        if (hra.aktivapasiva_pred < hra.aktivapasiva) {
-            // A wealth of -99..99 before the sale would divide by 0; it counts as 1 per cent.
-            std::int64_t procento = hra.aktivapasiva_pred / 100;
-            if (procento == 0)
-                procento = 1;
-            std::int64_t zisk = std::int64_t{hra.aktivapasiva} - hra.aktivapasiva_pred;
-            hra.pop = omez(zisk / procento / 50);
-            const int ztrata = hra.pop > 5 ? 5 : hra.pop < 1 ? 1 : hra.pop;
-            // Sales put no floor under popularity; it stops at the 32-bit limit.
-            hra.popularita = omez(std::int64_t{hra.popularita} - ztrata);
-        }
-    }
-    tisk_aktualni_stav();
+Zauctovani koupeni(Relace &r, i32 cislo) {
+    const Zauctovani z = zauctuj_obchod(r.hra, {r.hra.prodej, r.tok.akt_zbozi}, cislo);
+    tisk_aktualni_stav(r);
+    return z;
 }

@@ -12,59 +12,59 @@ const char *const neuzavrit = k_prekladu("soubor:80", "\nSoubor %s nešel uzavř
 const char *const neprecist = k_prekladu("soubor:80", "\nSoubor %s nešel přečíst!"_k);
 const char *const poskozeny = k_prekladu("soubor:80", "\nSoubor %s je poškozený!"_k);
 
-void zprava(const char *format, const char *soubor) {
+void zprava(Relace &r, const char *format, const char *soubor) {
     char s[80];
-    std::snprintf(s, sizeof s, preloz("soubor:80", format), soubor);
-    tiskni(s);
+    std::snprintf(s, sizeof s, r.preloz("soubor:80", format), soubor);
+    r.tiskni(s);
 }
 
 } // namespace
 
-void ohlas_cteni(Precteno p, const char *soubor, bool hlasit_chybejici) {
+void ohlas_cteni(Relace &r, Precteno p, const char *soubor, bool hlasit_chybejici) {
     if (p == Precteno::neotevren || (p == Precteno::chybi && hlasit_chybejici))
-        zprava(neotevrit, soubor);
+        zprava(r, neotevrit, soubor);
     else if (p == Precteno::necteno)
-        zprava(neprecist, soubor);
+        zprava(r, neprecist, soubor);
     else if (p == Precteno::neuzavren)
-        zprava(neuzavrit, soubor);
+        zprava(r, neuzavrit, soubor);
 }
 
-bool ohlas_zapis(Zapis z, const char *soubor) {
+bool ohlas_zapis(Relace &r, Zapis z, const char *soubor) {
     switch (z) {
     case Zapis::ok:
         return true;
     case Zapis::neotevren:
-        zprava(neotevrit, soubor);
+        zprava(r, neotevrit, soubor);
         return false;
     case Zapis::nezapsan:
     case Zapis::neulozen:
         break;
     }
-    zprava(neuzavrit, soubor);
+    zprava(r, neuzavrit, soubor);
     return false;
 }
 
-void ohlas_poskozeny(const char *soubor) {
-    zprava(poskozeny, soubor);
+void ohlas_poskozeny(Relace &r, const char *soubor) {
+    zprava(r, poskozeny, soubor);
 }
 
-bool ohlas_zamek(const Zamek &z) {
+bool ohlas_zamek(Relace &r, const Zamek &z) {
     if (z.stav() == Zamek::neotevren)
-        zprava(neotevrit, Zamek::soubor);
+        zprava(r, neotevrit, Zamek::soubor);
     else if (z.stav() == Zamek::obsazen)
-        tiskni(preloz("soubor:80", "\nSoubory hry právě používá jiná hra!"_k));
+        r.tiskni(r.preloz("soubor:80", "\nSoubory hry právě používá jiná hra!"_k));
     return z.stav() == Zamek::ziskan;
 }
 
-void init_menu() {
+void init_menu(Relace &r) {
     // The town list's messages have always named it two ways.
-    const char *const s_hackem = preloz("soubor:9", "města.dat"_k), *const bez_hacku = "mesta.dat";
-    NacteniMest n = nacti_seznam_mest();
+    const char *const s_hackem = r.preloz("soubor:9", "města.dat"_k), *const bez_hacku = "mesta.dat";
+    NacteniMest n = nacti_seznam_mest(r.hra);
     if (n.precteno == Precteno::chybi || n.precteno == Precteno::neotevren) {
-        zprava(neotevrit, s_hackem);
+        zprava(r, neotevrit, s_hackem);
         return;
     }
     if (n.poskozeny)
-        zprava(poskozeny, s_hackem);
-    ohlas_cteni(n.precteno, bez_hacku);
+        zprava(r, poskozeny, s_hackem);
+    ohlas_cteni(r, n.precteno, bez_hacku);
 }

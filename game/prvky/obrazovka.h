@@ -2,6 +2,10 @@
 // the screen that follows; one driver loop runs them, so the stack never grows with play.
 #pragma once
 
+#include <array>
+
+#include "stav.h"
+
 enum class Obrazovka {
     hlavni_menu,
     nova_hra,   // the difficulty menu
@@ -55,9 +59,13 @@ struct Tok {
     int pricist_y = 0;
     // The column a typed digit chose on the market, 1 right. Set and read by the market only.
     int leva = 0;
+    // The good the market's info lines and trade are about. Set and read by the market only.
+    int akt_zbozi = 0;
+    // The market's rows: the ten goods with their prices, then the leaving row. Built and
+    // read by the market only.
+    std::array<DynamickyRadek, 11> ceny{};
 };
-inline Tok tok;
 
 // Back to the town screen with the town unchanged: what every screen's leaving item does
 // (vracim_se 0, zadna_zmena 1).
-Obrazovka zpet_do_mesta();
+Obrazovka zpet_do_mesta(Tok &tok);

@@ -11,17 +11,17 @@
 
 namespace {
 
-void napis(int x, int y, const char *format, i32 hodnota) {
+void napis(Relace &r, int x, int y, const char *format, i32 hodnota) {
     char s[40];
     std::snprintf(s, sizeof s, format, static_cast<long>(hodnota));
-    gotoxy(x, y);
-    tiskni(s);
+    r.gotoxy(x, y);
+    r.tiskni(s);
 }
 
 } // namespace
 
-void init_hlavni_okno() {
-    window(3, 7, 47, 22);
+void init_hlavni_okno(Relace &r) {
+    r.window(3, 7, 47, 22);
 }
 
 MistoPole misto_pole(const char *vyzva, int radek) {
@@ -31,18 +31,18 @@ MistoPole misto_pole(const char *vyzva, int radek) {
     return {levy + i % sloupcu, horni + radek - 1 + i / sloupcu};
 }
 
-void init_okno_souhlasu() {
-    window(3, 7, 47, 23);
+void init_okno_souhlasu(Relace &r) {
+    r.window(3, 7, 47, 23);
 }
 
-void init_okno_panelu() {
-    window(51, 7, 78, 22);
+void init_okno_panelu(Relace &r) {
+    r.window(51, 7, 78, 22);
 }
 
-void aktualni_stav() {
+void aktualni_stav(Relace &r) {
     static const char *const podtrzeni = "____________________________";
-    init_okno_panelu();
-    clrscr();
+    init_okno_panelu(r);
+    r.clrscr();
     // Each label's context says the columns it has before its value.
     static const struct {
         int x, y;
@@ -69,59 +69,59 @@ void aktualni_stav() {
         {1, 14, nullptr, podtrzeni},
     };
     for (const auto &p : popisky)
-        textxy(p.x, p.y, p.kontext ? preloz(p.kontext, p.text) : p.text);
+        r.textxy(p.x, p.y, p.kontext ? r.preloz(p.kontext, p.text) : p.text);
 }
 
-void usad_mesto() {
-    if (tok.poprve == 1 && tok.load == 0)
-        std::strcpy(hra.mesto, "Honkong");
-    else if (tok.zadna_zmena == 1)
-        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
-    tok.poprve = 0;
+void usad_mesto(Relace &r) {
+    if (r.tok.poprve == 1 && r.tok.load == 0)
+        std::strcpy(r.hra.mesto, "Honkong");
+    else if (r.tok.zadna_zmena == 1)
+        std::memcpy(r.hra.mesto, r.hra.mesto1, sizeof r.hra.mesto);
+    r.tok.poprve = 0;
 }
 
-void kresli_hodnoty() {
-    init_okno_panelu();
-    gotoxy(1, 16);
-    tiskni(preloz("panel:11", "Obtížnost:"_k));
-    gotoxy(12, 16);
-    if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost)) {
-        tiskni(preloz("obtiznost:7", o->slovo));
-        tiskni(" ");
+void kresli_hodnoty(Relace &r) {
+    init_okno_panelu(r);
+    r.gotoxy(1, 16);
+    r.tiskni(r.preloz("panel:11", "Obtížnost:"_k));
+    r.gotoxy(12, 16);
+    if (const Obtiznost *o = radek_obtiznosti(r.hra.obtiznost)) {
+        r.tiskni(r.preloz("obtiznost:7", o->slovo));
+        r.tiskni(" ");
     }
     char s[48];
-    std::snprintf(s, sizeof s, preloz("panel:9", "Pop: %-4d"), hra.popularita);
-    gotoxy(20, 16);
-    tiskni(s);
-    gotoxy(1, 15);
-    tiskni(preloz("panel:6", "Jméno:"_k));
-    gotoxy(7, 15);
-    tiskni(hra.jmeno);
-    napis(11, 2, "%17ld$", hra.hotovost());
-    napis(16, 3, "%12ld$", hra.konto());
-    napis(18, 4, "%10ld$", hra.dluh());
-    std::snprintf(s, sizeof s, "%21s", hra.mesto);
-    gotoxy(8, 5);
-    tiskni(s);
-    napis(14, 6, "%15ld", omez(std::int64_t{hra.pocet_plaveb} - 1));
-    std::snprintf(s, sizeof s, preloz("panel:15", "  %8s %4d"), preloz("mesic:9", hra.mesic),
-                  hra.rok);
-    gotoxy(14, 7);
-    tiskni(s);
-    for (int r = 0; r < 5; ++r) {
-        napis(11, 9 + r, "%4ld", hra.zbozi(konzervy + r));
-        napis(25, 9 + r, "%4ld", hra.zbozi(zbrane + r));
+    std::snprintf(s, sizeof s, r.preloz("panel:9", "Pop: %-4d"), r.hra.popularita);
+    r.gotoxy(20, 16);
+    r.tiskni(s);
+    r.gotoxy(1, 15);
+    r.tiskni(r.preloz("panel:6", "Jméno:"_k));
+    r.gotoxy(7, 15);
+    r.tiskni(r.hra.jmeno);
+    napis(r, 11, 2, "%17ld$", r.hra.hotovost());
+    napis(r, 16, 3, "%12ld$", r.hra.konto());
+    napis(r, 18, 4, "%10ld$", r.hra.dluh());
+    std::snprintf(s, sizeof s, "%21s", r.hra.mesto);
+    r.gotoxy(8, 5);
+    r.tiskni(s);
+    napis(r, 14, 6, "%15ld", omez(std::int64_t{r.hra.pocet_plaveb} - 1));
+    std::snprintf(s, sizeof s, r.preloz("panel:15", "  %8s %4d"), r.preloz("mesic:9", r.hra.mesic),
+                  r.hra.rok);
+    r.gotoxy(14, 7);
+    r.tiskni(s);
+    for (int i = 0; i < 5; ++i) {
+        napis(r, 11, 9 + i, "%4ld", r.hra.zbozi(konzervy + i));
+        napis(r, 25, 9 + i, "%4ld", r.hra.zbozi(zbrane + i));
     }
 }
 
-void tisk_aktualni_stav() {
-    usad_mesto();
-    vypocti_mesic();
-    kresli_hodnoty();
+void tisk_aktualni_stav(Relace &r) {
+    usad_mesto(r);
+    vypocti_mesic(r.hra);
+    kresli_hodnoty(r);
 }
 
-void oznam(const char *zprava) {
-    hlaska(zprava, barvy::hlaska);
-    cekej_na_klavesu(my.b_poz, my.b_tex);
-    smaz_znak(1, 24, my.smaz_text);
+void oznam(Relace &r, const char *zprava) {
+    r.hlaska(zprava, barvy::hlaska);
+    r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
+    r.smaz_znak(1, 24, r.my.smaz_text);
 }

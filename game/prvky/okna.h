@@ -2,11 +2,14 @@
 // on the right and the message line.
 #pragma once
 
+#include "mesta.h"
+#include "relace.h"
+
 // The width the main window's titles and menu rows are centred in (its 45 columns and one).
 inline constexpr int sirka_okna = 46;
 
 // Selects the main window, screen columns 3..47, rows 7..22.
-void init_hlavni_okno();
+void init_hlavni_okno(Relace &r);
 // Where the field of a prompt written at column 1 of main-window row `radek` begins on the
 // screen: just after its "[", as the text wraps at the window's 45 columns. A translated
 // prompt thus keeps its field inside its brackets.
@@ -15,21 +18,26 @@ struct MistoPole {
 };
 MistoPole misto_pole(const char *vyzva, int radek);
 // Selects the main window one row taller (rows 7..23), where the Ano/Ne choice stands.
-void init_okno_souhlasu();
+void init_okno_souhlasu(Relace &r);
 // Selects the status panel, screen columns 51..78, rows 7..22.
-void init_okno_panelu();
+void init_okno_panelu(Relace &r);
 // Clears the status panel and writes its labels.
-void aktualni_stav();
+void aktualni_stav(Relace &r);
 // The status panel after a change: the one call the screens make, in three steps. Besides
 // drawing it changes the state: the town name is settled (mesto), tok.poprve is cleared, and
 // rok and mesic are computed from pocet_plaveb.
-void tisk_aktualni_stav();
+void tisk_aktualni_stav(Relace &r);
 // Step 1, settling the town: "Honkong" on a new game's first panel (tok.poprve, not loaded),
 // else mesto1 when the town stays (tok.zadna_zmena); then tok.poprve is 0.
-void usad_mesto();
+void usad_mesto(Relace &r);
 // Step 2 is the calendar's vypocti_mesic(). Step 3, drawing the values: plain output into the
 // panel, rows 15 and 16 with their labels, without clearing it first.
-void kresli_hodnoty();
+void kresli_hodnoty(Relace &r);
 // A message on the message line, white on green, until a key; then the line is erased. The
 // key stays unread for whatever comes next.
-void oznam(const char *zprava);
+void oznam(Relace &r, const char *zprava);
+
+// The town screen's copy of the town name (mesta.h), as a menu's callback.
+inline void zapamatuj_mesto(Relace &r) {
+    zapamatuj_mesto(r.hra);
+}

@@ -2,8 +2,8 @@
 
 #include "barvy.h"
 
-bool odmitni(const char *zprava) {
-    hlaska(zprava, barvy::hlaska);
-    zvonek();
+bool odmitni(Relace &r, const char *zprava) {
+    r.hlaska(zprava, barvy::hlaska);
+    r.zvonek();
     return false;
 }

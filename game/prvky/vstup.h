@@ -3,24 +3,25 @@
 #pragma once
 
 #include "MY.h"
+#include "relace.h"
 #include "formaty.h"
 #include "stav.h"
 
 // A text of at most `delka` characters typed at screen (x, y) into `cil`, cut to what it holds.
-template <std::size_t N> void vloz_text_do(int delka, int x, int y, char (&cil)[N]) {
-    vloz_text(delka, "", x, y);
-    kopiruj(cil, text(my.string));
+template <std::size_t N> void vloz_text_do(Relace &r, int delka, int x, int y, char (&cil)[N]) {
+    r.vloz_text(delka, "", x, y);
+    kopiruj(cil, text(r.my.string));
 }
 
 // An amount of at most `delka` digits typed at screen (x, y). Each try waits for a key,
 // clears the message line and blanks the field; `prijmi(n)` says whether n passes and shows
 // its own refusal (odmitni) when it does not.
-template <class Prijmi> i32 vloz_castku(int delka, int x, int y, Prijmi prijmi) {
+template <class Prijmi> i32 vloz_castku(Relace &r, int delka, int x, int y, Prijmi prijmi) {
     for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        smaz_znak(1, 24, my.smaz_text);
-        smaz_znak(x, y, delka);
-        const i32 n = vloz_long(delka, "", x, y);
+        r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
+        r.smaz_znak(1, 24, r.my.smaz_text);
+        r.smaz_znak(x, y, delka);
+        const i32 n = r.vloz_long(delka, "", x, y);
         if (prijmi(n))
             return n;
     }
@@ -28,4 +29,4 @@ template <class Prijmi> i32 vloz_castku(int delka, int x, int y, Prijmi prijmi) 
 
 // A refused entry: the message on the message line in white on green, and the bell.
 // Returns false, for a check to return it.
-bool odmitni(const char *zprava);
+bool odmitni(Relace &r, const char *zprava);

@@ -13,102 +13,94 @@ const MenuRadek souhlas[2] = {{k_prekladu("menu souhlas:3", "Ano"), "A"},
 const char *const kontext_souhlasu[2] = {"menu souhlas:3", "menu souhlas:2"};
 
 // A row as it is shown: a MenuRadek in the player's language, a DynamickyRadek as built.
-PrelozenyRadek popisek(const MenuRadek &r, const VolbyMenu &v) {
-    return v.kontext ? preloz_radek(v.kontext, r.text, r.klavesa)
-                     : PrelozenyRadek{r.text, r.klavesa, 1};
+PrelozenyRadek popisek(Relace &r, const MenuRadek &radek, const VolbyMenu &v) {
+    return v.kontext ? r.preloz_radek(v.kontext, radek.text, radek.klavesa)
+                     : PrelozenyRadek{radek.text, radek.klavesa, 1};
 }
-PrelozenyRadek popisek(const DynamickyRadek &r, const VolbyMenu &) {
-    return {r.text, r.klavesa, r.x_pismeno};
+PrelozenyRadek popisek(Relace &, const DynamickyRadek &radek, const VolbyMenu &) {
+    return {radek.text, radek.klavesa, radek.x_pismeno};
 }
 
 template <class Radek>
-void kresli_radek(const Radek *tab, int r, bool vybrany, const VolbyMenu &v) {
-    const PrelozenyRadek p = popisek(tab[r], v);
+void kresli_radek(Relace &r, const Radek *tab, int i, bool vybrany, const VolbyMenu &v) {
+    const PrelozenyRadek p = popisek(r, tab[i], v);
     if (v.umisteni == Umisteni::na_stred) {
         if (vybrany)
-            barva_centr_radka(sirka_okna, 6 + r, p.text, p.x_pismeno, p.klavesa, barvy::vyber);
+            r.barva_centr_radka(sirka_okna, 6 + i, p.text, p.x_pismeno, p.klavesa, barvy::vyber);
         else
-            centr_radka(sirka_okna, 6 + r, p.text, p.x_pismeno, p.klavesa, barvy::okno);
+            r.centr_radka(sirka_okna, 6 + i, p.text, p.x_pismeno, p.klavesa, barvy::okno);
     } else {
         if (vybrany)
-            barva_radka(15, 6 + r, p.text, p.x_pismeno, p.klavesa, barvy::vyber);
+            r.barva_radka(15, 6 + i, p.text, p.x_pismeno, p.klavesa, barvy::vyber);
         else
-            radka(15, 6 + r, p.text, p.x_pismeno, p.klavesa, barvy::okno);
+            r.radka(15, 6 + i, p.text, p.x_pismeno, p.klavesa, barvy::okno);
     }
 }
 
-PrelozenyRadek souhlas_radek(int s) {
-    return preloz_radek(kontext_souhlasu[s], souhlas[s].text, souhlas[s].klavesa);
+PrelozenyRadek souhlas_radek(Relace &r, int s) {
+    return r.preloz_radek(kontext_souhlasu[s], souhlas[s].text, souhlas[s].klavesa);
 }
-void kresli_souhlas(int x, int s, bool vybrany) {
-    const PrelozenyRadek p = souhlas_radek(s);
+void kresli_souhlas(Relace &r, int x, int s, bool vybrany) {
+    const PrelozenyRadek p = souhlas_radek(r, s);
     if (vybrany)
-        barva_radka(x, 16, p.text, p.x_pismeno, p.klavesa, barvy::vyber);
+        r.barva_radka(x, 16, p.text, p.x_pismeno, p.klavesa, barvy::vyber);
     else
-        radka(x, 16, p.text, p.x_pismeno, p.klavesa, barvy::okno);
+        r.radka(x, 16, p.text, p.x_pismeno, p.klavesa, barvy::okno);
 }
 
-template <class Radek> int vyber(const Radek *tab, int n, const char *titul, const VolbyMenu &v) {
-    tok.cislo_radku = 0;
-    init_hlavni_okno();
-    clrscr();
-    barva_centr_text(sirka_okna, 5, titul, barvy::okno);
-    for (int r = 0; r < n; ++r)
-        kresli_radek(tab, r, false, v);
-    kresli_radek(tab, 0, true, v);
+template <class Radek>
+int vyber(Relace &r, const Radek *tab, int n, const char *titul, const VolbyMenu &v) {
+    r.tok.cislo_radku = 0;
+    init_hlavni_okno(r);
+    r.clrscr();
+    r.barva_centr_text(sirka_okna, 5, titul, barvy::okno);
+    for (int i = 0; i < n; ++i)
+        kresli_radek(r, tab, i, false, v);
+    kresli_radek(r, tab, 0, true, v);
     for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
+        r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
         if (v.po_cekani)
-            v.po_cekani();
-        int kod = getch(), k;
-        const bool rozsirena = kod == klavesa::rozsirena;
-        auto pismeno = [&](int r) {
-            return static_cast<unsigned char>(popisek(tab[r], v).klavesa[0]);
+            v.po_cekani(r);
+        const Stisk s = precti_klavesu(r);
+        auto pismeno = [&](int i) {
+            return static_cast<unsigned char>(popisek(r, tab[i], v).klavesa[0]);
         };
+        int k;
         if (v.varianta == Varianta::velka) {
-            k = kod;
-            if (kod == klavesa::rozsirena)
-                k = getch(), tok.sipka = 1;
-            k = velke(k);
+            k = velke(s.kod);
             if (k == klavesa::enter)
-                k = pismeno(tok.cislo_radku);
+                k = pismeno(r.tok.cislo_radku);
+        } else if (s.rozsirena) {
+            k = s.kod; // the second code keeps its case: an arrow is no letter of this menu
         } else {
-            k = male(kod);
+            k = male(s.kod);
             if (k == klavesa::enter)
-                k = male(pismeno(tok.cislo_radku));
-            else if (k == klavesa::rozsirena)
-                k = getch(), tok.sipka = 1;
+                k = male(pismeno(r.tok.cislo_radku));
         }
         if (v.po_klavese)
-            v.po_klavese();
-        // Up's second code is 'H' and Down's 'P': after an extended key that did not move the
-        // bar the flag stays set, so a plain H or P moves it too. That is the Czech game's;
-        // in a translation only an arrow moves the bar and an extended key is never a letter.
-        const bool sipkou = cesky() ? tok.sipka == 1 : rozsirena;
-        if (!cesky())
-            tok.sipka = 0;
+            v.po_klavese(r);
         int posun = 0;
-        if (k == klavesa::nahoru && sipkou)
+        if (k == klavesa::nahoru && s.sipkou)
             posun = n - 1;
-        else if (k == klavesa::dolu && sipkou)
+        else if (k == klavesa::dolu && s.sipkou)
             posun = 1;
         if (posun) {
-            init_hlavni_okno();
-            int novy = (tok.cislo_radku + posun) % n;
-            kresli_radek(tab, tok.cislo_radku, false, v);
-            kresli_radek(tab, novy, true, v);
-            tok.cislo_radku = novy;
-            tok.sipka = 0;
+            init_hlavni_okno(r);
+            int novy = (r.tok.cislo_radku + posun) % n;
+            kresli_radek(r, tab, r.tok.cislo_radku, false, v);
+            kresli_radek(r, tab, novy, true, v);
+            r.tok.cislo_radku = novy;
+            r.tok.sipka = 0;
             continue;
         }
-        if (!cesky() && rozsirena)
+        if (!s.pismenem)
             continue;
-        for (int r = 0; r < n; ++r) {
-            int h = v.varianta == Varianta::velka ? velke(pismeno(r)) : male(pismeno(r));
+        for (int i = 0; i < n; ++i) {
+            int h = v.varianta == Varianta::velka ? velke(pismeno(i)) : male(pismeno(i));
             if (k == h) {
-                if (v.v_miste && v.v_miste(r))
+                if (v.v_miste && v.v_miste(r, i))
                     break;
-                return r;
+                return i;
             }
         }
     }
@@ -116,52 +108,63 @@ template <class Radek> int vyber(const Radek *tab, int n, const char *titul, con
 
 } // namespace
 
-int vyber_z_menu(const MenuRadek *tabulka, int radku, const char *titul, const VolbyMenu &volby) {
-    return vyber(tabulka, radku, titul, volby);
+Stisk precti_klavesu(Relace &r) {
+    Stisk s{r.getch(), false, false, true};
+    if (s.kod == klavesa::rozsirena) {
+        s.kod = r.getch();
+        s.rozsirena = true;
+        r.tok.sipka = 1;
+    }
+    if (r.cesky()) {
+        s.sipkou = r.tok.sipka == 1;
+    } else {
+        s.sipkou = s.rozsirena;
+        s.pismenem = !s.rozsirena;
+        r.tok.sipka = 0;
+    }
+    return s;
 }
 
-int vyber_z_menu(const DynamickyRadek *tabulka, int radku, const char *titul,
+int vyber_z_menu(Relace &r, const MenuRadek *tabulka, int radku, const char *titul,
                  const VolbyMenu &volby) {
-    return vyber(tabulka, radku, titul, volby);
+    return vyber(r, tabulka, radku, titul, volby);
 }
 
-bool vyber_ano_ne() {
-    tok.cislo_sloupce = 0;
-    init_okno_souhlasu();
+int vyber_z_menu(Relace &r, const DynamickyRadek *tabulka, int radku, const char *titul,
+                 const VolbyMenu &volby) {
+    return vyber(r, tabulka, radku, titul, volby);
+}
+
+bool vyber_ano_ne(Relace &r) {
+    r.tok.cislo_sloupce = 0;
+    init_okno_souhlasu(r);
     const int x[2] = {40, 44};
-    kresli_souhlas(x[0], 0, false);
-    kresli_souhlas(x[1], 1, false);
-    kresli_souhlas(x[0], 0, true);
-    const int ano = velke(souhlas_radek(0).klavesa[0]), ne = velke(souhlas_radek(1).klavesa[0]);
+    kresli_souhlas(r, x[0], 0, false);
+    kresli_souhlas(r, x[1], 1, false);
+    kresli_souhlas(r, x[0], 0, true);
+    const int ano = velke(souhlas_radek(r, 0).klavesa[0]);
+    const int ne = velke(souhlas_radek(r, 1).klavesa[0]);
     for (;;) {
-        cekej_na_klavesu(my.b_poz, my.b_tex);
-        int k = getch();
-        const bool rozsirena = k == klavesa::rozsirena;
-        if (rozsirena)
-            k = getch(), tok.sipka = 1;
+        r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
+        const Stisk stisk = precti_klavesu(r);
+        int k = stisk.kod;
         if (k == klavesa::enter)
-            k = souhlas_radek(tok.cislo_sloupce).klavesa[0];
+            k = souhlas_radek(r, r.tok.cislo_sloupce).klavesa[0];
         k = velke(k);
-        // In a translation an extended key is never a letter, and only an arrow moves.
-        const bool sipkou = cesky() ? tok.sipka == 1 : rozsirena;
-        if (cesky() || !rozsirena) {
+        if (stisk.pismenem) {
             if (k == ano)
                 return true;
             if (k == ne)
                 return false;
         }
-        // Left's second code is 'K' and Right's 'M': while the flag is set a plain K or M
-        // (either case) moves the choice too.
-        if ((k == klavesa::vlevo || k == klavesa::vpravo) && sipkou) {
-            init_okno_souhlasu();
-            int s = tok.cislo_sloupce;
-            kresli_souhlas(x[s], s, false);
+        if ((k == klavesa::vlevo || k == klavesa::vpravo) && stisk.sipkou) {
+            init_okno_souhlasu(r);
+            int s = r.tok.cislo_sloupce;
+            kresli_souhlas(r, x[s], s, false);
             s = 1 - s;
-            kresli_souhlas(x[s], s, true);
-            tok.cislo_sloupce = s;
-            tok.sipka = 0;
+            kresli_souhlas(r, x[s], s, true);
+            r.tok.cislo_sloupce = s;
+            r.tok.sipka = 0;
         }
-        if (!cesky())
-            tok.sipka = 0;
     }
 }

@@ -29,21 +29,21 @@ constexpr Rozsah cenik[10][3] = {
 };
 // clang-format on
 
-i32 losuj(Rozsah r) {
-    return r.zaklad + nahodne(r.rozpeti);
+i32 losuj(ZdrojNahody &nahoda, Rozsah r) {
+    return r.zaklad + nahoda.nahodne(r.rozpeti);
 }
 
 } // namespace
 
-void nove_hodnoty() {
+void nove_hodnoty(Hra &hra, ZdrojNahody &nahoda) {
     i32 lodi = 0;
     for (int k = 0; k < pocet_zbozi; ++k) {
-        i32 r = nahodne(100) + 1;
+        i32 r = nahoda.nahodne(100) + 1;
         int uroven = r <= 75 ? 0 : r <= 90 ? 1 : 2;
-        i32 s = nahodne(100) + 1;
+        i32 s = nahoda.nahodne(100) + 1;
         int pasmo = s <= 45 ? 0 : s <= 80 ? 1 : 2;
-        i32 S = losuj(zasoba[pasmo][uroven]);
-        i32 P = losuj(cenik[k][uroven]);
+        i32 S = losuj(nahoda, zasoba[pasmo][uroven]);
+        i32 P = losuj(nahoda, cenik[k][uroven]);
         hra.cena[k] = P;
         hra.bedny_mesto[k][0] = S;
         hra.bedny_mesto[k][1] = P;
@@ -64,7 +64,7 @@ bool cena_z_losovani(int k, i32 cena) {
     return cena >= od && cena <= po;
 }
 
-i32 hodnota_pasiv() {
+i32 hodnota_pasiv(const Hra &hra) {
     // Held within 32 bits at every step: ten products of 2^62 would not fit 64 bits. In play
     // no term is negative, so this is the plain sum, held at its limit.
     std::int64_t soucet = 0;

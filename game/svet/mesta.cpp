@@ -40,7 +40,7 @@ Precteno precti_mesta(std::string &obsah) {
 }
 } // namespace
 
-NacteniMest nacti_seznam_mest() {
+NacteniMest nacti_seznam_mest(Hra &hra) {
     std::string obsah;
     NacteniMest n{precti_mesta(obsah), false};
     // A list that could not be read gives no name of it.
@@ -50,7 +50,7 @@ NacteniMest nacti_seznam_mest() {
     return n;
 }
 
-void vypocti_mesic() {
+void vypocti_mesic(Hra &hra) {
     // The month names of the status panel's date.
     static const char *const mesice[12] = {
         k_prekladu("mesic:9", "Leden"_k),    k_prekladu("mesic:9", "Únor"_k),
@@ -71,4 +71,4 @@ void vypocti_mesic() {
         std::strcpy(hra.mesic, mesice[m - 1]);
 }
 
-void zapamatuj_mesto() { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }
+void zapamatuj_mesto(Hra &hra) { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }

@@ -1,10 +1,8 @@
 #include "stav.h"
 
-#include <random>
-
 #include "preklad.h"
 
-void init_pocty_vseho() {
+void init_pocty_vseho(Hra &hra) {
     hra.stav.fill(0);
     hra.hotovost() = pocatecni_hotovost;
     hra.prazdne_bedny() = pocatecni_bedny;
@@ -22,25 +20,13 @@ const Obtiznost obtiznosti[3] = {
     {500, 30, 1.5, 5, k_prekladu("obtiznost:7", "Velka")},
 };
 
-class Generator : public ZdrojNahody {
-  public:
-    std::mt19937 g{1};
-    i32 nahodne(i32 n) override {
-        if (n <= 0)
-            return 0;
-        return static_cast<i32>(g() % static_cast<std::uint32_t>(n));
-    }
-};
-
-Generator vychozi;
-ZdrojNahody *zdroj = &vychozi;
 } // namespace
 
 const Obtiznost *radek_obtiznosti(int obtiznost) {
     return obtiznost >= 1 && obtiznost <= 3 ? &obtiznosti[obtiznost - 1] : nullptr;
 }
 
-void nastav_koeficienty(int obtiznost) {
+void nastav_koeficienty(Hra &hra, int obtiznost) {
     if (const Obtiznost *o = radek_obtiznosti(obtiznost)) {
         hra.koef_naklady_za_lod = o->koef_naklady_za_lod;
         hra.koef_naklady_za_bedny = o->koef_naklady_za_bedny;
@@ -49,6 +35,3 @@ void nastav_koeficienty(int obtiznost) {
     }
 }
 
-void nastav_nahodu(ZdrojNahody *z) { zdroj = z ? z : &vychozi; }
-void zasej_nahodu(std::uint32_t seminko) { vychozi.g.seed(seminko); }
-i32 nahodne(i32 n) { return zdroj->nahodne(n); }

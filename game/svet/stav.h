@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string_view>
 
 #include "cp852.h"
@@ -83,9 +84,6 @@ struct Hra {
     // Market of the current town
     std::array<i32, 10> cena{};
     i32 bedny_mesto[10][2]{}; // [k][0] town stock, [k][1] price of one unit in $
-    std::array<DynamickyRadek, 11> ceny{};
-    char poptavka_beden[20]{};
-    int akt_zbozi = 0;
     int prodej = 0; // 0 buy / deposit / borrow, 1 sell / withdraw / repay
 
     // Difficulty coefficients
@@ -102,11 +100,8 @@ struct Hra {
     double mestska_dan = 0;
     i32 mestska_dan1 = 0, naklady_na_plavbu = 0;
 
-    // Trade bookkeeping
-    double zisk = 0, dan = 0;
-    i32 zisk1 = 0, dan1 = 0;
-    i32 pasiva = 0, aktivapasiva_pred = 0, aktivapasiva = 0;
-    int pop = 0;
+    // Popularity's price
+    i32 pasiva = 0; // the holdings' worth at this town's prices, as the popularity screen showed it
     i32 bod_popularita = 0;
     i32 oprava = 0;
 
@@ -142,10 +137,8 @@ struct Hra {
     }
 };
 
-inline Hra hra;
-
 // Resets the player for a new game; the market, destinations and coefficients stay.
-void init_pocty_vseho();
+void init_pocty_vseho(Hra &hra);
 
 struct Obtiznost {
     int koef_naklady_za_lod, koef_naklady_za_bedny;
@@ -156,7 +149,7 @@ struct Obtiznost {
 // Row for obtiznost 1..3, or nullptr for any other value.
 const Obtiznost *radek_obtiznosti(int obtiznost);
 // Sets the four coefficients for obtiznost 1..3; any other value leaves them.
-void nastav_koeficienty(int obtiznost);
+void nastav_koeficienty(Hra &hra, int obtiznost);
 
 // Random whole numbers: nahodne(n) is uniform in 0..n-1.
 class ZdrojNahody {
@@ -164,8 +157,16 @@ class ZdrojNahody {
     virtual ~ZdrojNahody() = default;
     virtual i32 nahodne(i32 n) = 0;
 };
-void nastav_nahodu(ZdrojNahody *z);
-void zasej_nahodu(std::uint32_t seminko); // the default generator
-i32 nahodne(i32 n);
+// The game's own generator: a Mersenne twister, seeded with 1 until seeded.
+class Generator : public ZdrojNahody {
+  public:
+    std::mt19937 g{1};
+    void zasej(std::uint32_t seminko) { g.seed(seminko); }
+    i32 nahodne(i32 n) override {
+        if (n <= 0)
+            return 0;
+        return static_cast<i32>(g() % static_cast<std::uint32_t>(n));
+    }
+};
 // A uniform whole number od..do, both included.
-inline i32 nahodne_mezi(i32 od, i32 po) { return od + nahodne(po - od + 1); }
+inline i32 nahodne_mezi(ZdrojNahody &z, i32 od, i32 po) { return od + z.nahodne(po - od + 1); }

@@ -37,7 +37,10 @@ class Platforma {
     virtual void odemkni_soubory() {}
 };
 
-// The platform the toolkit and the game's files use; the game sets it once.
+// The platform where the process keeps the game's files (its uloz_soubory, zamkni_soubory and
+// odemkni_soubory): the files are the process's, shared by every game it runs. main sets it
+// once, before any game starts; unset, or reset with nullptr, the files are only on disk.
+// Each game's keys, clock and screen go through the platform its own toolkit holds.
 void nastav_platformu(Platforma *p);
 Platforma &platforma();
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <mutex>
 
 #include "katalog.h"
 
 namespace {
 
-const KatalogJazyka *aktivni = nullptr; // nullptr: Czech
-// The entries of the language in use, ordered by context and Czech text.
-std::vector<const ZaznamKatalogu *> rejstrik;
+// The texts asked for that a catalogue lacks, from every game of the process.
+std::mutex zamek_chybejicich;
 std::vector<std::pair<std::string, std::string>> chybejici;
 
 int porovnej(const char *kontext, const char *text, const ZaznamKatalogu &z) {
@@ -40,14 +40,24 @@ const KatalogJazyka *katalog(std::string_view kod) {
     return nullptr;
 }
 
-const ZaznamKatalogu *najdi(const char *kontext, const char *text) {
-    auto it = std::lower_bound(rejstrik.begin(), rejstrik.end(), nullptr,
+// The language code of one entry of a locale variable: "en" of "en_GB.UTF-8@euro".
+std::string_view jazyk_polozky(std::string_view polozka) {
+    return polozka.substr(0, polozka.find_first_of("_.@"));
+}
+
+Jazyk proces;
+
+} // namespace
+
+const ZaznamKatalogu *Jazyk::najdi(const char *kontext, const char *text) const {
+    auto it = std::lower_bound(rejstrik_.begin(), rejstrik_.end(), nullptr,
                                [&](const ZaznamKatalogu *z, std::nullptr_t) {
                                    return porovnej(kontext, text, *z) > 0;
                                });
-    if (it != rejstrik.end() && porovnej(kontext, text, **it) == 0)
+    if (it != rejstrik_.end() && porovnej(kontext, text, **it) == 0)
         return *it;
     std::pair<std::string, std::string> p{kontext, text};
+    std::lock_guard<std::mutex> z(zamek_chybejicich);
     bool uz = false;
     for (const auto &c : chybejici)
         uz = uz || c == p;
@@ -56,19 +66,35 @@ const ZaznamKatalogu *najdi(const char *kontext, const char *text) {
     return nullptr;
 }
 
-// The language code of one entry of a locale variable: "en" of "en_GB.UTF-8@euro".
-std::string_view jazyk_polozky(std::string_view polozka) {
-    return polozka.substr(0, polozka.find_first_of("_.@"));
+const char *Jazyk::kod() const {
+    return katalog_ ? katalog_->kod : "cs";
 }
 
-} // namespace
+bool Jazyk::nastav(std::string_view kod) {
+    if (!ma_jazyk(kod))
+        return false;
+    katalog_ = katalog(kod);
+    rejstrik_.clear();
+    if (katalog_) {
+        for (std::size_t i = 0; i < katalog_->pocet; ++i)
+            rejstrik_.push_back(&katalog_->zaznamy[i]);
+        std::sort(rejstrik_.begin(), rejstrik_.end(), [](const ZaznamKatalogu *a, const ZaznamKatalogu *b) {
+            return porovnej(a->kontext, a->text, *b) < 0;
+        });
+    }
+    return true;
+}
+
+Jazyk &jazyk_procesu() {
+    return proces;
+}
 
 const char *jazyk() {
-    return aktivni ? aktivni->kod : "cs";
+    return proces.kod();
 }
 
 bool cesky() {
-    return aktivni == nullptr;
+    return proces.cesky();
 }
 
 bool ma_jazyk(std::string_view kod) {
@@ -76,18 +102,7 @@ bool ma_jazyk(std::string_view kod) {
 }
 
 bool nastav_jazyk(std::string_view kod) {
-    if (!ma_jazyk(kod))
-        return false;
-    aktivni = katalog(kod);
-    rejstrik.clear();
-    if (aktivni) {
-        for (std::size_t i = 0; i < aktivni->pocet; ++i)
-            rejstrik.push_back(&aktivni->zaznamy[i]);
-        std::sort(rejstrik.begin(), rejstrik.end(), [](const ZaznamKatalogu *a, const ZaznamKatalogu *b) {
-            return porovnej(a->kontext, a->text, *b) < 0;
-        });
-    }
-    return true;
+    return proces.nastav(kod);
 }
 
 bool nacti_katalog(const unsigned char *data, std::size_t n) {
@@ -141,11 +156,11 @@ bool nacti_katalog(const unsigned char *data, std::size_t n) {
     for (std::size_t i = 0; i < novy.zaznamy.size(); ++i)
         novy.zaznamy[i].tvary = novy.tvary.data() + prvni_tvar[i];
     novy.katalog = {vzor->kod, novy.zaznamy.data(), novy.zaznamy.size(), vzor->pocet_tvaru, vzor->tvar};
-    const bool v_pouziti = aktivni && std::strcmp(aktivni->kod, novy.katalog.kod) == 0;
+    const bool v_pouziti = std::strcmp(proces.kod(), novy.katalog.kod) == 0;
     for (auto it = nactene.begin(); it != nactene.end(); ++it)
         if (std::strcmp(it->katalog.kod, novy.katalog.kod) == 0) {
             if (v_pouziti)
-                aktivni = nullptr;
+                proces.nastav("cs");
             nactene.erase(it);
             break;
         }
@@ -178,25 +193,27 @@ std::string jazyk_z_prostredi(PromennaProstredi promenna) {
     return "cs";
 }
 
-const char *preloz(const char *kontext, const char *text) {
-    if (!aktivni)
+const char *Jazyk::preloz(const char *kontext, const char *text) const {
+    if (!katalog_)
         return text;
     const ZaznamKatalogu *z = najdi(kontext, text);
     return z ? z->tvary[0] : text;
 }
 
-const char *preloz_n(const char *kontext, const char *jedna, const char *vice, unsigned long n) {
-    if (!aktivni)
+const char *Jazyk::preloz_n(const char *kontext, const char *jedna, const char *vice,
+                            unsigned long n) const {
+    if (!katalog_)
         return n == 1 ? jedna : vice;
     const ZaznamKatalogu *z = najdi(kontext, jedna);
     if (!z)
         return n == 1 ? jedna : vice;
-    int tvar = aktivni->tvar(n);
+    int tvar = katalog_->tvar(n);
     return z->tvary[tvar >= 0 && tvar < z->pocet_tvaru ? tvar : 0];
 }
 
-PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa) {
-    if (!aktivni)
+PrelozenyRadek Jazyk::preloz_radek(const char *kontext, const char *text,
+                                   const char *klavesa) const {
+    if (!katalog_)
         return {text, klavesa, 1};
     const ZaznamKatalogu *z = najdi(kontext, text);
     if (!z || !z->klavesa)
@@ -204,6 +221,19 @@ PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *k
     return {z->tvary[0], z->klavesa, z->x_pismeno};
 }
 
-const std::vector<std::pair<std::string, std::string>> &chybejici_preklady() {
+const char *preloz(const char *kontext, const char *text) {
+    return proces.preloz(kontext, text);
+}
+
+const char *preloz_n(const char *kontext, const char *jedna, const char *vice, unsigned long n) {
+    return proces.preloz_n(kontext, jedna, vice, n);
+}
+
+PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa) {
+    return proces.preloz_radek(kontext, text, klavesa);
+}
+
+std::vector<std::pair<std::string, std::string>> chybejici_preklady() {
+    std::lock_guard<std::mutex> z(zamek_chybejicich);
     return chybejici;
 }

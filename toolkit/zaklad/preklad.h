@@ -10,12 +10,50 @@
 #include <utility>
 #include <vector>
 
-// The language the game's texts are in: its code, "cs" for the source.
+struct KatalogJazyka;
+struct ZaznamKatalogu;
+
+// A menu row: its label, its hotkey and the hotkey's column in the label (from 1). A Czech
+// row's hotkey is its first character; a translated row's is marked in the catalogue.
+struct PrelozenyRadek {
+    const char *text;
+    const char *klavesa;
+    int x_pismeno;
+};
+
+// A language in use, as a value: every game holds its own, so games in other languages can
+// run side by side. Czech until set.
+class Jazyk {
+  public:
+    // Its code, "cs" for the source.
+    const char *kod() const;
+    bool cesky() const { return katalog_ == nullptr; }
+    // Switches to a language the game has; false, and nothing changes, for any other.
+    bool nastav(std::string_view kod);
+
+    // A text in this language. The context is the catalogue's: "field:width".
+    const char *preloz(const char *kontext, const char *text) const;
+    // The form of a word that goes with the number n; Czech picks its forms itself.
+    const char *preloz_n(const char *kontext, const char *jedna, const char *vice,
+                         unsigned long n) const;
+    PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa) const;
+
+  private:
+    const ZaznamKatalogu *najdi(const char *kontext, const char *text) const;
+    const KatalogJazyka *katalog_ = nullptr; // nullptr: Czech
+    // The entries of the language, ordered by context and Czech text.
+    std::vector<const ZaznamKatalogu *> rejstrik_;
+};
+
+// The process's own language: the command line's messages, the terminal's, and the one a
+// game starts in. Set once at start, before any game runs.
+Jazyk &jazyk_procesu();
+// The process's language: its code, "cs" for the source.
 const char *jazyk();
 bool cesky();
 // Whether the game has a language: Czech, or one with a catalogue.
 bool ma_jazyk(std::string_view kod);
-// Switches to a language the game has; false, and nothing changes, for any other.
+// Switches the process's language to one the game has; false, and nothing changes, for any other.
 bool nastav_jazyk(std::string_view kod);
 // Takes a language's texts as bytes, in the form tools/katalog.py writes for the page (the
 // browser's program is built with the languages' names only, so that a Czech page loads no
@@ -30,18 +68,9 @@ bool nacti_katalog(const unsigned char *data, std::size_t n);
 using PromennaProstredi = const char *(*)(const char *jmeno);
 std::string jazyk_z_prostredi(PromennaProstredi promenna);
 
-// A text in the language in use. The context is the catalogue's: "field:width".
+// A text in the process's language (Jazyk::preloz).
 const char *preloz(const char *kontext, const char *text);
-// The form of a word that goes with the number n; Czech picks its forms itself.
 const char *preloz_n(const char *kontext, const char *jedna, const char *vice, unsigned long n);
-
-// A menu row: its label, its hotkey and the hotkey's column in the label (from 1). A Czech
-// row's hotkey is its first character; a translated row's is marked in the catalogue.
-struct PrelozenyRadek {
-    const char *text;
-    const char *klavesa;
-    int x_pismeno;
-};
 PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa);
 
 // Marks a text in a table for the catalogue; the table's reader translates it where it is
@@ -51,5 +80,5 @@ constexpr const char *k_prekladu(const char *, const char *text) {
 }
 
 // Every context and text looked up in a language other than Czech that its catalogue lacks,
-// in the order first asked; the tests read it.
-const std::vector<std::pair<std::string, std::string>> &chybejici_preklady();
+// in the order first asked, by any game of the process; the tests read it.
+std::vector<std::pair<std::string, std::string>> chybejici_preklady();
