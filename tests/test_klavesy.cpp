@@ -200,7 +200,7 @@ TEST(Klavesy, CekaniBeziOdPoslednihoBajtu) {
 TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
     DekoderKlaves d;
     d.bajty("\x1b", 1000);
-    d.bajty("[A", 1000 + DekoderKlaves::cekani_esc_ms); // no r.cas() call in between: the late
+    d.bajty("[A", 1000 + DekoderKlaves::cekani_esc_ms); // no cas() call in between: the late
                                                         // bytes still see the Esc expire
     EXPECT_EQ(vezmi(d), (std::vector<int>{k::esc, '[', 'A'}));
 }

@@ -31,7 +31,7 @@ class ZapisujiciNahoda : public SkriptovanaNahoda {
     }
 };
 
-// The raw result of nahodne that makes r.nahodne_mezi(od, ...) give hodnota.
+// The raw result of nahodne that makes nahodne_mezi(od, ...) give hodnota.
 constexpr i32 z(i32 od, i32 hodnota) {
     return hodnota - od;
 }
