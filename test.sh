@@ -129,7 +129,7 @@ prohlizec() {
 
 mkdir -p build-logy
 rm -f build-logy/terminal-sestaven
-fuzz_pid="" prohlizec_pid="" asan_pid=""
+fuzz_pid="" prohlizec_pid="" asan_pid="" tsan_pid=""
 if beze fuzz; then echo "fuzz targets: left out (VORAK_PRESKOCIT)" >build-logy/fuzz.log; else
   fuzz >build-logy/fuzz.log 2>&1 &
   fuzz_pid=$!
@@ -143,8 +143,13 @@ fi
 (cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORAK_SANITIZE=ON -DVORAK_WERROR=ON &&
   cmake --build build-asan -j "$jobs") >build-logy/asan-sestaveni.log 2>&1 &
 asan_pid=$!
+# ThreadSanitizer: the unit tests' program only, for games side by side on threads (a race
+# between two games' state is a failure) and the unit tests of the screens and rules.
+(cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_TSAN=ON -DVORAK_WERROR=ON &&
+  cmake --build build-tsan -j "$jobs" --target vorak_tests) >build-logy/tsan-sestaveni.log 2>&1 &
+tsan_pid=$!
 # A failing stage in the foreground ends the run; the background ones end with it.
-trap 'kill $fuzz_pid $prohlizec_pid $asan_pid 2>/dev/null || true' EXIT
+trap 'kill $fuzz_pid $prohlizec_pid $asan_pid $tsan_pid 2>/dev/null || true' EXIT
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_WERROR=ON \
   -DCMAKE_INSTALL_PREFIX=/usr
@@ -157,6 +162,13 @@ wait "$asan_pid" || asan_sestaven=$?
 cat build-logy/asan-sestaveni.log
 [ "$asan_sestaven" -eq 0 ] || { echo "test.sh: the sanitizer build failed (above)" >&2; exit 1; }
 ctest --test-dir build-asan --output-on-failure -j "$jobs" | tee build-logy/ctest-asan.log
+tsan_sestaven=0
+wait "$tsan_pid" || tsan_sestaven=$?
+[ "$tsan_sestaven" -eq 0 ] || { cat build-logy/tsan-sestaveni.log; echo "test.sh: the ThreadSanitizer build failed (above)" >&2; exit 1; }
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/vorak_tests \
+  --gtest_filter='SoubezneHry.*:NahodnaHra.OtiskSnimkuPevnehoSeminka:Trh*:Shell*:Finance*:Plavba*:Popularita*:Toolkit*:Jazyk*:Stav*:Klavesy*' \
+  >build-logy/tsan.log 2>&1 || { cat build-logy/tsan.log; echo "test.sh: the ThreadSanitizer tests failed (above)" >&2; exit 1; }
+echo "ThreadSanitizer: $(grep -E '^\[  PASSED  \]' build-logy/tsan.log)"
 
 # The Debian package, unpacked into a temporary root, its program started there in tmux, and
 # lintian's word on it; then installed by dpkg into an overlay root where twenty players log in
