@@ -51,36 +51,28 @@ const MenuRadek menu_2[7] = {
 
 // Item V before any game: the message stands across the whole message line until a key.
 bool vratit_se_pred_hrou(Relace &r, int radek) {
-    if (radek != 1 || r.tok.poprve != 1)
+    if (radek != 1 || r.tok.rozehrana)
         return false;
     oznam(r, r.preloz("hlaska:80", "Jěště jsi nezačal. Radím začít novou hru. Pro pokračování "
                               "stiskni klávesu SPACE!"_k));
     return true;
 }
 
-void mesto_ze_seznamu(Relace &r) {
-    int radek = r.hra.pet_mest[r.hra.aktualni_mesto];
-    if (radek < 0 || radek >= 25)
-        radek = 0;
-    std::memcpy(r.hra.mesto, r.hra.nazvy_mest[radek], sizeof r.hra.nazvy_mest[radek]);
-}
-
 } // namespace
 
-Obrazovka hlavni_menu(Relace &r) {
-    if (r.tok.nova_hra == 1)
+Prechod hlavni_menu(Relace &r) {
+    if (r.tok.popisky_panelu)
         aktualni_stav(r);
     VolbyMenu v;
     v.v_miste = vratit_se_pred_hrou;
     v.kontext = "menu hlavni:45";
     switch (vyber_z_menu(r, menu, 9, r.preloz("okno:45", "HLAVNI MENU:"), v)) {
     case 0:
-        r.tok.vracim_se = 1;
         aktualni_stav(r);
-        r.tok.load = 0;
+        r.tok.nahrana = false;
         return Obrazovka::nova_hra;
     case 1:
-        return zpet_do_mesta(r.tok);
+        return zpet_do_mesta();
     case 2:
         return Obrazovka::load_game;
     case 3:
@@ -98,7 +90,7 @@ Obrazovka hlavni_menu(Relace &r) {
     }
 }
 
-Obrazovka konec_hry(Relace &r) {
+Prechod konec_hry(Relace &r) {
     if (zapis_do_tabulky(r))
         cist_tabulka(r);
     // The key left by the hall of fame's wait is taken only once this message is up.
@@ -109,7 +101,7 @@ Obrazovka konec_hry(Relace &r) {
     r.end();
 }
 
-Obrazovka menu_nova_hra(Relace &r) {
+Prechod menu_nova_hra(Relace &r) {
     VolbyMenu v;
     v.kontext = "menu obtiznost:45";
     int volba = vyber_z_menu(r, menu_1, 4, r.preloz("okno:45", "OBTIZNOST HRY:"), v);
@@ -117,7 +109,7 @@ Obrazovka menu_nova_hra(Relace &r) {
         return Obrazovka::hlavni_menu;
     r.hra.obtiznost = volba + 1;
     nastav_koeficienty(r.hra, r.hra.obtiznost);
-    return Obrazovka::game;
+    return {Obrazovka::game, Prichod::nova_hra};
 }
 
 void input_jmeno(Relace &r) {
@@ -129,36 +121,21 @@ void input_jmeno(Relace &r) {
     vloz_text_do(r, 21, 14, 13, r.hra.jmeno);
 }
 
-// The town screen's entry, in the order of its steps, then its menu.
-Obrazovka game(Relace &r) {
-    // 1. Unless a loaded game is in play: a new game when asked for (the name, the reset), and
-    //    the town from the town list after a voyage, else the kept one.
-    if (r.tok.load == 0) {
-        if (r.tok.vracim_se == 1) {
-            input_jmeno(r);
-            init_pocty_vseho(r.hra);
-            r.tok.poprve = 1;
-        } else {
-            r.tok.poprve = 0;
-        }
-        if (r.tok.zadna_zmena == 0)
-            mesto_ze_seznamu(r);
-        else
-            std::memcpy(r.hra.mesto, r.hra.mesto1, sizeof r.hra.mesto);
+// The town screen: on a new game the name and the reset, then the town the player is in,
+// the calendar and the panel; then its menu.
+Prechod game(Relace &r, Prichod jak) {
+    if (jak == Prichod::nova_hra) {
+        input_jmeno(r);
+        init_pocty_vseho(r.hra);
     }
-    // 2. In a loaded game the town comes from the town list, except on the one entry right
-    //    after the load or the popularity screen, and while the cash is the starting cash.
-    if (r.tok.load == 1 && r.tok.popik == 0 && r.hra.hotovost() != pocatecni_hotovost)
-        mesto_ze_seznamu(r);
-    // 3. That one entry is over.
-    r.tok.popik = 0;
-    // 4. The panel's values (the town settled once more, the date).
+    urci_mesto(r.hra, jak, r.tok.nahrana);
+    vypocti_mesic(r.hra);
+    zapamatuj_mesto(r.hra);
+    r.tok.rozehrana = true;
     tisk_aktualni_stav(r);
 
-    // 5. The menu; every key first refreshes the town screen's copy of the town.
     VolbyMenu v;
     v.varianta = Varianta::mala;
-    v.po_klavese = zapamatuj_mesto;
     v.kontext = "menu mesto:45";
     switch (vyber_z_menu(r, menu_2, 7, r.preloz("okno:45", "CO MUZES PODNIKNOUT:"), v)) {
     case 0:
@@ -168,7 +145,7 @@ Obrazovka game(Relace &r) {
             return Obrazovka::prodej_zbozi;
         oznam(r, r.preloz("hlaska:80", "Bohužel máš nízkou popularitu a nikdo v tomto městě od tebe "
                                   "nechce nic koupit."_k));
-        return zpet_do_mesta(r.tok);
+        return zpet_do_mesta();
     case 2:
         return Obrazovka::odjezd;
     case 3:
@@ -178,7 +155,7 @@ Obrazovka game(Relace &r) {
     case 5:
         return Obrazovka::zvyseni_popularity;
     default:
-        r.tok.nova_hra = 0;
+        r.tok.popisky_panelu = false;
         return Obrazovka::hlavni_menu;
     }
 }
@@ -189,20 +166,20 @@ void start_programu(Relace &r) {
     r.ramecek(30, 19, 50, 5, r.preloz("ramecek:28", "Aktualni stav:"), r.my.b_poz, r.my.b_tex, 0);
     r.ramecek(47, 19, 2, 5, r.preloz("ramecek:45", "Hlavni okno:"), r.my.b_poz, r.my.b_tex, 0);
     init_menu(r);
-    r.tok.nova_hra = 1;
-    r.tok.poprve = 1;
+    r.tok.popisky_panelu = true;
+    r.tok.rozehrana = false;
     r.hra.aktualni_mesto = 0;
     nove_hodnoty(r.hra, *r.nahoda);
 }
 
-Obrazovka spust(Relace &r, Obrazovka o) {
-    switch (o) {
+Prechod spust(Relace &r, Prechod p) {
+    switch (p.kam) {
     case Obrazovka::hlavni_menu:
         return hlavni_menu(r);
     case Obrazovka::nova_hra:
         return menu_nova_hra(r);
     case Obrazovka::game:
-        return game(r);
+        return game(r, p.jak);
     case Obrazovka::nakup:
         return nakup(r);
     case Obrazovka::prodej_zbozi:
@@ -237,8 +214,8 @@ Obrazovka spust(Relace &r, Obrazovka o) {
 int hraj(Relace &r) {
     try {
         start_programu(r);
-        for (Obrazovka o = Obrazovka::hlavni_menu;;)
-            o = spust(r, o);
+        for (Prechod p = Obrazovka::hlavni_menu;;)
+            p = spust(r, p);
     } catch (const KonecProgramu &k) {
         return k.kod;
     }

@@ -90,7 +90,7 @@ VysledekHry hraj_nahodne(NahodnaPlatforma &p, std::uint32_t kostky,
             ++v.her;
             try {
                 start_programu(r);
-                for (Obrazovka o = Obrazovka::hlavni_menu;;) {
+                for (Prechod o = Obrazovka::hlavni_menu;;) {
                     o = spust(r, o);
                     ++v.obrazovek;
                     if (po_obrazovce && !po_obrazovce(r)) {

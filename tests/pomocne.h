@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MY.h"
+#include "obrazovka.h"
 #include "relace.h"
 #include "stav.h"
 
@@ -36,6 +37,12 @@ template <class... Kusy> std::vector<int> sled(const Kusy &...kusy) {
     };
     (pridej(kusy), ...);
     return v;
+}
+
+// A transition as a test failure shows it: the screen's number and how it is entered.
+inline void PrintTo(const Prechod &p, std::ostream *os) {
+    *os << "{obrazovka " << static_cast<int>(p.kam) << ", prichod " << static_cast<int>(p.jak)
+        << "}";
 }
 
 // Keys by their names, for a table row's description: "vpravo H enter".

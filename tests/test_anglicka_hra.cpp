@@ -96,7 +96,7 @@ TEST_P(KlavesyMenu, RozsirenaKlavesaNeniPismeno) {
     for (const char *j : {"en", "cs"}) {
         r.nastav_jazyk(j);
         stiskni(GetParam().klavesy);
-        Obrazovka o{};
+        Prechod o = Obrazovka::hlavni_menu;
         dobehni([&] { o = hlavni_menu(r); });
         EXPECT_EQ(o, !std::strcmp(j, "en") ? GetParam().anglicky : GetParam().cesky) << j;
         p.klavesy.clear();

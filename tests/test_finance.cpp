@@ -38,8 +38,8 @@ class Finance : public Konzolovy {
     std::vector<Obrazovka> jed(Obrazovka od) {
         std::vector<Obrazovka> cesta{od};
         dobehni([&] {
-            for (Obrazovka o = od;;)
-                cesta.push_back(o = spust(r, o));
+            for (Prechod o = od;;)
+                cesta.push_back((o = spust(r, o)).kam);
         });
         return cesta;
     }
@@ -271,7 +271,7 @@ TEST_F(Finance, NeVraciDoMenuBankySListouNaPrvnimRadku) {
     pis("100");
     stiskni(klavesa::enter);
     stiskni('n');
-    Obrazovka dalsi = Obrazovka::game;
+    Prechod dalsi = Obrazovka::game;
     dobehni([&] { dalsi = banka(r); });
     EXPECT_EQ(dalsi, Obrazovka::banka);
     EXPECT_EQ(hra.konto(), 500);
@@ -322,13 +322,10 @@ class ZZBankyDoMesta : public Finance, public ::testing::WithParamInterface<int>
 } // namespace
 
 TEST_P(ZZBankyDoMesta, Klavesa) {
-    tok.vracim_se = 1, tok.zadna_zmena = 0;
     stiskni(GetParam());
-    Obrazovka dalsi = Obrazovka::banka;
+    Prechod dalsi = Obrazovka::banka;
     dobehni([&] { dalsi = banka(r); });
-    EXPECT_EQ(dalsi, Obrazovka::game);
-    EXPECT_EQ(tok.vracim_se, 0);
-    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(dalsi, (Prechod{Obrazovka::game, Prichod::beze_zmeny}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Finance, ZZBankyDoMesta, ::testing::Values('z', 'Z'), jmeno_klavesy);
@@ -341,7 +338,7 @@ TEST_F(Finance, ZapornaHotovostPustiVklad0) {
     pis("0");
     stiskni(klavesa::enter);
     stiskni('n');
-    Obrazovka dalsi = Obrazovka::game;
+    Prechod dalsi = Obrazovka::game;
     dobehni([&] { dalsi = banka(r); });
     EXPECT_EQ(kon.zvonky, 1); // 1 was refused
     EXPECT_EQ(okno(15), na_sirku_okna("Chystáš si uložit 0$ 'na 1%' úrok."));
@@ -499,7 +496,6 @@ TEST_F(Popularita, ObrazovkaCenaAOdmitnuti) {
     EXPECT_EQ(usek(43, 17, 1), "9");
     EXPECT_EQ(zprava(), "Nemáš dostatek peněz. Chybí Ti 80$.");
     EXPECT_EQ(kon.zvonky, 1);
-    EXPECT_EQ(tok.popik, 1);
     EXPECT_EQ(hra.bod_popularita, 120);
 }
 
@@ -521,16 +517,13 @@ TEST_P(NakupZaplatiAVratiDoMesta, CenaZNavstevy) {
     pis("8");
     stiskni(klavesa::enter);
     dobehni([&] { zvyseni_popularity(r); });
-    hra.hotovost() = 1000, hra.popularita = 50, tok.vracim_se = 1, tok.zadna_zmena = 0;
+    hra.hotovost() = 1000, hra.popularita = 50;
     pis("8");
     stiskni(klavesa::enter);
     stiskni(odpoved);
-    Obrazovka dalsi = Obrazovka::zvyseni_popularity;
+    Prechod dalsi = Obrazovka::zvyseni_popularity;
     dobehni([&] { dalsi = zvyseni_popularity(r); });
-    EXPECT_EQ(dalsi, Obrazovka::game);
-    EXPECT_EQ(tok.vracim_se, 0);
-    EXPECT_EQ(tok.zadna_zmena, 1);
-    EXPECT_EQ(tok.popik, 1);
+    EXPECT_EQ(dalsi, (Prechod{Obrazovka::game, Prichod::po_popularite}));
     EXPECT_EQ(hra.popularita, odpoved == 'a' ? 58 : 50);
     EXPECT_EQ(hra.hotovost(), odpoved == 'a' ? 40 : 1000);
 }

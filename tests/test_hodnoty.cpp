@@ -132,7 +132,6 @@ TEST_P(KrajniHodnoty, AritmetikaZustaneDefinovana) {
     p.klavesy.clear();
 
     nastav();
-    tok.zadna_zmena = 1;
     tisk_aktualni_stav(r);
     popular(r);
 }

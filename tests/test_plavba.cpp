@@ -199,7 +199,7 @@ TEST_F(Plavba, CileJsouPetRuznychMestKromAktualniho) {
     std::strcpy(hra.mesto, "mANILA"); // row 3, in another letter case
     for (int pokus = 0; pokus < 300; ++pokus) {
         stiskni('z');
-        Obrazovka o = Obrazovka::konec;
+        Prechod o = Obrazovka::konec;
         ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
         ASSERT_EQ(o, Obrazovka::game);
         for (int i = 0; i < 5; ++i) {
@@ -211,8 +211,6 @@ TEST_F(Plavba, CileJsouPetRuznychMestKromAktualniho) {
                 ASSERT_NE(r, hra.pet_mest[j]);
         }
     }
-    EXPECT_EQ(tok.vracim_se, 0);
-    EXPECT_EQ(tok.zadna_zmena, 1);
     EXPECT_STREQ(hra.mesto1, "mANILA");
     EXPECT_EQ(hra.hotovost(), 5000);
     EXPECT_EQ(hra.pocet_plaveb, 1);
@@ -228,7 +226,7 @@ TEST_F(Plavba, LosovaniCiluAStareSloty) {
               z(1, 5), z(1, 4),          // slot 3: stale slot 4, then 4
               z(1, 19)});
     stiskni('z');
-    Obrazovka o = Obrazovka::konec;
+    Prechod o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(hra.pet_mest, (std::array<int, 5>{6, 2, 3, 4, 19}));
@@ -267,11 +265,9 @@ TEST_P(NeuplnySeznam, OdjezdNelzeAZustanesVeMeste) {
     EXPECT_EQ(atribut(1, 24), bila_na_zelene);
 
     stiskni('n');
-    Obrazovka o = Obrazovka::konec;
+    Prechod o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
-    EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(tok.vracim_se, 0);
-    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(o, Obrazovka::game); // back with the town unchanged
     EXPECT_EQ(usek(1, 24, 71), std::string(71, ' '));
     EXPECT_TRUE(los.meze.empty());
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key goes to the town screen";
@@ -322,7 +318,7 @@ TEST_P(NabidkaKratkehoSeznamu, PrazdneRadkyNejsouCile) {
     std::set<int> nabidnuto;
     for (int pokus = 0; pokus < 200; ++pokus) {
         stiskni('z');
-        Obrazovka o = Obrazovka::konec;
+        Prechod o = Obrazovka::konec;
         ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
         ASSERT_EQ(o, Obrazovka::game);
         for (int i = 0; i < 5; ++i) {
@@ -348,7 +344,7 @@ TEST_P(NabidkaKratkehoSeznamu, PrazdneRadkyNejsouCile) {
     stiskni(klavesa::mezera);
     ASSERT_TRUE(dobehni([&] { odjezd(r); }));
     p.klavesy.clear();
-    ASSERT_TRUE(dobehni([&] { game(r); }));
+    ASSERT_TRUE(dobehni([&] { game(r, Prichod::po_plavbe); }));
     EXPECT_GT(std::strlen(hra.mesto), 0u);
     EXPECT_STREQ(hra.mesto, hra.nazvy_mest[hra.pet_mest[4]]);
     EXPECT_NE(panel(5).find(hra.mesto), std::string::npos) << panel(5);
@@ -655,14 +651,13 @@ TEST_F(Plavba, PlavbaDoNovehoMesta) {
     stiskni('1');
     stiskni('o');
     stiskni('b');
-    Obrazovka o = Obrazovka::konec;
+    Prechod o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
-    EXPECT_EQ(o, Obrazovka::game);
+    EXPECT_EQ(o, (Prechod{Obrazovka::game, Prichod::po_plavbe}));
     EXPECT_EQ(okno(5), "Objevil jsi ztroskotanou loď." + std::string(16, ' '));
     EXPECT_EQ(hra.pocet_plaveb, 2);
     EXPECT_EQ(hra.aktualni_mesto, 0);
     EXPECT_EQ(hra.nakup_prodej, 0) << "draw 50 is above popularity 40";
-    EXPECT_EQ(tok.popik, 0);
     EXPECT_EQ(hra.hotovost(), 5335);
     EXPECT_EQ(los.pozice, 51u);
     ASSERT_TRUE(dobehni([&] { o = spust(r, o); }));
@@ -678,11 +673,9 @@ TEST_F(Plavba, MaloPenezZustanesVeMeste) {
     hra.hotovost() = 100;
     stiskni('3');
     stiskni('b');
-    Obrazovka o = Obrazovka::konec;
+    Prechod o = Obrazovka::konec;
     ASSERT_TRUE(dobehni([&] { o = odjezd(r); }));
-    EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(tok.zadna_zmena, 1);
-    EXPECT_EQ(tok.vracim_se, 0);
+    EXPECT_EQ(o, Obrazovka::game); // back with the town unchanged
     EXPECT_EQ(hra.pocet_plaveb, 1);
     EXPECT_EQ(hra.hotovost(), 100);
     ASSERT_TRUE(dobehni([&] { o = spust(r, o); }));
@@ -708,7 +701,7 @@ TEST_F(Plavba, KalendarPoDvanactiPlavbach) {
         if (plavba < 11)
             stiskni('o');
     }
-    Obrazovka o = Obrazovka::odjezd;
+    Prechod o = Obrazovka::odjezd;
     int odjezdu = 0;
     ASSERT_TRUE(dobehni([&] {
         for (;;) {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, PohybZvyrazneniAPrechodPresOkraj,
 TEST_F(Shell, SipkaVlevoJeKonec) {
     r.init_screen(2, 0);
     stiskni(sipka::vlevo);
-    Obrazovka o{};
+    Prechod o = Obrazovka::hlavni_menu;
     dobehni([&] { o = hlavni_menu(r); });
     EXPECT_EQ(o, Obrazovka::konec);
     stiskni('k');
@@ -149,7 +149,7 @@ TEST_F(Shell, NavratDoMestaAZpetDoMenu) {
     EXPECT_EQ(panel(5), "Město:               Honkong");
     EXPECT_EQ(panel(15, 8), "Jméno:Li");
     EXPECT_EQ(okno(5).find("CO MUZES PODNIKNOUT:"), 12u);
-    EXPECT_EQ(tok.nova_hra, 0);
+    EXPECT_FALSE(tok.popisky_panelu);
     // The main menu no longer clears the panel once the game was left for it.
     SetUp();
     nova_hra("Li");
@@ -197,21 +197,18 @@ TEST_F(Shell, MestoPriOdmitnutemProdeji) {
     EXPECT_TRUE(hraj_az_dokud());
     std::strcpy(hra.mesto1, hra.mesto);
     hra.nakup_prodej = 0;
-    tok.vracim_se = 0;
-    tok.zadna_zmena = 1;
     stiskni(sled('p', sipka::dolu)); // the key that dismisses the message acts on the redrawn menu
-    Obrazovka o = Obrazovka::game;
+    Prechod o = Obrazovka::game;
     dobehni([&] {
-        o = game(r);
-        o = game(r);
+        o = game(r, Prichod::beze_zmeny);
+        o = game(r, o.jak);
     });
     EXPECT_EQ(o, Obrazovka::game);
     EXPECT_EQ(zvyrazneny(), 7) << "the Down arrow of the wait moved the redrawn menu";
     stiskni('P');
-    dobehni([&] { o = game(r); });
+    dobehni([&] { o = game(r, Prichod::beze_zmeny); });
     EXPECT_TRUE(ZacinaNa(radek(24), "Bohužel máš nízkou populari"));
-    EXPECT_EQ(tok.vracim_se, 0);
-    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(o, (Prechod{Obrazovka::game, Prichod::beze_zmeny}));
 }
 
 TEST_F(Shell, PanelNechavaOcasKratsihoTextu) {
@@ -263,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, AnoNe, ::testing::ValuesIn(pripady_ano_ne),
 namespace {
 struct PripadMenu {
     std::vector<int> klavesy;
-    Obrazovka dalsi;
+    Prechod dalsi = Obrazovka::hlavni_menu;
 };
 void PrintTo(const PripadMenu &c, std::ostream *os) {
     *os << popis_klaves(c.klavesy);
@@ -285,11 +282,9 @@ TEST_P(MalaVariantaMenu, Mesto) {
     nova_hra("Ma");
     EXPECT_TRUE(hraj_az_dokud());
     std::strcpy(hra.mesto1, hra.mesto);
-    tok.vracim_se = 0;
-    tok.zadna_zmena = 1;
     stiskni(GetParam().klavesy);
-    Obrazovka o{};
-    dobehni([&] { o = game(r); });
+    Prechod o = Obrazovka::hlavni_menu;
+    dobehni([&] { o = game(r, Prichod::beze_zmeny); });
     EXPECT_EQ(o, GetParam().dalsi);
     EXPECT_STREQ(hra.mesto1, "Honkong") << "the town screen keeps its copy of the name";
 }
@@ -327,7 +322,7 @@ TEST_F(Shell, DruhaStrankaLegendyAInfo) {
                              std::string(17, ' '))
         << "the second prompt covers the first";
     stiskni('q');
-    Obrazovka o{};
+    Prechod o = Obrazovka::hlavni_menu;
     dobehni([&] { o = info_o_hre(r); });
     EXPECT_EQ(o, Obrazovka::hlavni_menu);
     EXPECT_EQ(p.klavesy.size(), 1u) << "the key that leaves the page is the main menu's";
@@ -336,3 +331,66 @@ TEST_F(Shell, DruhaStrankaLegendyAInfo) {
     // The erase covers this prompt only; the longer legend prompt's tail stays visible.
     EXPECT_EQ(radek(24), std::string(48, ' ') + "klávesu SPACE!" + std::string(18, ' '));
 }
+
+// How the town screen is entered, and the town it then shows: the screen that hands over
+// says how (Prechod), and the town screen decides the town from that once.
+namespace {
+struct PripadVstupu {
+    const char *odkud; // the screen that hands over
+    Prichod jak;
+    bool nahrana;          // the game in play was loaded
+    i32 hotovost;          // cash on entry
+    const char *mesto;     // the town shown by the town screen when it was left
+    const char *ocekavane; // the town the panel shows afterwards
+};
+void PrintTo(const PripadVstupu &c, std::ostream *os) {
+    *os << c.odkud;
+}
+// The town list's row of the last destination chosen is Macao's; the town shown was Kanton.
+const PripadVstupu pripady_vstupu[] = {
+    {"difficulty menu", Prichod::nova_hra, false, 100, "Kanton", "Honkong"},
+    {"difficulty menu after a load", Prichod::nova_hra, false, 100, "Kalkata", "Honkong"},
+    {"main menu V", Prichod::beze_zmeny, false, 100, "Kanton", "Kanton"},
+    {"main menu V loaded", Prichod::beze_zmeny, true, 100, "Kanton", "Kanton"},
+    {"load", Prichod::po_nahrani, true, 100, "Kalkata", "Kalkata"},
+    {"load with the starting cash", Prichod::po_nahrani, true, 5000, "Kalkata", "Kalkata"},
+    {"market bank loan shark", Prichod::beze_zmeny, false, 100, "Kanton", "Kanton"},
+    {"market loaded", Prichod::beze_zmeny, true, 100, "Kanton", "Kanton"},
+    {"popularity", Prichod::po_popularite, false, 100, "Kanton", "Kanton"},
+    {"popularity loaded", Prichod::po_popularite, true, 100, "Kanton", "Kanton"},
+    {"voyage", Prichod::po_plavbe, false, 100, "Kanton", "Macao"},
+    {"voyage with the starting cash", Prichod::po_plavbe, false, 5000, "Kanton", "Macao"},
+    {"voyage loaded", Prichod::po_plavbe, true, 100, "Kanton", "Macao"},
+    // The one quirk: a loaded game that lands with exactly the starting cash keeps its town.
+    {"voyage loaded with the starting cash", Prichod::po_plavbe, true, 5000, "Kanton", "Kanton"},
+};
+class VstupDoMesta : public Shell, public ::testing::WithParamInterface<PripadVstupu> {};
+} // namespace
+
+TEST_P(VstupDoMesta, MestoPodlePrichodu) {
+    const PripadVstupu &c = GetParam();
+    r.init_screen(2, 0);
+    mesta_z_dat(hra);
+    ASSERT_STREQ(hra.nazvy_mest[2], "Macao");
+    hra.pet_mest = {9, 8, 2, 7, 6};
+    hra.aktualni_mesto = 2;
+    std::strcpy(hra.mesto, c.mesto);
+    std::strcpy(hra.mesto1, c.mesto);
+    tok.nahrana = c.nahrana;
+    if (c.jak == Prichod::nova_hra) {
+        pis("Li");
+        stiskni(klavesa::enter);
+    }
+    dobehni([&] {
+        hra.hotovost() = c.hotovost; // a new game's reset gives 5000 after the name
+        game(r, c.jak);
+    });
+    EXPECT_STREQ(hra.mesto, c.ocekavane);
+    EXPECT_EQ(usek(58, 11, 21), std::string(21 - std::strlen(c.ocekavane), ' ') + c.ocekavane)
+        << "the panel's town";
+    EXPECT_STREQ(hra.mesto1, c.ocekavane) << "the town screen's copy";
+    EXPECT_TRUE(tok.rozehrana);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, VstupDoMesta, ::testing::ValuesIn(pripady_vstupu),
+                         jmeno_radku<PripadVstupu>);

@@ -220,7 +220,7 @@ class Soubory : public Konzolovy {
         std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1);
         if (jmeno)
             std::strcpy(hra.jmeno, jmeno);
-        tok.poprve = 0;
+        tok.rozehrana = true;
     }
 };
 

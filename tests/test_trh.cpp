@@ -87,7 +87,7 @@ class Trh : public Konzolovy {
         r.init_screen(2, 0);
         init_pocty_vseho(hra);
         std::strcpy(hra.mesto, "Kanton");
-        tok.poprve = 0;
+        tok.rozehrana = true;
         const i32 trh[10][2] = {{200, 50},  {100, 200}, {30, 600},  {5, 1500},    {80, 25},
                                 {300, 100}, {500, 300}, {700, 900}, {1000, 2500}, {3, 15000}};
         std::memcpy(hra.bedny_mesto, trh, sizeof trh);
@@ -461,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Trh, PopularitaPriMalemNeboZapornemMajetku,
 // ---- The screens ------------------------------------------------------------------------
 
 TEST_F(Trh, NakupSeznam) {
-    Obrazovka o = Obrazovka::hlavni_menu;
+    Prechod o = Obrazovka::hlavni_menu;
     dobehni([&] { o = nakup(r); });
     EXPECT_EQ(okno(1), rada({{15, "Trh města Kanton"}}));
     EXPECT_EQ(okno(2), rada({{18, "N A K U P"}}));
@@ -633,11 +633,9 @@ class OdchodZTrhu : public Trh, public ::testing::WithParamInterface<PripadOdcho
 
 TEST_P(OdchodZTrhu, Prodej) {
     stiskni(GetParam().cesta);
-    Obrazovka o = Obrazovka::hlavni_menu;
+    Prechod o = Obrazovka::hlavni_menu;
     dobehni([&] { o = prodej_zbozi(r); });
-    EXPECT_EQ(o, Obrazovka::game);
-    EXPECT_EQ(tok.vracim_se, 0);
-    EXPECT_EQ(tok.zadna_zmena, 1);
+    EXPECT_EQ(o, Obrazovka::game); // back with the town unchanged
     EXPECT_STREQ(hra.mesto, "Kanton");
 }
 
@@ -671,7 +669,7 @@ TEST_F(Trh, NakupAProdejTamAZpet) {
     pis("010");
     stiskni(klavesa::enter);
     stiskni('A');
-    Obrazovka o = Obrazovka::game;
+    Prechod o = Obrazovka::game;
     ASSERT_TRUE(dobehni([&] { o = nakup(r); }));
     EXPECT_EQ(o, Obrazovka::nakup);
     EXPECT_EQ(okno(15), rada({{1, "Chystáš se koupit 10 beden za 500$"}}));

@@ -44,7 +44,7 @@ void znama_hra(Hra &hra, Tok &tok) {
     const i32 ceny[10] = {12, 240, 700, 1800, 4, 120, 345, 1100, 2900, 19000};
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][1] = ceny[k], hra.bedny_mesto[k][0] = 100 + k;
-    tok.poprve = 0;
+    tok.rozehrana = true;
 }
 
 // The fields a load may change, with the flow flags it sets, as one comparable text.
@@ -56,7 +56,7 @@ std::string herni_stav(const Hra &h, const Tok &tok) {
         s << v << ' ';
     for (auto &b : h.bedny_mesto)
         s << b[0] << '/' << b[1] << ' ';
-    s << '|' << tok.load << tok.popik << ' ' << h.koef_naklady_za_lod << ' '
+    s << '|' << tok.nahrana << ' ' << h.koef_naklady_za_lod << ' '
       << h.koef_naklady_za_bedny << ' ' << h.koef_mestska_dan << ' ' << h.koef_popularita;
     return s.str();
 }
@@ -83,8 +83,8 @@ class Ukladani : public Konzolovy {
     }
 
     // Runs a screen on the queued keys; nullopt when the keys ran out before it returned.
-    template <class F> std::optional<Obrazovka> obrazovka(F f) {
-        std::optional<Obrazovka> o;
+    template <class F> std::optional<Prechod> obrazovka(F f) {
+        std::optional<Prechod> o;
         dobehni([&] { o = f(r); });
         return o;
     }
@@ -170,7 +170,7 @@ TEST_F(Ukladani, ChybejiciVlastniSouboryBezZpravy) {
 TEST_F(Ukladani, SeznamPozicAVolbaCisla) {
     vytvor("saves.dat", cp("Ranní obchod\n\n\n\n\n\n\n\nPětadvacet znaků dlouhé j\n\n"));
     vytvor("time.dat", "10:15:00\n\n\n\n\n\n\n\n23:59:59\n\n");
-    tok.poprve = 0;
+    tok.rozehrana = true;
     stiskni('6');
     stiskni(klavesa::enter);
     EXPECT_FALSE(obrazovka(save_game));
@@ -241,7 +241,7 @@ TEST_F(Ukladani, NazevPoziceVPoliMeziZavorkami) {
 }
 
 TEST_F(Ukladani, UlozeniPredHrouOdmitnuto) {
-    tok.poprve = 1;
+    tok.rozehrana = false;
     EXPECT_FALSE(obrazovka(save_game));
     EXPECT_EQ(
         radek(24),
@@ -274,7 +274,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     stiskni(klavesa::mezera);
     p.klavesy.push_front(klavesa::enter);
     p.klavesy.push_front('4');
-    ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
+    ASSERT_EQ(obrazovka(load_game), (Prechod{Obrazovka::game, Prichod::po_nahrani}));
     EXPECT_EQ(p.klavesy.size(), 1u);
     EXPECT_STREQ(hra.jmeno, "Jan Novák"_k);
     EXPECT_STREQ(hra.mesto, "Kalkata");
@@ -291,8 +291,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     EXPECT_EQ(hra.bedny_mesto[0][1], 12);
     EXPECT_EQ(hra.pet_mest, (std::array<int, 5>{3, 4, 5, 6, 7}));
     EXPECT_EQ(hra.nakup_prodej, 0);
-    EXPECT_EQ(tok.load, 1);
-    EXPECT_EQ(tok.popik, 1);
+    EXPECT_TRUE(tok.nahrana);
     EXPECT_EQ(hra.koef_naklady_za_lod, 250);
     EXPECT_EQ(hra.koef_naklady_za_bedny, 20);
     EXPECT_DOUBLE_EQ(hra.koef_mestska_dan, 1.4);
@@ -301,7 +300,7 @@ TEST_F(Ukladani, NahraniObnoviCenyANechaZasobyVPameti) {
     // Apart from the market's stock, the load gives back what was saved.
     for (int k = 0; k < 10; ++k)
         hra.bedny_mesto[k][0] = 100 + k;
-    tok.load = 0, tok.popik = 0;
+    tok.nahrana = false;
     hra.koef_naklady_za_lod = hra.koef_naklady_za_bedny = hra.koef_popularita = 0;
     hra.koef_mestska_dan = 0;
     EXPECT_EQ(herni_stav(hra, tok), ulozeno);
@@ -314,7 +313,7 @@ TEST_F(Ukladani, SouboryScrLfSeCtouStejne) {
     stiskni('3');
     stiskni(klavesa::enter);
     stiskni(klavesa::mezera);
-    ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
+    ASSERT_EQ(obrazovka(load_game), (Prechod{Obrazovka::game, Prichod::po_nahrani}));
     EXPECT_EQ(okno(5), rada({{1, "1)"}, {15, "Ranní obchod"}, {38, "10:15:00"}}));
     EXPECT_EQ(okno(7), rada({{1, "3)"}, {15, "  Třetí"}, {38, " 9:05:07"}}));
     EXPECT_STREQ(hra.jmeno, "Jan Novák"_k);
@@ -695,7 +694,7 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
     vytvor("saves.dat", "Stara\n\n\n\n\n\n\n\n\n\n");
     vytvor("time.dat", "08:00:00\n\n\n\n\n\n\n\n\n\n");
     vytvor("save2.dat", predloha("save_znama.dat"));
-    tok.poprve = 0;
+    tok.rozehrana = true;
     std::strcpy(hra.mesto1, "Batavia");
     auto uloz_na_plny_disk = [this](char pozice, bool potvrdit) {
         p.klavesy.clear();
@@ -736,7 +735,7 @@ TEST_F(Ukladani, NezapsanaHraSeHlasiAStareSouboryZustanou) {
 // Without any list yet the failed slot's name lives only in memory: it must not show up in
 // the slot list, where loading it would only say the slot is empty.
 TEST_F(Ukladani, NeulozenaPoziceNezustaneVSeznamu) {
-    tok.poprve = 0;
+    tok.rozehrana = true;
     std::strcpy(hra.mesto1, "Batavia");
     stiskni('1');
     stiskni(klavesa::enter);
@@ -888,8 +887,7 @@ TEST_F(Ukladani, NejdelsiJmenoAMestoVPanelu) {
     stiskni('1');
     stiskni(klavesa::enter);
     stiskni(klavesa::mezera);
-    ASSERT_EQ(obrazovka(load_game), Obrazovka::game);
-    tok.zadna_zmena = 1;
+    ASSERT_EQ(obrazovka(load_game), (Prechod{Obrazovka::game, Prichod::po_nahrani}));
     tisk_aktualni_stav(r);
     EXPECT_EQ(usek(51, 21, 28), "Jméno:Jednadvacet znaku!!!! ");
     EXPECT_EQ(usek(51, 11, 28), std::string(9, ' ') + "Devatenactznakmesto");

@@ -127,16 +127,15 @@ const PenezniUstav ustav_lichvar{
     smaz_hlasku,     dialogy_lichvare,  Obrazovka::lichvar,
     jen_jedna_pujcka};
 
-Obrazovka penezni_ustav(Relace &r, const PenezniUstav &u) {
+Prechod penezni_ustav(Relace &r, const PenezniUstav &u) {
     tisk_aktualni_stav(r);
     VolbyMenu v;
     v.kontext = u.kontext;
     v.varianta = Varianta::mala;
     v.po_cekani = u.po_cekani;
-    v.po_klavese = zapamatuj_mesto;
     int volba = vyber_z_menu(r, u.menu, 3, r.preloz("okno:45", u.titul), v);
     if (volba == 2)
-        return zpet_do_mesta(r.tok);
+        return zpet_do_mesta();
     if (const char *ne = u.pred_dialogem ? u.pred_dialogem(r, volba) : nullptr) {
         r.hlaska(ne, barvy::hlaska);
         return u.obrazovka;
@@ -194,11 +193,11 @@ i32 cena_bodu(i32 majetek, int koef) {
     return std::max(0, omez(std::int64_t{majetek / 100} * koef));
 }
 
-Obrazovka banka(Relace &r) {
+Prechod banka(Relace &r) {
     return penezni_ustav(r, ustav_banka);
 }
 
-Obrazovka lichvar(Relace &r) {
+Prechod lichvar(Relace &r) {
     return penezni_ustav(r, ustav_lichvar);
 }
 
@@ -210,7 +209,7 @@ void ulichvare(Relace &r) {
     dialog_castky(r, dialogy_lichvare[r.hra.prodej == 0 ? 0 : 1]);
 }
 
-Obrazovka zvyseni_popularity(Relace &r) {
+Prechod zvyseni_popularity(Relace &r) {
     init_hlavni_okno(r);
     r.clrscr();
     r.barva_centr_text(sirka_okna, 3, r.preloz("okno:45", "ZDE MUZES ZVYSIT SVOJI POPULARITU:"),
@@ -229,7 +228,6 @@ Obrazovka zvyseni_popularity(Relace &r) {
     radek(8, r.preloz("okno:45", "Cely majetek (aktiva+pasiva): %14ld$"), majetek);
     r.hra.bod_popularita = cena_bodu(majetek, r.hra.koef_popularita);
     radek(9, r.preloz("okno:45", "Jeden bod popularity stoji: %16ld$"), r.hra.bod_popularita);
-    r.tok.popik = 1;
     const char *otazka = r.preloz("okno:45", "Kolik bodů popularity si chceš koupit? [   ]"_k);
     r.barva_textxy(1, 11, otazka, barvy::okno);
 
@@ -245,5 +243,5 @@ Obrazovka zvyseni_popularity(Relace &r) {
         r.hra.popularita += cislo;
         r.hra.hotovost() -= cena;
     }
-    return zpet_do_mesta(r.tok);
+    return {Obrazovka::game, Prichod::po_popularite};
 }

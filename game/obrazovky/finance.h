@@ -5,9 +5,9 @@
 #include "relace.h"
 #include "stav.h"
 
-Obrazovka banka(Relace &r);
-Obrazovka lichvar(Relace &r);
-Obrazovka zvyseni_popularity(Relace &r);
+Prechod banka(Relace &r);
+Prechod lichvar(Relace &r);
+Prechod zvyseni_popularity(Relace &r);
 
 // The amount dialogs of the bank and the loan shark, by hra.prodej (0 deposit or borrow,
 // 1 withdrawal or repayment): one dialog over a table of the four; each ends back in its menu.

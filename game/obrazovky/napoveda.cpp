@@ -92,7 +92,7 @@ void kresli(Relace &r, const Stranka &s) {
 
 // Two pages: the key that turns the first page is read and dropped, the key that leaves the
 // second stays for the main menu.
-Obrazovka dve_stranky(Relace &r, const Stranka &prvni, const char *vyzva1, const Stranka &druha,
+Prechod dve_stranky(Relace &r, const Stranka &prvni, const char *vyzva1, const Stranka &druha,
                       const char *vyzva2) {
     kresli(r, prvni);
     r.hlaska(vyzva1, barvy::hlaska);
@@ -105,7 +105,7 @@ Obrazovka dve_stranky(Relace &r, const Stranka &prvni, const char *vyzva1, const
 
 } // namespace
 
-Obrazovka jak_hrat_hru(Relace &r) {
+Prechod jak_hrat_hru(Relace &r) {
     return dve_stranky(r, 
         stranka(k_prekladu("okno:45", "TIPY A TRIKY:"), tipy1),
         r.preloz("hlaska:80", "Jakmile si přečteš první část infa, zmáčkni klávesu SPACE! "_k),
@@ -113,7 +113,7 @@ Obrazovka jak_hrat_hru(Relace &r) {
         r.preloz("hlaska:80", "Jakmile si prečteš druhou část infa, zmáčkni klávesu SPACE! "_k));
 }
 
-Obrazovka legenda(Relace &r) {
+Prechod legenda(Relace &r) {
     return dve_stranky(r, 
         stranka(k_prekladu("okno:45", "LEGENDA:"), legenda1),
         r.preloz("hlaska:80", "Jakmile si přečteš první část legendy, zmáčkni klávesu SPACE! "_k),
@@ -121,7 +121,7 @@ Obrazovka legenda(Relace &r) {
         r.preloz("hlaska:80", "Jakmile si přečteš druhou část legendy, zmáčkni klávesu SPACE! "_k));
 }
 
-Obrazovka info_o_hre(Relace &r) {
+Prechod info_o_hre(Relace &r) {
     kresli(r, stranka(k_prekladu("okno:45", "INFORMACE O HRE:"), info));
     oznam(r, r.preloz("hlaska:80", "Jakmile si prečteš info, zmáčkni klávesu SPACE! "_k));
     return Obrazovka::hlavni_menu;

@@ -4,6 +4,6 @@
 #include "obrazovka.h"
 #include "relace.h"
 
-Obrazovka jak_hrat_hru(Relace &r);
-Obrazovka legenda(Relace &r);
-Obrazovka info_o_hre(Relace &r);
+Prechod jak_hrat_hru(Relace &r);
+Prechod legenda(Relace &r);
+Prechod info_o_hre(Relace &r);

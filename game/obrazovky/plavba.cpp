@@ -183,21 +183,18 @@ void plavba(Relace &r, int cil) {
     nahoda(r);
     r.hra.pocet_plaveb = omez(std::int64_t{r.hra.pocet_plaveb} + 1);
     nove_hodnoty(r.hra, *r.nahoda);
-    r.tok.vracim_se = 0;
     r.hra.aktualni_mesto = cil;
     r.hra.nakup_prodej = popular(r);
-    r.tok.popik = 0;
 }
 
 } // namespace
 
-Obrazovka odjezd(Relace &r) {
+Prechod odjezd(Relace &r) {
     std::memcpy(r.hra.mesto1, r.hra.mesto, sizeof r.hra.mesto1);
-    r.tok.zadna_zmena = 0;
     if (!lze_vybrat_cile(r)) {
         oznam(r, r.preloz("hlaska:80",
                      "Odtud nelze nikam odjet: seznam měst je neúplný. Stiskni klávesu SPACE!"_k));
-        return zpet_do_mesta(r.tok);
+        return zpet_do_mesta();
     }
     vyber_cile(r);
     popisky_cilu(r);
@@ -206,11 +203,11 @@ Obrazovka odjezd(Relace &r) {
     v.varianta = Varianta::velka;
     int volba = vyber_z_menu(r, r.hra.menu_odjezd.data(), 6, r.preloz("okno:45", "KAM MUZES ODJET:"), v);
     if (volba == 5)
-        return zpet_do_mesta(r.tok);
+        return zpet_do_mesta();
     if (testik(r) == 1)
-        return zpet_do_mesta(r.tok);
+        return zpet_do_mesta();
     plavba(r, volba);
-    return Obrazovka::game;
+    return {Obrazovka::game, Prichod::po_plavbe};
 }
 
 int popular(Relace &r) {

@@ -6,7 +6,7 @@
 #include "stav.h"
 
 // The departure screen: five destinations or stay; a chosen one runs the whole voyage.
-Obrazovka odjezd(Relace &r);
+Prechod odjezd(Relace &r);
 // 1 when the merchants of the town being entered buy from the player (chance popularita %).
 int popular(Relace &r);
 // Note the sense: 1 when the voyage is NOT affordable (after telling the player what is

@@ -157,7 +157,7 @@ void sipkou(Relace &r, int k) {
     }
 }
 
-Obrazovka trh(Relace &r, const Trh &t) {
+Prechod trh(Relace &r, const Trh &t) {
     kresli_trh(r, t);
     for (;;) {
         r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
@@ -184,7 +184,7 @@ Obrazovka trh(Relace &r, const Trh &t) {
             return t.obrazovka;
         }
         if (k == odchod)
-            return zpet_do_mesta(r.tok);
+            return zpet_do_mesta();
         if (s.sipkou)
             sipkou(r, k);
     }
@@ -200,10 +200,10 @@ bool over_mnozstvi(Relace &r, i32 n) {
 
 } // namespace
 
-Obrazovka nakup(Relace &r) {
+Prechod nakup(Relace &r) {
     return trh(r, trh_nakup);
 }
-Obrazovka prodej_zbozi(Relace &r) {
+Prechod prodej_zbozi(Relace &r) {
     return trh(r, trh_prodej);
 }
 

@@ -9,8 +9,8 @@
 
 // The buy and sell screens. Both return the town screen when left, or themselves after a
 // trade dialogue so that the driver draws them afresh.
-Obrazovka nakup(Relace &r);
-Obrazovka prodej_zbozi(Relace &r);
+Prechod nakup(Relace &r);
+Prechod prodej_zbozi(Relace &r);
 // Moves the highlight to item row `number` (0..4) of the column given by tok.leva.
 void presunuti(Relace &r, int number);
 // The three info lines of item tok.akt_zbozi in the current mode; leaves the colours of menu

@@ -174,8 +174,8 @@ int vyber_pozici(Relace &r, const char *titul, const char *vyzva) {
 
 } // namespace
 
-Obrazovka save_game(Relace &r) {
-    if (r.tok.poprve == 1) {
+Prechod save_game(Relace &r) {
+    if (!r.tok.rozehrana) {
         oznam(r, r.preloz("hlaska:80", "Není co ukládat. Radím začít novou hru. Pro pokračování "
                                   "stiskni klávesu SPACE!"_k));
         return Obrazovka::hlavni_menu;
@@ -200,7 +200,7 @@ Obrazovka save_game(Relace &r) {
     return Obrazovka::hlavni_menu;
 }
 
-Obrazovka load_game(Relace &r) {
+Prechod load_game(Relace &r) {
     cti_pozice_zamcene(r);
     const int pozice =
         vyber_pozici(r, r.preloz("okno:45", "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:"),
@@ -220,11 +220,10 @@ Obrazovka load_game(Relace &r) {
     }
     oznam(r, 
         r.preloz("hlaska:80", "Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k));
-    r.tok.load = 1;
+    r.tok.nahrana = true;
     nastav_koeficienty(r.hra, r.hra.obtiznost);
-    r.tok.popik = 1;
     std::memcpy(r.hra.mesto1, r.hra.mesto, sizeof r.hra.mesto1);
-    return Obrazovka::game;
+    return {Obrazovka::game, Prichod::po_nahrani};
 }
 
 namespace {

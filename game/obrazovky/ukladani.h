@@ -6,10 +6,10 @@
 #include "stav.h"
 
 // Saves the game into a slot the player picks and names; ends in the main menu.
-Obrazovka save_game(Relace &r);
+Prechod save_game(Relace &r);
 // Loads a slot and goes to the town screen; a slot that does not read whole changes nothing
 // and leads back to the main menu.
-Obrazovka load_game(Relace &r);
+Prechod load_game(Relace &r);
 // Enters the game into the hall of fame when it is good enough; true when it entered.
 bool zapis_do_tabulky(Relace &r);
 // Shows the hall of fame.

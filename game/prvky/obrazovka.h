@@ -1,9 +1,11 @@
 // The screens of the game. Each screen function draws itself, handles its keys and returns
-// the screen that follows; one driver loop runs them, so the stack never grows with play.
+// the screen that follows and how it is entered (Prechod); one driver loop runs them, so the
+// stack never grows with play.
 #pragma once
 
 #include <array>
 
+#include "mesta.h"
 #include "stav.h"
 
 enum class Obrazovka {
@@ -25,25 +27,37 @@ enum class Obrazovka {
     konec,      // the end of the game: hall of fame entry and credits
 };
 
-// The flow between the screens and the state every menu shares: how the town screen and the
-// main menu were reached, and where each menu's highlight stands. It belongs to the shell and
-// stands here, beside the screens' names, because the screens and widgets below the shell set
-// and read it as each line says. Nothing of it is saved.
-struct Tok {
-    // Flow flags, 0 or 1. Each comment: what 1 means; who sets (+) and clears (-) it; who reads.
+// Where a screen leads, and how the next screen is entered: the town screen decides on `jak`
+// which town the player is in (urci_mesto) and whether a game begins.
+struct Prechod {
+    Obrazovka kam;
+    Prichod jak = Prichod::beze_zmeny;
+    Prechod(Obrazovka o, Prichod j = Prichod::beze_zmeny) : kam(o), jak(j) {}
+    Prechod(const Prechod &) = default;
+    // Written out: with the defaulted one, g++ 12 at -O2 can leave garbage in a Prechod that
+    // is assigned, through a lambda's reference, the result of a call that throws (a test's
+    // screen whose keys run out) instead of leaving it as it was.
+    Prechod &operator=(const Prechod &p) {
+        kam = p.kam;
+        jak = p.jak;
+        return *this;
+    }
+    bool operator==(const Prechod &) const = default;
+};
 
-    // Clear the panel on entering the main menu. + start; - town item z. Read: main menu.
-    int nova_hra = 0;
-    // No game yet, or its first panel due. + start, new game; - panel, town. Read: V, save, panel.
-    int poprve = 0;
-    // The game in play was loaded. + load screen; - main menu's new game. Read: town, panel.
-    int load = 0;
-    // Next town entry starts a new game. + main menu Z; - zpet_do_mesta, voyage. Read: town.
-    int vracim_se = 0;
-    // Town entry keeps the town (mesto1). + zpet_do_mesta; - departure. Read: town, panel.
-    int zadna_zmena = 0;
-    // One entry keeps a loaded game's town. + load, popularity; - town, voyage. Read: town.
-    int popik = 0;
+// What the screens share beyond a transition: two facts of the run, and where each menu's
+// highlight stands. It belongs to the shell and stands here, beside the screens' names,
+// because the screens and widgets below the shell set and read it as each line says. Nothing
+// of it is saved.
+struct Tok {
+    // Facts of the run. Each comment: what true means; who sets and clears it; who reads it.
+
+    // A game is in play: a town screen has been entered. + town. Read: main menu V, save.
+    bool rozehrana = false;
+    // The game in play was loaded. + load; - main menu's new game. Read: town after a voyage.
+    bool nahrana = false;
+    // The main menu draws the panel's labels on entering. + start; - town item Z.
+    bool popisky_panelu = true;
 
     // Menu state. Each comment: what it holds; who sets and reads it.
 
@@ -66,6 +80,5 @@ struct Tok {
     std::array<DynamickyRadek, 11> ceny{};
 };
 
-// Back to the town screen with the town unchanged: what every screen's leaving item does
-// (vracim_se 0, zadna_zmena 1).
-Obrazovka zpet_do_mesta(Tok &tok);
+// Back to the town screen with the town unchanged: what every screen's leaving item does.
+Prechod zpet_do_mesta();

@@ -72,14 +72,6 @@ void aktualni_stav(Relace &r) {
         r.textxy(p.x, p.y, p.kontext ? r.preloz(p.kontext, p.text) : p.text);
 }
 
-void usad_mesto(Relace &r) {
-    if (r.tok.poprve == 1 && r.tok.load == 0)
-        std::strcpy(r.hra.mesto, "Honkong");
-    else if (r.tok.zadna_zmena == 1)
-        std::memcpy(r.hra.mesto, r.hra.mesto1, sizeof r.hra.mesto);
-    r.tok.poprve = 0;
-}
-
 void kresli_hodnoty(Relace &r) {
     init_okno_panelu(r);
     r.gotoxy(1, 16);
@@ -104,8 +96,9 @@ void kresli_hodnoty(Relace &r) {
     r.gotoxy(8, 5);
     r.tiskni(s);
     napis(r, 14, 6, "%15ld", omez(std::int64_t{r.hra.pocet_plaveb} - 1));
-    std::snprintf(s, sizeof s, r.preloz("panel:15", "  %8s %4d"), r.preloz("mesic:9", r.hra.mesic),
-                  r.hra.rok);
+    const Datum d = datum(r.hra.pocet_plaveb);
+    std::snprintf(s, sizeof s, r.preloz("panel:15", "  %8s %4d"),
+                  r.preloz("mesic:9", d.mesic ? d.mesic : r.hra.mesic), d.rok);
     r.gotoxy(14, 7);
     r.tiskni(s);
     for (int i = 0; i < 5; ++i) {
@@ -115,8 +108,6 @@ void kresli_hodnoty(Relace &r) {
 }
 
 void tisk_aktualni_stav(Relace &r) {
-    usad_mesto(r);
-    vypocti_mesic(r.hra);
     kresli_hodnoty(r);
 }
 

@@ -23,21 +23,11 @@ void init_okno_souhlasu(Relace &r);
 void init_okno_panelu(Relace &r);
 // Clears the status panel and writes its labels.
 void aktualni_stav(Relace &r);
-// The status panel after a change: the one call the screens make, in three steps. Besides
-// drawing it changes the state: the town name is settled (mesto), tok.poprve is cleared, and
-// rok and mesic are computed from pocet_plaveb.
+// The status panel's values after a change: the one call the screens make. It only draws.
 void tisk_aktualni_stav(Relace &r);
-// Step 1, settling the town: "Honkong" on a new game's first panel (tok.poprve, not loaded),
-// else mesto1 when the town stays (tok.zadna_zmena); then tok.poprve is 0.
-void usad_mesto(Relace &r);
-// Step 2 is the calendar's vypocti_mesic(). Step 3, drawing the values: plain output into the
-// panel, rows 15 and 16 with their labels, without clearing it first.
+// The values: plain output into the panel, rows 15 and 16 with their labels, without
+// clearing it first; the date as the voyage count gives it.
 void kresli_hodnoty(Relace &r);
 // A message on the message line, white on green, until a key; then the line is erased. The
 // key stays unread for whatever comes next.
 void oznam(Relace &r, const char *zprava);
-
-// The town screen's copy of the town name (mesta.h), as a menu's callback.
-inline void zapamatuj_mesto(Relace &r) {
-    zapamatuj_mesto(r.hra);
-}

@@ -50,7 +50,7 @@ NacteniMest nacti_seznam_mest(Hra &hra) {
     return n;
 }
 
-void vypocti_mesic(Hra &hra) {
+Datum datum(int pocet_plaveb) {
     // The month names of the status panel's date.
     static const char *const mesice[12] = {
         k_prekladu("mesic:9", "Leden"_k),    k_prekladu("mesic:9", "Únor"_k),
@@ -60,15 +60,50 @@ void vypocti_mesic(Hra &hra) {
         k_prekladu("mesic:9", "Září"_k),     k_prekladu("mesic:9", "Říjen"_k),
         k_prekladu("mesic:9", "Listopad"_k), k_prekladu("mesic:9", "Prosinec"_k),
     };
-    int m = hra.pocet_plaveb;
-    hra.rok = prvni_rok;
+    int m = pocet_plaveb;
+    Datum d{nullptr, prvni_rok};
     if (m > 12) { // the same as taking 12 away while m > 12
         int roky = (m - 1) / 12;
         m -= 12 * roky;
-        hra.rok += roky;
+        d.rok += roky;
     }
     if (m >= 1 && m <= 12)
-        std::strcpy(hra.mesic, mesice[m - 1]);
+        d.mesic = mesice[m - 1];
+    return d;
+}
+
+void vypocti_mesic(Hra &hra) {
+    const Datum d = datum(hra.pocet_plaveb);
+    hra.rok = d.rok;
+    if (d.mesic)
+        std::strcpy(hra.mesic, d.mesic);
+}
+
+namespace {
+void mesto_ze_seznamu(Hra &hra) {
+    int radek = hra.pet_mest[hra.aktualni_mesto];
+    if (radek < 0 || radek >= 25)
+        radek = 0;
+    std::memcpy(hra.mesto, hra.nazvy_mest[radek], sizeof hra.nazvy_mest[radek]);
+}
+} // namespace
+
+void urci_mesto(Hra &hra, Prichod jak, bool nahrana) {
+    switch (jak) {
+    case Prichod::nova_hra:
+        std::strcpy(hra.mesto, "Honkong");
+        break;
+    case Prichod::po_plavbe:
+        if (!nahrana || hra.hotovost() != pocatecni_hotovost)
+            mesto_ze_seznamu(hra);
+        break;
+    case Prichod::beze_zmeny:
+    case Prichod::po_popularite:
+        std::memcpy(hra.mesto, hra.mesto1, sizeof hra.mesto);
+        break;
+    case Prichod::po_nahrani:
+        break;
+    }
 }
 
 void zapamatuj_mesto(Hra &hra) { std::memcpy(hra.mesto1, hra.mesto, sizeof hra.mesto1); }
