@@ -248,7 +248,7 @@ bool je_pomocny(std::string_view jmeno, std::string_view soubor) {
 // The old file kept under a second name beside it: a hard link, which needs no reading, or
 // where the file system has none a copy. Empty when that failed.
 std::string uschovej(const std::string &jmeno) {
-    static std::mt19937 nahoda{std::random_device{}()};
+    std::mt19937 nahoda{std::random_device{}()}; // its own for every call: games save side by side
     static const char znaky[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int pokus = 0; pokus < 100; ++pokus) {
         std::string kopie = "." + jmeno + ".";
