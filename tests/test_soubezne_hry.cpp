@@ -3,7 +3,6 @@
 // ThreadSanitizer build too, where any state two games still share is a reported race.
 #include <unistd.h>
 
-#include <cerrno>
 
 #include <cstdint>
 #include <filesystem>
@@ -47,13 +46,12 @@ class SoubezneHry : public ::testing::Test {
         puvodni = std::filesystem::current_path();
         std::filesystem::current_path(adresar);
         adresar_programu = VORAK_ZDROJE "/data";
-        // The directory is the process's, shared by the games as by two programs: no game
-        // may write into it (a save or the hall of fame is refused, by Enter on its row too),
-        // so that each reads it as empty, whatever the others do.
-        zkouska_kroku = [](Krok k, std::string_view) { return k == Krok::vytvoreni ? EROFS : 0; };
+        // The directory is the process's, shared by the games as by two programs, which take
+        // turns through its lock. A lock that is no file is never had: every save, load and
+        // hall of fame fails at once the same way in each game, whatever the others do.
+        std::filesystem::create_directory(Zamek::soubor);
     }
     void TearDown() override {
-        zkouska_kroku = nullptr;
         std::filesystem::current_path(puvodni);
         std::filesystem::remove_all(adresar);
         adresar_programu.clear();
