@@ -47,7 +47,7 @@ void znama_hra(Hra &hra, Tok &tok) {
     tok.rozehrana = true;
 }
 
-// The fields a load may change, with the flow flags it sets, as one comparable text.
+// The fields a load may change, with the fact it sets (a loaded game), as one comparable text.
 std::string herni_stav(const Hra &h, const Tok &tok) {
     std::ostringstream s;
     s << h.jmeno << '|' << h.mesto << '|' << h.mesto1 << '|' << h.pocet_plaveb << ' ' << h.rok

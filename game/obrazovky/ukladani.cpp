@@ -66,7 +66,7 @@ class CekaniNaJinouHru {
 // ok() is false, with its message, when they cannot be used.
 class ZamceneSoubory {
   public:
-    explicit ZamceneSoubory(Relace &r) : r(r), cekani_(r), zamek_(cekani_.pri_cekani()) {
+    explicit ZamceneSoubory(Relace &r) : cekani_(r), zamek_(cekani_.pri_cekani()) {
         ok_ = ohlas_zamek(r, zamek_);
         if (ok_ && !obnov_soubory(soubory_hry)) {
             ohlas_cteni(r, Precteno::neotevren, zurnal);
@@ -77,7 +77,6 @@ class ZamceneSoubory {
     void uvolni() { zamek_.uvolni(); }
 
   private:
-    Relace &r;
     CekaniNaJinouHru cekani_;
     Zamek zamek_;
     bool ok_ = false;
