@@ -48,10 +48,17 @@ unsigned long pocet(i32 n) {
     return static_cast<unsigned long>(n < 0 ? -std::int64_t{n} : std::int64_t{n});
 }
 
+// Whether the good traded is ships. The Czech game counts everything in crates; another
+// language counts ships as ships, so its words for them have contexts of their own.
+bool lode() {
+    return hra.akt_zbozi == lod;
+}
+
 // The crate word of the info lines, which say "bednu" for one.
 const char *slovo_info(i32 n) {
     if (!cesky())
-        return preloz_n("bedny:6", "bednu", "beden", pocet(n));
+        return lode() ? preloz_n("lode:6", "bednu", "beden", pocet(n))
+                      : preloz_n("bedny:6", "bednu", "beden", pocet(n));
     if (n == 1)
         return "bednu";
     return n >= 2 && n <= 4 ? "bedny" : "beden";
@@ -252,9 +259,10 @@ bool over_mnozstvi(i32 n) {
             if (n != 0 && n > mista) {
                 std::snprintf(
                     hra.tisk, sizeof hra.tisk,
-                    preloz(
+                    preloz_pocet(
                         "hlaska:80",
-                        "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k),
+                        "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
+                        pocet(lodi)),
                     static_cast<long>(lodi),
                     static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
                 zprava(chyba);
@@ -303,8 +311,9 @@ void info_nakup() {
     std::snprintf(hra.poptavka_beden, sizeof hra.poptavka_beden, "%s",
                   preloz("poptavka:8", poptavka));
     std::snprintf(hra.tisk, sizeof hra.tisk,
-                  preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k), hra.poptavka_beden,
-                  static_cast<long>(S));
+                  lode() ? preloz("okno lode:45", "Poptávka je %s Beden ve městě: %-6ld"_k)
+                         : preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k),
+                  hra.poptavka_beden, static_cast<long>(S));
     barva_textxy(1, 11, hra.tisk, barvy::okno);
     if (hra.prodej == 0) {
         i32 n = P > 0 ? hra.hotovost() / P : 0; // a price is never 0 after a draw
@@ -335,7 +344,8 @@ void info_nakup() {
 
 const char *test(i32 p) {
     if (!cesky())
-        return preloz_n("bedny:6", "bedna", "beden", pocet(p));
+        return lode() ? preloz_n("lode:6", "bedna", "beden", pocet(p))
+                      : preloz_n("bedny:6", "bedna", "beden", pocet(p));
     return p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden";
 }
 
@@ -343,8 +353,12 @@ void vlastni_nakup() {
     const int k = hra.akt_zbozi;
     const i32 P = hra.bedny_mesto[k][1];
     init_hlavni_okno();
-    const char *vyzva = hra.prodej == 0 ? preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k)
-                                        : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
+    const char *vyzva =
+        hra.prodej == 0
+            ? (lode() ? preloz("okno lode:45", "Kolik chceš koupit beden? [    ]"_k)
+                      : preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k))
+            : (lode() ? preloz("okno lode:45", "Kolik chceš prodat beden? [    ]"_k)
+                      : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k));
     barva_textxy(1, 14, vyzva, barvy::okno);
     const MistoPole pole = misto_pole(vyzva, 14);
     const i32 n = vloz_castku(4, pole.x, pole.y, over_mnozstvi);
