@@ -147,10 +147,8 @@ std::string napoveda() {
                "  --version       vypíše verzi a skončí\n"
                "\n"
                "Nainstalovaná hra ukládá hry do $XDG_DATA_HOME/vorak/ (~/.local/share/vorak/)\n"
-               "a síň slávy všech hráčů do souboru\n"
-               "%s/tabulka.dat.\n"
-               "Spuštěná ze stromu sestavení ukládá vše do aktuálního adresáře,\n"
-               "s --adresar do DIR.\n"
+               "a síň slávy všech hráčů do %s/tabulka.dat.\n"
+               "Ze stromu sestavení vše do aktuálního adresáře, s --adresar do DIR.\n"
                "Více v manuálové stránce vorak(6).\n");
     std::string s(std::strlen(format) + std::strlen(VORAK_SIN_SLAVY), '\0');
     s.resize(

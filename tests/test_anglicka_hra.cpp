@@ -240,7 +240,7 @@ const PripadSlova pripady_slov[] = {
      [] { zvyseni_popularity(); }, 15, "You will buy 3 points for 0$"},
 };
 
-class SlovaSCislem : public Anglicky, public ::testing::WithParamInterface<PripadSlova> {
+class AnglickyTrh : public Anglicky {
   protected:
     void SetUp() override {
         Anglicky::SetUp();
@@ -253,8 +253,23 @@ class SlovaSCislem : public Anglicky, public ::testing::WithParamInterface<Pripa
         std::memcpy(hra.bedny_mesto, trh, sizeof trh);
     }
 };
+class SlovaSCislem : public AnglickyTrh, public ::testing::WithParamInterface<PripadSlova> {};
 
 } // namespace
+
+// The English words for a number differ in length: a shorter info line leaves nothing of the
+// longer one it replaces.
+TEST_F(AnglickyTrh, KratsiRadekInfaPrekryjeDelsi) {
+    hra.prodej = 0;
+    hra.akt_zbozi = opium;
+    hra.hotovost() = 1500 * 10;
+    info();
+    ASSERT_EQ(okno(12), "For   15000$ you can buy at most   10 crates.");
+    hra.akt_zbozi = lod;
+    info();
+    EXPECT_EQ(okno(12), "For   15000$ you can buy at most    1 ship.  ");
+    EXPECT_EQ(okno(11), "Demand is high. Ships in town: 3             ");
+}
 
 TEST_P(SlovaSCislem, TvarPodleCisla) {
     const PripadSlova &c = GetParam();

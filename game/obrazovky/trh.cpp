@@ -64,6 +64,19 @@ const char *slovo_info(i32 n) {
     return n >= 2 && n <= 4 ? "bedny" : "beden";
 }
 
+// An info line. The Czech words of a number are all as long, and each line covers the one
+// it replaces; another language's ("ship", "crates") are not, so there the line fills the
+// window's 45 columns and leaves nothing of the longer line before it.
+void radek_infa(int y, const char *text) {
+    if (cesky()) {
+        barva_textxy(1, y, text, barvy::okno);
+        return;
+    }
+    char radek[46];
+    std::snprintf(radek, sizeof radek, "%-45s", text);
+    barva_textxy(1, y, radek, barvy::okno);
+}
+
 void postav_ceny(const Trh &t) {
     for (int k = 0; k < pocet_zbozi; ++k) {
         const char *format = texty_nakup[k];
@@ -314,16 +327,16 @@ void info_nakup() {
                   lode() ? preloz("okno lode:45", "Poptávka je %s Beden ve městě: %-6ld"_k)
                          : preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k),
                   hra.poptavka_beden, static_cast<long>(S));
-    barva_textxy(1, 11, hra.tisk, barvy::okno);
+    radek_infa(11, hra.tisk);
     if (hra.prodej == 0) {
         i32 n = P > 0 ? hra.hotovost() / P : 0; // a price is never 0 after a draw
         std::snprintf(hra.tisk, sizeof hra.tisk,
                       preloz("okno:45", "Za %7ld$ si koupíš maximálně %4ld %s."_k),
                       static_cast<long>(hra.hotovost()), static_cast<long>(n), slovo_info(n));
-        barva_textxy(1, 12, hra.tisk, barvy::okno);
+        radek_infa(12, hra.tisk);
         // xgettext:no-c-format
         std::strcpy(hra.tisk3, preloz("okno:45", "Až zboží prodáš, musíš zaplatit '25%' daň."_k));
-        barva_textxy(1, 13, hra.tisk3, barvy::okno);
+        radek_infa(13, hra.tisk3);
     } else {
         i32 h = hra.zbozi(k);
         hra.zisk = static_cast<double>(h) * P;
@@ -333,11 +346,11 @@ void info_nakup() {
         std::snprintf(hra.tisk, sizeof hra.tisk,
                       preloz("okno:45", "Máš %ld %s, prodejem získáš %8ld$.   "_k),
                       static_cast<long>(h), slovo_info(h), static_cast<long>(hra.zisk1));
-        barva_textxy(1, 12, hra.tisk, barvy::okno);
+        radek_infa(12, hra.tisk);
         std::snprintf(hra.tisk3, sizeof hra.tisk3,
                       preloz("okno:45", "Po zdanění zisku dostaneš %8ld$.    "_k),
                       static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
-        barva_textxy(1, 13, hra.tisk3, barvy::okno);
+        radek_infa(13, hra.tisk3);
     }
     init(barvy::podklad);
 }
