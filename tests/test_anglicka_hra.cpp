@@ -286,3 +286,11 @@ TEST_P(SlovaSCislem, TvarPodleCisla) {
 
 INSTANTIATE_TEST_SUITE_P(AnglickaHra, SlovaSCislem, ::testing::ValuesIn(pripady_slov),
                          jmeno_radku<PripadSlova>);
+
+// The difficulty's label fills its field; a blank still parts it from the word.
+TEST_F(AnglickyTrh, PanelObtiznosti) {
+    hra.obtiznost = 2;
+    hra.popularita = 100;
+    tisk_aktualni_stav();
+    EXPECT_EQ(usek(51, 22, 28), "Difficulty: Medium Pop: 100 ");
+}
