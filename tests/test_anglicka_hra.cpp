@@ -93,8 +93,8 @@ const PripadKlaves pripady_klaves[] = {
     {sled(sipka::dolu, sipka::dolu, klavesa::enter), Obrazovka::load_game, Obrazovka::load_game},
     // A plain H is the hotkey of "How to play"; in Czech, after Right, it is Up.
     {sled(sipka::vpravo, 'H', 'q', 'k'), Obrazovka::jak_hrat_hru, Obrazovka::konec},
-    {{'f'}, Obrazovka::tabulka, Obrazovka::hlavni_menu}, // "Hall of fame": its marked letter
-    {{'t'}, Obrazovka::legenda, Obrazovka::tabulka}, // "The story" on its first letter
+    {{'f'}, Obrazovka::tabulka, Obrazovka::hlavni_menu},        // "Hall of fame": its marked letter
+    {{'t'}, Obrazovka::legenda, Obrazovka::tabulka},            // "The story" on its first letter
     {sled('e', 'q'), Obrazovka::konec, Obrazovka::hlavni_menu}, // e is no hotkey
     {sled('l'), Obrazovka::load_game, Obrazovka::legenda},
 };
@@ -230,10 +230,10 @@ const PripadSlova pripady_slov[] = {
     {"statement: two ships", [] { st[12] = 2; }, nullptr, odpocet, 5, "Upkeep of 2 ships: 500$"},
     {"statement: one crate", [] { st[7] = 1; }, nullptr, odpocet, 6, "Upkeep of 1 crate: 20$"},
     {"statement: crates", [] {}, nullptr, odpocet, 6, "Upkeep of 50 crates: 1000$"},
-    {"popularity: one point left", [] { hra.popularita = 99; }, "2",
-     [] { zvyseni_popularity(); }, 0, "Popularity goes no higher than 100; you can buy 1 point."},
-    {"popularity: points left", [] { hra.popularita = 90; }, "11",
-     [] { zvyseni_popularity(); }, 0, "Popularity goes no higher than 100; you can buy 10 points."},
+    {"popularity: one point left", [] { hra.popularita = 99; }, "2", [] { zvyseni_popularity(); },
+     0, "Popularity goes no higher than 100; you can buy 1 point."},
+    {"popularity: points left", [] { hra.popularita = 90; }, "11", [] { zvyseni_popularity(); }, 0,
+     "Popularity goes no higher than 100; you can buy 10 points."},
     {"popularity: buying one point", [] { hra.popularita = 90, hra.koef_popularita = 0; }, "1",
      [] { zvyseni_popularity(); }, 15, "You will buy 1 point for 0$"},
     {"popularity: buying points", [] { hra.popularita = 90, hra.koef_popularita = 0; }, "3",

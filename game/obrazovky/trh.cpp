@@ -366,12 +366,13 @@ void vlastni_nakup() {
     const int k = hra.akt_zbozi;
     const i32 P = hra.bedny_mesto[k][1];
     init_hlavni_okno();
-    const char *vyzva =
-        hra.prodej == 0
-            ? (lode() ? preloz("okno lode:45", "Kolik chceš koupit beden? [    ]"_k)
-                      : preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k))
-            : (lode() ? preloz("okno lode:45", "Kolik chceš prodat beden? [    ]"_k)
-                      : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k));
+    const char *vyzva;
+    if (hra.prodej == 0)
+        vyzva = lode() ? preloz("okno lode:45", "Kolik chceš koupit beden? [    ]"_k)
+                       : preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k);
+    else
+        vyzva = lode() ? preloz("okno lode:45", "Kolik chceš prodat beden? [    ]"_k)
+                       : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
     barva_textxy(1, 14, vyzva, barvy::okno);
     const MistoPole pole = misto_pole(vyzva, 14);
     const i32 n = vloz_castku(4, pole.x, pole.y, over_mnozstvi);
