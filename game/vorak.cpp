@@ -75,7 +75,8 @@ ChybaVolby zvol_jazyk(int argc, char **argv) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
             break;
-        if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar")) {
+        if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar") ||
+            !std::strcmp(v, "--directory")) {
             ++a; // their values are no options
             continue;
         }
@@ -139,15 +140,15 @@ std::string napoveda() {
                "\n"
                "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
                "                  (0..4294967295); bez něj podle hodin\n"
-               "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR\n"
+               "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
                "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
                "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
                "  -h, --help      vypíše tuto nápovědu a skončí\n"
                "  --version       vypíše verzi a skončí\n"
                "\n"
                "Nainstalovaná hra ukládá hry do $XDG_DATA_HOME/vorak/ (~/.local/share/vorak/)\n"
-               "a síň slávy všech hráčů do %s/tabulka.dat. Spuštěná ze stromu\n"
-               "sestavení ukládá vše do aktuálního adresáře, s --adresar do DIR.\n"
+               "a síň slávy všech hráčů do %s/tabulka.dat.\n"
+               "Ze stromu sestavení vše do aktuálního adresáře, s --adresar do DIR.\n"
                "Více v manuálové stránce vorak(6).\n");
     std::string s(std::strlen(format) + std::strlen(VORAK_SIN_SLAVY), '\0');
     s.resize(
@@ -202,12 +203,15 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
         if (hodnota_volby("--jazyk", argc, argv, a, chybi) ||
             hodnota_volby("--language", argc, argv, a, chybi))
             continue; // read before
-        if (!std::strcmp(v, "--adresar") || !std::strncmp(v, "--adresar=", 10)) {
-            if (!std::strcmp(v, "--adresar") && a + 1 >= argc)
+        const char *adresar = hodnota_volby("--adresar", argc, argv, a, chybi);
+        if (!adresar)
+            adresar = hodnota_volby("--directory", argc, argv, a, chybi);
+        if (adresar) {
+            if (chybi)
                 return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
-            volby.adresar = v[9] == '=' ? v + 10 : argv[++a];
-            if (!*volby.adresar)
+            if (!*adresar)
                 return chybna_volba(preloz("vystup chyba:160", "adresář nesmí být prázdný:"), v);
+            volby.adresar = adresar;
             continue;
         }
         const char *hodnota = hodnota_volby("--seed", argc, argv, a, chybi);

@@ -181,8 +181,10 @@ Radek odmitnuti_popularity(i32 cislo) {
     if (hra.popularita == nejvic_popularity && cislo > 0)
         return zprava(preloz("hlaska:80", "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat."_k));
     if (cislo > zbyva)
-        return formatuj(
-            preloz("hlaska:80", "Popularita je maximálně 100, můžeš si koupit %ld bodů."_k), zbyva);
+        return formatuj(preloz_pocet("hlaska:80",
+                                     "Popularita je maximálně 100, můžeš si koupit %ld bodů."_k,
+                                     static_cast<unsigned long>(std::max<std::int64_t>(zbyva, 0))),
+                        zbyva);
     // Points that cost nothing pass whatever the cash: with negative cash 0 is the way out.
     if (cena > 0 && cena > hra.hotovost())
         return formatuj(preloz("hlaska:80", "Nemáš dostatek peněz. Chybí Ti %ld$."_k),
@@ -239,8 +241,9 @@ Obrazovka zvyseni_popularity() {
     const i32 cena = omez(std::int64_t{cislo} * hra.bod_popularita);
     Radek shrnuti;
     std::snprintf(shrnuti.text, sizeof shrnuti.text,
-                  preloz("okno:45", "Chystas si koupit %ld bodu za %ld$"), static_cast<long>(cislo),
-                  static_cast<long>(cena));
+                  preloz_pocet("okno:45", "Chystas si koupit %ld bodu za %ld$",
+                               static_cast<unsigned long>(std::max<i32>(cislo, 0))),
+                  static_cast<long>(cislo), static_cast<long>(cena));
     if (potvrd(shrnuti.text, preloz("okno:45", "Chces uskutecnit transakci?"))) {
         hra.popularita += cislo;
         hra.hotovost() -= cena;

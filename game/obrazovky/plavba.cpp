@@ -235,9 +235,12 @@ void odpocet() {
     clrscr();
     barva_centr_text(sirka_okna, 3, preloz("okno:45", "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k),
                      barvy::okno);
-    radek_vypisu(5, preloz("okno:45", "Vydej za %ld lod: %ld$"), hra.pocet_lodi(),
+    // Never negative: at least one ship, and crates are counted as held.
+    const auto lodi = static_cast<unsigned long>(hra.pocet_lodi());
+    const auto beden = static_cast<unsigned long>(hra.pocet_beden());
+    radek_vypisu(5, preloz_pocet("okno:45", "Vydej za %ld lod: %ld$", lodi), hra.pocet_lodi(),
                  hra.naklady_za_lod);
-    radek_vypisu(6, preloz("okno:45", "Vydej za %ld beden: %ld$"), hra.pocet_beden(),
+    radek_vypisu(6, preloz_pocet("okno:45", "Vydej za %ld beden: %ld$", beden), hra.pocet_beden(),
                  hra.naklady_za_bedny);
     radek_vypisu(7, preloz("okno:45", "Mestska dan z aktiv: %ld$"), hra.mestska_dan1);
     radek_vypisu(8, preloz("okno:45", "Celkove naklady(prijem-vydej): %ld$"),

@@ -48,13 +48,33 @@ unsigned long pocet(i32 n) {
     return static_cast<unsigned long>(n < 0 ? -std::int64_t{n} : std::int64_t{n});
 }
 
+// Whether the good traded is ships. The Czech game counts everything in crates; another
+// language counts ships as ships, so its words for them have contexts of their own.
+bool lode() {
+    return hra.akt_zbozi == lod;
+}
+
 // The crate word of the info lines, which say "bednu" for one.
 const char *slovo_info(i32 n) {
     if (!cesky())
-        return preloz_n("bedny:6", "bednu", "beden", pocet(n));
+        return lode() ? preloz_n("lode:6", "bednu", "beden", pocet(n))
+                      : preloz_n("bedny:6", "bednu", "beden", pocet(n));
     if (n == 1)
         return "bednu";
     return n >= 2 && n <= 4 ? "bedny" : "beden";
+}
+
+// An info line. The Czech words of a number are all as long, and each line covers the one
+// it replaces; another language's ("ship", "crates") are not, so there the line fills the
+// window's 45 columns and leaves nothing of the longer line before it.
+void radek_infa(int y, const char *text) {
+    if (cesky()) {
+        barva_textxy(1, y, text, barvy::okno);
+        return;
+    }
+    char radek[46];
+    std::snprintf(radek, sizeof radek, "%-45s", text);
+    barva_textxy(1, y, radek, barvy::okno);
 }
 
 void postav_ceny(const Trh &t) {
@@ -252,9 +272,10 @@ bool over_mnozstvi(i32 n) {
             if (n != 0 && n > mista) {
                 std::snprintf(
                     hra.tisk, sizeof hra.tisk,
-                    preloz(
+                    preloz_pocet(
                         "hlaska:80",
-                        "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k),
+                        "Na každou loď se vejde 100 beden! Máš %ld loď = %ld beden dohromady."_k,
+                        pocet(lodi)),
                     static_cast<long>(lodi),
                     static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
                 zprava(chyba);
@@ -303,18 +324,19 @@ void info_nakup() {
     std::snprintf(hra.poptavka_beden, sizeof hra.poptavka_beden, "%s",
                   preloz("poptavka:8", poptavka));
     std::snprintf(hra.tisk, sizeof hra.tisk,
-                  preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k), hra.poptavka_beden,
-                  static_cast<long>(S));
-    barva_textxy(1, 11, hra.tisk, barvy::okno);
+                  lode() ? preloz("okno lode:45", "Poptávka je %s Beden ve městě: %-6ld"_k)
+                         : preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k),
+                  hra.poptavka_beden, static_cast<long>(S));
+    radek_infa(11, hra.tisk);
     if (hra.prodej == 0) {
         i32 n = P > 0 ? hra.hotovost() / P : 0; // a price is never 0 after a draw
         std::snprintf(hra.tisk, sizeof hra.tisk,
                       preloz("okno:45", "Za %7ld$ si koupíš maximálně %4ld %s."_k),
                       static_cast<long>(hra.hotovost()), static_cast<long>(n), slovo_info(n));
-        barva_textxy(1, 12, hra.tisk, barvy::okno);
+        radek_infa(12, hra.tisk);
         // xgettext:no-c-format
         std::strcpy(hra.tisk3, preloz("okno:45", "Až zboží prodáš, musíš zaplatit '25%' daň."_k));
-        barva_textxy(1, 13, hra.tisk3, barvy::okno);
+        radek_infa(13, hra.tisk3);
     } else {
         i32 h = hra.zbozi(k);
         hra.zisk = static_cast<double>(h) * P;
@@ -324,18 +346,19 @@ void info_nakup() {
         std::snprintf(hra.tisk, sizeof hra.tisk,
                       preloz("okno:45", "Máš %ld %s, prodejem získáš %8ld$.   "_k),
                       static_cast<long>(h), slovo_info(h), static_cast<long>(hra.zisk1));
-        barva_textxy(1, 12, hra.tisk, barvy::okno);
+        radek_infa(12, hra.tisk);
         std::snprintf(hra.tisk3, sizeof hra.tisk3,
                       preloz("okno:45", "Po zdanění zisku dostaneš %8ld$.    "_k),
                       static_cast<long>(omez(std::int64_t{hra.zisk1} - hra.dan1)));
-        barva_textxy(1, 13, hra.tisk3, barvy::okno);
+        radek_infa(13, hra.tisk3);
     }
     init(barvy::podklad);
 }
 
 const char *test(i32 p) {
     if (!cesky())
-        return preloz_n("bedny:6", "bedna", "beden", pocet(p));
+        return lode() ? preloz_n("lode:6", "bedna", "beden", pocet(p))
+                      : preloz_n("bedny:6", "bedna", "beden", pocet(p));
     return p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden";
 }
 
@@ -343,8 +366,13 @@ void vlastni_nakup() {
     const int k = hra.akt_zbozi;
     const i32 P = hra.bedny_mesto[k][1];
     init_hlavni_okno();
-    const char *vyzva = hra.prodej == 0 ? preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k)
-                                        : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
+    const char *vyzva;
+    if (hra.prodej == 0)
+        vyzva = lode() ? preloz("okno lode:45", "Kolik chceš koupit beden? [    ]"_k)
+                       : preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k);
+    else
+        vyzva = lode() ? preloz("okno lode:45", "Kolik chceš prodat beden? [    ]"_k)
+                       : preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
     barva_textxy(1, 14, vyzva, barvy::okno);
     const MistoPole pole = misto_pole(vyzva, 14);
     const i32 n = vloz_castku(4, pole.x, pole.y, over_mnozstvi);

@@ -1,5 +1,6 @@
 #include "okna.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -83,8 +84,10 @@ void usad_mesto() {
 void kresli_hodnoty() {
     init_okno_panelu();
     gotoxy(1, 16);
-    tiskni(preloz("panel:11", "Obtížnost:"_k));
-    gotoxy(12, 16);
+    const char *obtiznost = preloz("panel:11", "Obtížnost:"_k);
+    tiskni(obtiznost);
+    // A label as wide as its field ("Difficulty:") still has a blank before the word.
+    gotoxy(std::max(12, static_cast<int>(std::strlen(obtiznost)) + 2), 16);
     if (const Obtiznost *o = radek_obtiznosti(hra.obtiznost)) {
         tiskni(preloz("obtiznost:7", o->slovo));
         tiskni(" ");

@@ -91,7 +91,7 @@ def okno(s, r):
 POPISKY_PANELU = {
     "cs": ("Hotovost:", "Konto v bance:", "Dluh lichvářovi:", "Město:", "Počet plaveb:",
            "Datum:", "Jméno:"),
-    "en": ("Cash:", "In the bank:", "Owed the shark:", "Town:", "Voyages:", "Date:", "Name:"),
+    "en": ("Cash:", "Bank account:", "Debt:", "Town:", "Voyages:", "Date:", "Name:"),
 }
 
 
@@ -1254,7 +1254,7 @@ NAKUP = {
            "sklad": r"Crates in town: (\d+)", "otazka": "How many crates will you buy? [    ]",
            "chystas": "You will buy",
            "veta": lambda n, cena: f"You will buy {n} {'crate' if n == 1 else 'crates'} for {n * cena}$",
-           "transakce": "Do you want to make the deal?", "ano": "Y", "zpet": "N",
+           "transakce": "Do you agree to this?", "ano": "Y", "zpet": "N",
            "menu": MENU_MESTA_EN},
 }
 # The voyage's words and keys in each language.
@@ -1264,7 +1264,7 @@ PLAVBA = {
            "precteno": "Jakmile si prectes info, zmackni klavesu SPACE!", "nahoda": "NAHODA:",
            "menu": MENU_MESTA, "unor": "Únor 1738"},
     "en": {"popis": "English ", "klavesa": "T", "nabidka": "WHERE YOU CAN SAIL:",
-           "vypis": "YOUR INCOME AND COSTS THIS MONTH:", "celkem": "Total costs (income-costs): ",
+           "vypis": "YOUR INCOME AND COSTS THIS MONTH:", "celkem": "Costs of the voyage in all: ",
            "precteno": "Once you have read this, press SPACE!", "nahoda": "AT SEA:",
            "menu": MENU_MESTA_EN, "unor": "February 1738"},
 }
@@ -1338,7 +1338,7 @@ def anglicka_hra(s):
     krok_en(s, "HERE YOU CAN SAVE THE GAME INTO A SLOT:")
     over("English save: the slot list's headings", okno(s, 3), "Slot          Saved game             Time")
     s.klavesy(str(POZICE_EN), Keys.ENTER)
-    krok_en(s, "Write the name of the saved game:")
+    krok_en(s, "Write a name for the saved game:")
     s.klavesy(NAZEV_POZICE_EN, Keys.ENTER)
     krok_en(s, "The game has been saved.")
     s.klavesy(Keys.SPACE)
@@ -1372,7 +1372,7 @@ def anglicka_hra(s):
     else:
         chyba(f"English hall of fame: first place reads {okno(s, 5)!r}, worth {majetek}")
     s.klavesy(Keys.SPACE)
-    krok(s, "Testers of this game in alphabet order:")
+    krok(s, "Testers of this game in alphabetical order:")
     s.klavesy(Keys.SPACE)
     konec = time.monotonic() + 5
     while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):

@@ -34,6 +34,12 @@ std::string jazyk_z_prostredi(PromennaProstredi promenna);
 const char *preloz(const char *kontext, const char *text);
 // The form of a word that goes with the number n; Czech picks its forms itself.
 const char *preloz_n(const char *kontext, const char *jedna, const char *vice, unsigned long n);
+// A text whose words go with the number n in another language ("1 ship", "2 ships") where the
+// Czech text has one form for every n: Czech gets the text itself, another language the form
+// its catalogue gives for n.
+inline const char *preloz_pocet(const char *kontext, const char *text, unsigned long n) {
+    return preloz_n(kontext, text, text, n);
+}
 
 // A menu row: its label, its hotkey and the hotkey's column in the label (from 1). A Czech
 // row's hotkey is its first character; a translated row's is marked in the catalogue.
