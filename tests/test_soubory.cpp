@@ -1175,3 +1175,98 @@ TEST_F(Soubory, NahradaZachovaPravaSouboru) {
 }
 
 } // namespace
+
+// --- A journal that is none ---
+
+// In the journal's place something no save wrote: text, one cut short, one naming a file not
+// the game's, a FIFO, a directory. The first screen to need the files moves it aside, says
+// so, and goes on: the load reads the slot as it is, untouched by what the thing names, and
+// a save afterwards works. One moved aside before stays where it is.
+TEST_F(Soubory, NeplatnyZurnalOdlozenAHraPokracuje) {
+    enum Druh { text, fifo, adresar_ };
+    struct Pripad {
+        const char *popis;
+        Druh druh;
+        std::string obsah;
+    };
+    const Pripad pripady[] = {
+        {"nesmysl", text, "nesmysl\n"},
+        {"useknuty", text, "vorak-zurnal 1\nvpred\nsave1.dat\t.save1.dat.AbCdEf\t-\n"},
+        {"cizi soubor", text, "vorak-zurnal 1\nvpred\n/etc/passwd\t.save1.dat.AbCdEf\t-\nkonec\n"},
+        {"FIFO", fifo, ""},
+        {"adresar", adresar_, ""},
+    };
+    const std::string odlozen = std::string(zurnal) + ".neplatny";
+    vytvor(odlozen, "moved aside earlier\n");
+    mesta_z_dat(hra); // the loader checks the town
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+        vytvor("saves.dat", stara_jmena);
+        vytvor("time.dat", stare_casy);
+        if (p.druh == text)
+            vytvor(zurnal, p.obsah);
+        else if (p.druh == fifo)
+            ASSERT_EQ(mkfifo(zurnal, 0644), 0);
+        else {
+            ASSERT_TRUE(fs::create_directory(zurnal));
+            vytvor(fs::path(zurnal) / "x", "x");
+        }
+        vytvor(".save1.dat.AbCdEf", predloha("save_znama.dat")); // what the first two name
+
+        kon = Konzole{};
+        q.klavesy = {'1', klavesa::enter};
+        Beh b = v_potomkovi([] { load_game(); });
+        ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+        EXPECT_NE(b.obrazovka.find("Soubor .vorak.zurnal byl neplatný, odložen jako "
+                                   ".vorak.zurnal.neplatny1!"),
+                  std::string::npos)
+            << b.obrazovka;
+        hlasi_prave(b.obrazovka, {});
+        EXPECT_EQ(b.radek24,
+                  hlaseni("Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(zurnal)));
+        const std::string nove = odlozen + "1";
+        if (p.druh == text)
+            EXPECT_EQ(soubor(nove), p.obsah);
+        else if (p.druh == fifo)
+            EXPECT_TRUE(fs::is_fifo(nove));
+        else
+            EXPECT_EQ(soubor(fs::path(nove) / "x"), "x");
+        EXPECT_EQ(soubor(odlozen), "moved aside earlier\n");
+        EXPECT_EQ(soubor("save1.dat"), predloha("save_znama_crlf.dat"));
+        EXPECT_EQ(soubor("saves.dat"), stara_jmena);
+
+        hra_v_behu();
+        kon = Konzole{};
+        q.klavesy.clear();
+        klavesy_ulozeni('1', "Nova");
+        Beh u = v_potomkovi([] { save_game(); });
+        ASSERT_TRUE(u.skoncil_sam()) << u.stav;
+        EXPECT_EQ(u.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+        hlasi_prave(u.obrazovka, {});
+        EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+        EXPECT_EQ(soubor("saves.dat").value_or("").rfind("Nova\n\n", 0), 0u);
+        fs::remove_all(nove);
+    }
+}
+
+// A journal the player cannot read may be a real one (another user's save that crashed): it
+// is neither carried out nor moved aside, and no list is read past it.
+TEST_F(Soubory, NecitelnyZurnalZustane) {
+    vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    vytvor(zurnal, "vorak-zurnal 1\nvpred\nkonec\n");
+    fs::permissions(zurnal, fs::perms::none);
+    q.klavesy = {'1', klavesa::enter};
+    Beh b = v_potomkovi([] {
+        bez_privilegii();
+        load_game();
+    });
+    ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+    EXPECT_NE(b.obrazovka.find("Soubor .vorak.zurnal nešel otevřít!"), std::string::npos);
+    EXPECT_EQ(b.obrazovka.find("neplatný"), std::string::npos);
+    EXPECT_EQ(b.radek24, hlaseni("Pozice je prázdná nebo poškozená. Pro pokračování stiskni "
+                                 "klávesu SPACE!"));
+    EXPECT_TRUE(fs::exists(zurnal));
+    EXPECT_FALSE(fs::exists(std::string(zurnal) + ".neplatny"));
+}
