@@ -317,8 +317,8 @@ TEST(VypadekProudu, ZadnyStavNesmichaPozici) {
     // The model finds the fault it is there for: without the directory sync right before the
     // journal's rename, a journal can reach the disk before the names it points at.
     auto bez = kroky;
-    auto prejm = std::find(bez.begin(), bez.end(), std::pair<std::string, std::string>(
-                                                       "prejmenovani", ".vorak.zurnal"));
+    auto prejm = std::find(bez.begin(), bez.end(),
+                           std::pair<std::string, std::string>("prejmenovani", ".vorak.zurnal"));
     ASSERT_NE(prejm, bez.begin());
     ASSERT_EQ(*(prejm - 1), (std::pair<std::string, std::string>("fsync", ".")));
     bez.erase(prejm - 1);

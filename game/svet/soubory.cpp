@@ -552,8 +552,8 @@ int otevri_zamek() {
         if (vytvoreni == EEXIST)
             fd = otevri_zamek_k_zapisu(O_RDWR | priznaky);
         // Left by another user, or on a read-only file system: a lock needs no writing.
-        if (fd < 0 && (vytvoreni == EROFS ||
-                       (vytvoreni == EEXIST && (errno == EACCES || errno == EROFS))))
+        if (fd < 0 &&
+            (vytvoreni == EROFS || (vytvoreni == EEXIST && (errno == EACCES || errno == EROFS))))
             fd = open(Zamek::soubor, O_RDONLY | priznaky);
         if (fd < 0) {
             if (vytvoreni == EROFS && errno == ENOENT)
