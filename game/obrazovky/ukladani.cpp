@@ -40,11 +40,29 @@ bool zapis(const char *soubor, const std::string &obsah, const std::optional<std
     return ohlas_zapis(z, soubor);
 }
 
+// The output window, the cursor and the colours of the screen being drawn, put back after a
+// message has been written on the message line in between.
+class MistoVystupu {
+  public:
+    ~MistoVystupu() {
+        kon.window(l_, t_, r_, b_);
+        kon.kx = x_, kon.ky = y_, kon.zalom_ceka = zalom_;
+        kon.textattr(atribut_);
+    }
+
+  private:
+    int l_ = kon.okno_l, t_ = kon.okno_t, r_ = kon.okno_r, b_ = kon.okno_b, x_ = kon.kx,
+        y_ = kon.ky, atribut_ = kon.atribut;
+    bool zalom_ = kon.zalom_ceka;
+};
+
 // While another game holds the files, the message line says so; it goes once the lock is had.
+// The screen goes on drawing where it was.
 class CekaniNaJinouHru {
   public:
     std::function<void()> pri_cekani() {
         return [this] {
+            MistoVystupu misto;
             hlaska(preloz("hlaska:80", "Jiná hra právě ukládá, čekám, až skončí..."_k),
                    barvy::hlaska);
             platforma().ukaz();
@@ -52,24 +70,38 @@ class CekaniNaJinouHru {
         };
     }
     ~CekaniNaJinouHru() {
-        if (ukazano_)
+        if (ukazano_) {
+            MistoVystupu misto;
             smaz_znak(1, 24, my.smaz_text);
+        }
     }
 
   private:
     bool ukazano_ = false;
 };
 
+// Sets right what a crash left, with its messages: a journal that is none is moved aside and
+// the game goes on; false when one could not be carried out.
+bool obnov_s_hlasenim() {
+    std::string odlozeno;
+    const bool ok = obnov_soubory(soubory_hry, &odlozeno);
+    if (!odlozeno.empty())
+        ohlas_odlozeny(zurnal, odlozeno.c_str());
+    if (!ok)
+        ohlas_cteni(Precteno::neotevren, zurnal);
+    return ok;
+}
+
 // The game's files under the lock, with a save a crash interrupted completed or undone first;
-// ok() is false, with its message, when they cannot be used.
+// ok() is false, with its message, when they cannot be used. Only to read them, a folder on a
+// read-only file system needs no lock: no game can be writing there.
 class ZamceneSoubory {
   public:
-    ZamceneSoubory() : zamek_(cekani_.pri_cekani()) {
-        ok_ = ohlas_zamek(zamek_);
-        if (ok_ && !obnov_soubory(soubory_hry)) {
-            ohlas_cteni(Precteno::neotevren, zurnal);
+    enum Ucel { k_zapisu, ke_cteni };
+    explicit ZamceneSoubory(Ucel u = k_zapisu) : zamek_(cekani_.pri_cekani()) {
+        ok_ = (u == ke_cteni && zamek_.stav() == Zamek::jen_cteni) || ohlas_zamek(zamek_);
+        if (ok_ && !obnov_s_hlasenim())
             ok_ = false;
-        }
     }
     bool ok() const { return ok_; }
     void uvolni() { zamek_.uvolni(); }
@@ -105,7 +137,7 @@ bool cti_pozice() {
 
 // The slot list as the screens show it: read under the lock, never from a save half done.
 void cti_pozice_zamcene() {
-    ZamceneSoubory soubory;
+    ZamceneSoubory soubory(ZamceneSoubory::ke_cteni);
     if (soubory.ok())
         cti_pozice();
 }
@@ -207,7 +239,7 @@ Obrazovka load_game() {
     std::string obsah;
     bool precteno = false;
     {
-        ZamceneSoubory soubory;
+        ZamceneSoubory soubory(ZamceneSoubory::ke_cteni);
         precteno = soubory.ok() && precteno_cele(precti(soubor, obsah));
     }
     if (!precteno || !cti_hru(obsah, hra)) {
@@ -250,7 +282,7 @@ class MistoTabulky {
         // What a crash interrupted is set right first; without the lock nothing is.
         if (zamek_->stav() != Zamek::ziskan)
             dokonceno_ = !sdilena_;
-        else if (sdilena_ ? !dokonci_tabulku(soubory_) : !obnov_soubory(soubory_hry))
+        else if (sdilena_ ? !dokonci_tabulku(soubory_) : !obnov_s_hlasenim())
             ohlas_zapis(Zapis::nezapsan, "tabulka.dat");
         else
             dokonceno_ = true;

@@ -11,6 +11,8 @@ const char *const neotevrit = k_prekladu("soubor:80", "\nSoubor %s nešel otevř
 const char *const neuzavrit = k_prekladu("soubor:80", "\nSoubor %s nešel uzavřít!"_k);
 const char *const neprecist = k_prekladu("soubor:80", "\nSoubor %s nešel přečíst!"_k);
 const char *const poskozeny = k_prekladu("soubor:80", "\nSoubor %s je poškozený!"_k);
+const char *const odlozeny =
+    k_prekladu("soubor:80", "\nSoubor %s byl neplatný, odložen jako %s!"_k);
 
 void zprava(const char *format, const char *soubor) {
     char s[80];
@@ -48,8 +50,14 @@ void ohlas_poskozeny(const char *soubor) {
     zprava(poskozeny, soubor);
 }
 
+void ohlas_odlozeny(const char *soubor, const char *odlozen) {
+    char s[100];
+    std::snprintf(s, sizeof s, preloz("soubor:80", odlozeny), soubor, odlozen);
+    tiskni(s);
+}
+
 bool ohlas_zamek(const Zamek &z) {
-    if (z.stav() == Zamek::neotevren)
+    if (z.stav() == Zamek::neotevren || z.stav() == Zamek::jen_cteni)
         zprava(neotevrit, Zamek::soubor);
     else if (z.stav() == Zamek::obsazen)
         tiskni(preloz("soubor:80", "\nSoubory hry právě používá jiná hra!"_k));

@@ -12,6 +12,8 @@ void ohlas_cteni(Precteno p, const char *soubor, bool hlasit_chybejici = true);
 bool ohlas_zapis(Zapis z, const char *soubor);
 // "The file is damaged".
 void ohlas_poskozeny(const char *soubor);
+// A file that was not what the game writes, moved aside under the name `odlozen`.
+void ohlas_odlozeny(const char *soubor, const char *odlozen);
 // The lock of the game's files; false, with its message, when it was not had.
 bool ohlas_zamek(const Zamek &z);
 

@@ -98,8 +98,11 @@ inline const std::initializer_list<const char *> soubory_hry = {
 // Under the lock: completes the save a journal names (or undoes it when it was being undone),
 // then removes the temporary files and kept old files that any crash left (.NAME.XXXXXX beside
 // each file of `jmena`, and the journal's own). False when a journal is there and could not be
-// carried out: no file it names may be read then.
-bool obnov_soubory(std::initializer_list<const char *> jmena);
+// carried out: no file it names may be read then. Given `odlozeno`, a journal that is no
+// journal at all (no regular file, or not one this game wrote) is moved aside under the
+// name stored there (.vorak.zurnal.neplatny, with a number when that is taken), the files it
+// names left as they are; false only when even that failed.
+bool obnov_soubory(std::initializer_list<const char *> jmena, std::string *odlozeno = nullptr);
 
 // As long as a save of a slow disk can take (every step synced): a lock never had is a
 // reported failure, never a hang.
@@ -114,7 +117,9 @@ inline int ukaz_cekani_po_ms = 250;
 // lock is still taken after a moment, so that the player can be told another game is saving.
 class Zamek {
   public:
-    enum Stav { ziskan, neotevren, obsazen };
+    // jen_cteni: the directory is on a read-only file system and holds no lock file; no game
+    // can write there, so its files may be read without a lock, but nothing can be written.
+    enum Stav { ziskan, neotevren, obsazen, jen_cteni };
     explicit Zamek(const std::function<void()> &pri_cekani = {},
                    int cekani_ms = cekani_na_zamek_ms);
     // The lock of a file opened elsewhere (the shared hall of fame's); the descriptor stays
@@ -174,8 +179,9 @@ class DrzeniSignalu {
 };
 
 // For tests: called before each step taken on a file, with the name the caller gave; a
-// non-zero result makes the step fail with that errno. Reading opens and reads; a
-// replacement makes its temporary file, writes, syncs and renames it.
+// non-zero result makes the step fail with that errno. Reading opens and reads, and opening
+// the lock file to write or make it is an opening too; a replacement makes its temporary
+// file, writes, syncs and renames it.
 // Keeping an old file takes a hard link, a finished save removes what it kept, and the shared
 // table is cut to its new length.
 enum class Krok {
