@@ -38,10 +38,11 @@ beh() { # VAR=value... for the stand-ins
     rm -rf "$PRACE/klon"
     mkdir -p "$PRACE/klon"
     cp "$ZDROJE/test.sh" "$ZDROJE/.gitignore" "$PRACE/klon/"
-    git -C "$PRACE/klon" init -q &&
-        git -C "$PRACE/klon" add -A &&
-        git -C "$PRACE/klon" -c user.name=zkouska -c user.email=zkouska@localhost commit -q -m zkouska ||
-        { chyba "no clone for the run"; return 1; }
+    if ! { git -C "$PRACE/klon" init -q && git -C "$PRACE/klon" add -A &&
+        git -C "$PRACE/klon" -c user.name=zkouska -c user.email=zkouska@localhost commit -q -m zkouska; }; then
+        chyba "no clone for the run"
+        return 1
+    fi
     env "$@" PATH="$PRACE/nastroje:$PATH" VORAK_PRESKOCIT="fuzz prohlizec balicek hostitel" \
         bash "$PRACE/klon/test.sh" </dev/null >"$PRACE/vystup" 2>&1
     echo $? >"$PRACE/kod"
