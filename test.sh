@@ -202,7 +202,7 @@ nesledovane() { git status --porcelain --untracked-files=all | sed -n 's/^?? //p
 etapa_cisty() {
   if [ ! -e .git ]; then
     echo "not a git clone: nothing to compare" >build-logy/stav/cisty.proc
-    return 77
+    return 1
   fi
   nesledovane >build-logy/nesledovane-po
   local nove
@@ -242,21 +242,25 @@ potrebuje() {
   esac
   echo "needs $1, which did not pass" >"build-logy/stav/$ETAPA.proc"
   echo "test.sh: $ETAPA goes no further: $1 did not pass"
-  exit 77
+  exit 1
 }
 
-# Runs stage $1 and writes down how it ended; it is never called as a condition, so that
+# Runs stage $1 and writes down how it ended: passed, FAILED, or left out when the stage
+# wrote down why (build-logy/stav/NAME.proc) before it ended; any other exit code, 77 of a
+# suite that skips itself too, is a failure. behni is never called as a condition, so that
 # set -e holds inside the stage.
 behni() {
   local e=$1 rc=0 zacatek=$SECONDS
   ETAPA=$e "etapa_$e" &
   echo $! >"build-logy/stav/$e.pid"
   wait $! || rc=$?
-  case $rc in
-    0) zapis "$e" "passed|$((SECONDS - zacatek))" ;;
-    77) zapis "$e" "left out: $(cat "build-logy/stav/$e.proc" 2>/dev/null)|$((SECONDS - zacatek))" ;;
-    *) zapis "$e" "FAILED|$((SECONDS - zacatek))" ;;
-  esac
+  if [ "$rc" -eq 0 ]; then
+    zapis "$e" "passed|$((SECONDS - zacatek))"
+  elif [ -e "build-logy/stav/$e.proc" ]; then # the stage said why it goes no further
+    zapis "$e" "left out: $(cat "build-logy/stav/$e.proc")|$((SECONDS - zacatek))"
+  else
+    zapis "$e" "FAILED|$((SECONDS - zacatek))"
+  fi
 }
 
 # A stage that is not to run: left out on purpose, or no stage that would use it runs.

@@ -18,7 +18,8 @@ trap 'rm -rf "$PRACE"' EXIT
 
 # The stand-ins. ZKOUSKA_SELZE: a pattern of cmake's arguments that fail (after the stand-in
 # has written a line, so that its output can be looked for); ZKOUSKA_POMALU: a pattern of
-# those that take two seconds; ZKOUSKA_SOUBOR: a file that ctest leaves in the clone.
+# those that take two seconds; ZKOUSKA_SOUBOR: a file that ctest leaves in the clone;
+# ZKOUSKA_KOD: ctest's exit code.
 mkdir -p "$PRACE/nastroje"
 cat >"$PRACE/nastroje/cmake" <<'EOF'
 #!/bin/sh
@@ -30,6 +31,7 @@ cat >"$PRACE/nastroje/ctest" <<'EOF'
 #!/bin/sh
 [ -z "${ZKOUSKA_SOUBOR:-}" ] || : >"$ZKOUSKA_SOUBOR"
 echo "100% tests passed, 0 tests failed out of 2 ($*)"
+exit "${ZKOUSKA_KOD:-0}"
 EOF
 chmod +x "$PRACE/nastroje/cmake" "$PRACE/nastroje/ctest"
 
@@ -85,6 +87,10 @@ beh ZKOUSKA_SELZE="--build build-test" ZKOUSKA_POMALU="--build build-asan"
 ocekavej "normal build fails" FAILED 1 sestaveni=FAILED testy="left out" \
     sestaveni_asan=passed testy_asan=passed cisty=passed
 obsahuje "normal build fails: the build beside it shown to its end" "stand-in cmake: --build build-asan"
+
+# A suite's own "skipped" (77) is no reason to leave a stage out: its prerequisites were checked.
+beh ZKOUSKA_KOD=77
+ocekavej "a stage ends with 77" FAILED 1 sestaveni=passed testy=FAILED testy_asan=FAILED
 
 beh ZKOUSKA_SOUBOR=zbytek.txt
 ocekavej "a file left in the clone" FAILED 1 testy=passed cisty=FAILED
