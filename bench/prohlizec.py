@@ -16,6 +16,8 @@ import sys
 import threading
 import time
 
+# The module beside is read, not compiled into a __pycache__ of the clone.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from stranka import Keys, Stranka, TichyHandler  # noqa: E402
 

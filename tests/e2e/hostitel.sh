@@ -33,8 +33,19 @@ for prikaz in tmux sshd ssh ssh-keygen unshare chroot; do
     fi
 done
 if [ "$UVNITR" -eq 0 ]; then
-    # Everything mounted below vanishes with the namespace, whatever ends the script.
-    exec unshare --mount --propagation private bash "$0" --uvnitr "$DEB" "$HRACU"
+    # Everything mounted below vanishes with the namespace, whatever ends the script, and
+    # none of it reaches the outside. Where / is not a mount point (a plain chroot) its
+    # propagation cannot be changed; the mounts of such a root are then taken as they are if
+    # none that shows is shared with another namespace (the root made in a mount namespace
+    # of its own, private, as tools/minimalni-debian.sh does).
+    if unshare --mount --propagation private true 2>/dev/null; then
+        exec unshare --mount --propagation private bash "$0" --uvnitr "$DEB" "$HRACU"
+    fi
+    if [ ! -r /proc/self/mountinfo ] || grep -q ' shared:' /proc/self/mountinfo; then
+        echo "FAIL - / is not a mount point here (a chroot?) and its mounts may be shared, so the test's mounts could reach the outside: bind the root onto itself before entering it (mount --bind DIR DIR), or enter it from a mount namespace of its own (unshare --mount chroot DIR), with /proc mounted inside"
+        exit 1
+    fi
+    exec unshare --mount --propagation unchanged bash "$0" --uvnitr "$DEB" "$HRACU"
 fi
 
 PRACE=$(mktemp -d /var/tmp/vorak-hostitel.XXXXXX)

@@ -27,7 +27,7 @@ casti=(desktop uloziste telefon offline anglicky)
 prace=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$prace"' EXIT
 for cast in "${casti[@]}"; do
-    $python "$(dirname "$0")/prohlizec.py" --cast "$cast" "$@" >"$prace/$cast" 2>&1 &
+    $python -B "$(dirname "$0")/prohlizec.py" --cast "$cast" "$@" >"$prace/$cast" 2>&1 &
     echo $! >"$prace/$cast.pid"
 done
 vysledek=0
