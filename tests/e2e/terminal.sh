@@ -251,6 +251,15 @@ tm send-keys -t keypad n
 sleep 0.5
 if cekej_na_podminku 3 jmeno_je keypad "Wan  " 17; then ok "Esc and n 151 ms later: the quit declined, no letter added"; else chyba "Esc n: name row '$(radek keypad 13)', cursor '$(kurzor keypad)'"; fi
 over "Esc and n: the prompt is gone again" "$(radek keypad 24 | tr -d ' ')" ""
+# Esc and then a byte that begins a sequence, with no sequence coming of it: Esc, then the key.
+for uvod in O '['; do
+    tm send-keys -t keypad Escape
+    sleep 0.05
+    tm send-keys -t keypad -l "$uvod"
+    if cekej_na keypad "Chces ukoncit program" 3; then ok "Esc and $uvod 50 ms later: the quit prompt"; else chyba "Esc $uvod: no quit prompt, message row '$(radek keypad 24)'"; fi
+    tm send-keys -t keypad n
+    if cekej_na_podminku 3 jmeno_je keypad "Wan  " 17; then ok "Esc and $uvod: declined, no letter added"; else chyba "Esc $uvod n: name row '$(radek keypad 13)', cursor '$(kurzor keypad)'"; fi
+done
 tm send-keys -t keypad Escape
 sleep 0.151
 tm send-keys -t keypad y
