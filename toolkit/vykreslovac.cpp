@@ -91,6 +91,14 @@ std::array<std::string, 16> barvy_ansi(int zaklad) {
     return t;
 }
 
+std::array<std::string, 16> barvy_prime(int zaklad) {
+    std::array<std::string, 16> t;
+    for (int c = 0; c < 16; ++c)
+        t[c] = "\x1b[" + std::to_string(zaklad) + ";2;" + std::to_string(paleta_dos[c].r) + ';' +
+               std::to_string(paleta_dos[c].g) + ';' + std::to_string(paleta_dos[c].b) + 'm';
+    return t;
+}
+
 Vykreslovac::Vzhled Vykreslovac::vzhled(const Konzole &k, const Bunka &b) const {
     Vzhled v;
     v.cara = s_.cara[b.znak];

@@ -15,6 +15,21 @@ const std::array<std::string, 256> &znaky_utf8();
 // The sequences of an xterm-like terminal with 16 colours, by DOS colour number.
 std::array<std::string, 16> barvy_ansi(int zaklad);
 
+// The sixteen DOS colours as the screen of a PC shows them (and the page draws them), red,
+// green and blue 0..255 each.
+struct Rgb {
+    int r, g, b;
+};
+inline constexpr Rgb paleta_dos[16] = {
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+    {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+    {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+
+// The same colours for a terminal that takes direct colour: "ESC [ 38;2;r;g;b m" for the
+// text (`zaklad` 38), 48 for the background; the terminal's own palette does not apply.
+std::array<std::string, 16> barvy_prime(int zaklad);
+
 // What a particular terminal understands, worked out by whoever knows the terminal; the
 // renderer itself asks nothing of the system. The defaults are an xterm-like terminal in
 // UTF-8. An empty sequence is one the terminal lacks: it is then not sent.

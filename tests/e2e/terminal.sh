@@ -272,6 +272,24 @@ tm send-keys -t keypad Space
 obnoveno keypad "EXIT=0"
 over "keypad: application mode left as it was" "$(tm display -p -t keypad '#{keypad_flag}')" 1
 
+# --- Direct colour where the terminal says it takes it: the DOS colours as exact RGB. ---
+tm new-session -d -x 80 -y 25 -s prime -c "$PRACE" "env COLORTERM=truecolor sh '$PRACE/spust.sh' prime"
+if cekej_na prime "Konec ......" 5; then
+    r2=$(tm capture-pane -p -e -t prime | sed -n 2p)
+    case $r2 in
+        *'38;2;0;0;170'*'48;2;0;170;0'* | *'48;2;0;170;0'*'38;2;0;0;170'*) ok "COLORTERM=truecolor: the title blue on green as RGB" ;;
+        *) chyba "COLORTERM=truecolor: title row $(printf %q "$r2")" ;;
+    esac
+    case $r2 in
+        *'[34'* | *'[42'* | *';34m'* | *';42m'*) chyba "COLORTERM=truecolor: numbered colours left in the title row" ;;
+        *) ok "COLORTERM=truecolor: no numbered colours" ;;
+    esac
+else
+    chyba "COLORTERM=truecolor: no main menu"
+fi
+tm send-keys -t prime C-c
+obnoveno prime "EXIT=130"
+
 # --- A terminal that cannot address its cursor: a message and exit code 1. ---
 tm new-session -d -x 80 -y 25 -s dumb -c "$PRACE" "env TERM=dumb sh '$PRACE/spust.sh' dumb"
 if cekej_na_podminku 5 skoncil dumb; then
