@@ -310,6 +310,11 @@ std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view
         s.smaz = "\x1b[H\x1b[2J"; // what every terminal that moves its cursor so takes
     s.bez_atributu = schopnost("sgr0");
     barvy_terminalu(s, bez_barev, prime_barvy);
+    // Erasing and repeating, in the forms the renderer writes itself.
+    s.smaz_do_konce = schopnost("el");
+    s.smaz_znaky = s_parametry("ech", 5) == "\x1b[5X" && s_parametry("ech", 37) == "\x1b[37X";
+    s.opakuj = s_parametry("rep", 'x', 5) == "x\x1b[4b" && s_parametry("rep", 'x', 37) == "x\x1b[36b";
+    s.maze_v_pozadi = tigetflag(const_cast<char *>("bce")) > 0;
     s.znaky = znaky_sady(sada);
     s.cary_zapni = schopnost("smacs");
     s.cary_vypni = schopnost("rmacs");

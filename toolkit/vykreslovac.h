@@ -55,6 +55,13 @@ struct Schopnosti {
     // video and text in a colour other than the screen's is bold, or underlined.
     bool barevny = true;
     std::string tucne = "\x1b[1m", inverzni = "\x1b[7m", podtrzene = "\x1b[4m";
+
+    // Shorter ways to write a run of cells, where the terminal has them (none by default):
+    // erasing to the end of the row (`el`), erasing n cells ("ESC [ n X", `ech`) and
+    // repeating the character before ("ESC [ n b", `rep`). Erased cells take the current
+    // background where the terminal erases in it (`bce`), else the terminal's own one.
+    std::string smaz_do_konce;
+    bool smaz_znaky = false, opakuj = false, maze_v_pozadi = false;
 };
 
 // Keeps what the terminal shows and produces the escape bytes that bring it to the model:
@@ -96,4 +103,7 @@ class Vykreslovac {
     void nastav(std::string &ven, const Vzhled &v);
     void vymaz(std::string &ven);
     void presun(std::string &ven, const Konzole &k, int x, int y);
+    std::string skok(const Konzole &k, int z_x, int z_y, int x, int y) const;
+    int beh(std::string &ven, const Konzole &k, int x, int y);
+    bool mazatelna(const Konzole &k, const Bunka &b, const Vzhled &v) const;
 };
