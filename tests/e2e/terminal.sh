@@ -290,6 +290,47 @@ fi
 tm send-keys -t prime C-c
 obnoveno prime "EXIT=130"
 
+# --- Erasing and repeating: xterm-256color's el, ech and rep with background-colour erase
+# (which tmux does as well) give the picture that tmux-256color's plain blanks give. ---
+tm new-session -d -x 80 -y 25 -s bez_bce -c "$PRACE" "sh '$PRACE/spust.sh' bez_bce"
+tm new-session -d -x 80 -y 25 -s bce -c "$PRACE" "env TERM=xterm-256color sh '$PRACE/spust.sh' bce"
+# Rows 1..24 cell by cell: the character, its background, and the text colour where it shows
+# (a blank has none to show).
+obraz24() {
+    tm capture-pane -p -e -t "$1" | sed -n 1,24p | perl -CS -ne '
+        BEGIN { $f = 39; $b = 49 }
+        chomp;
+        while (length) {
+            if (s/^\e\[([0-9;]*)m//) {
+                for my $p (split /;/, ($1 eq "" ? "0" : $1)) {
+                    if ($p == 0) { $f = 39; $b = 49 }
+                    elsif (($p >= 30 && $p <= 39) || ($p >= 90 && $p <= 97)) { $f = $p }
+                    elsif (($p >= 40 && $p <= 49) || ($p >= 100 && $p <= 107)) { $b = $p }
+                }
+            } elsif (s/^\e\[[0-9;?]*[A-Za-z]// || s/^[\016\017]//) {
+            } else {
+                s/^(.)//; print $1, " ", $b, ($1 eq " " ? "" : " $f"), "|";
+            }
+        }
+        print "\n"'
+}
+stejne() { [ "$(obraz24 bez_bce)" = "$(obraz24 bce)" ]; }
+for krok in "main menu|Konec ......|" "difficulty|OBTIZNOST HRY|Z" "name field|PROSIM ZADEJTE|M" \
+    "town screen|CO MUZES PODNIKNOUT|Wang Enter" "market|Konzervy|N" "market redrawn|Konzervy|C-l" \
+    "bank|V BANCE|Z B"; do
+    IFS='|' read -r popis text klavesy <<<"$krok"
+    for s in bez_bce bce; do
+        # shellcheck disable=SC2086 # the keys are words
+        [ -z "$klavesy" ] || tm send-keys -t $s $klavesy
+        cekej_na $s "$text" 5 || chyba "$s: no $popis"
+    done
+    if cekej_na_podminku 3 stejne; then ok "erasing and repeating: the $popis as with blanks"; else chyba "erasing and repeating: the $popis differs"; diff <(obraz24 bez_bce) <(obraz24 bce) | cat -v | head -20; fi
+done
+for s in bez_bce bce; do
+    tm send-keys -t $s C-c
+    obnoveno $s "EXIT=130"
+done
+
 # --- A terminal that cannot address its cursor: a message and exit code 1. ---
 tm new-session -d -x 80 -y 25 -s dumb -c "$PRACE" "env TERM=dumb sh '$PRACE/spust.sh' dumb"
 if cekej_na_podminku 5 skoncil dumb; then
