@@ -67,7 +67,7 @@ def measure(env):
         return b""
 
     seen = b""
-    while b"Konec ." not in seen or b"TIME:" not in seen:  # the dots may be repeated (rep)
+    while b"onec ." not in seen or b"TIME:" not in seen:  # the dots may be repeated (rep)
         if select.select([fd], [], [], 5)[0]:
             seen += os.read(fd, 65536)
     first = time.monotonic() - start
