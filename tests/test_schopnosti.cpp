@@ -404,3 +404,28 @@ TEST(Schopnosti, PrimeBarvyPodlePrimeneniTerminalu) {
         unsetenv("TERMINFO");
     std::filesystem::remove_all(databaze);
 }
+
+// The erasing and repeating the renderer may use, from each entry: xterm's el, ech and rep
+// with bce; tmux and screen erase to the row's end only in their own colours; a VT100 erases
+// to the row's end and nothing else.
+TEST(Schopnosti, MazaniAOpakovaniZPopisu) {
+    struct Pripad {
+        const char *term;
+        std::string el;
+        bool ech, rep, bce;
+    };
+    const std::vector<Pripad> pripady = {
+        {"xterm-256color", "\x1b[K", true, true, true},
+        {"linux", "\x1b[K", true, false, true},
+        {"tmux-256color", "\x1b[K", false, false, false},
+        {"screen", "\x1b[K", false, false, false},
+        {"vt100", "\x1b[K", false, false, false},
+    };
+    for (const auto &p : pripady) {
+        const Schopnosti s = popis(p.term, "UTF-8").vykreslovani;
+        EXPECT_EQ(s.smaz_do_konce, p.el) << p.term;
+        EXPECT_EQ(s.smaz_znaky, p.ech) << p.term;
+        EXPECT_EQ(s.opakuj, p.rep) << p.term;
+        EXPECT_EQ(s.maze_v_pozadi, p.bce) << p.term;
+    }
+}
