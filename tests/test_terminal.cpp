@@ -262,8 +262,8 @@ TEST(Vykreslovac, BehMezerSmazeKdyzJeToKratsi) {
          0x4F, "\x1b[5;61H\x1b[30;42m" + dvacet},
         {"no bce: green blanks repeated", s_mazanim(false), 5, dvacet + "x", 0x20, 0x4F,
          "\x1b[5;5H\x1b[30;42m \x1b[19bx"},
-        {"no bce: blanks in the terminal's own colours erased", s_mazanim(false), 61, dvacet,
-         vychozi_barvy, 0x4F, "\x1b[5;61H\x1b[K"},
+        {"no bce: blanks in the terminal's own colours erased, in them", s_mazanim(false), 61,
+         dvacet, vychozi_barvy, 0x4F, "\x1b[5;61H\x1b[39;49m\x1b[K"},
         {"no ech nor el: blanks", s_mazanim(true, false, false, false), 5, dvacet + "x", 0x20,
          0x4F, "\x1b[5;5H\x1b[30;42m" + dvacet + "x"},
         {"a run of dots repeated", s_mazanim(true), 5, "x" + std::string(12, '.') + "y", 0x20,
@@ -434,11 +434,12 @@ struct Emulator {
 };
 } // namespace
 
+// The third case is tmux: its entry has no bce, but it erases in the current background.
 TEST(Vykreslovac, BehyUkazujiModelNaTerminaluSeSmazanimIBez) {
-    for (bool bce : {true, false}) {
+    for (auto [bce, terminal_bce] : {std::pair{true, true}, {false, false}, {false, true}}) {
         Schopnosti s = s_mazanim(bce);
         Vykreslovac v(s);
-        Emulator e(bce);
+        Emulator e(terminal_bce);
         Konzole k;
         k.kurzor = 0;
         std::uint32_t g = 1738;
@@ -467,12 +468,12 @@ TEST(Vykreslovac, BehyUkazujiModelNaTerminaluSeSmazanimIBez) {
                     const int pozadi = b.atribut < 0 ? -1 : b.atribut >> 4;
                     const int popredi = b.atribut < 0 ? -1 : b.atribut & 15;
                     const std::string znak = s.znaky[b.znak];
-                    ASSERT_EQ(z.znak, znak) << "bce " << bce << ", frame " << snimek << ", ("
+                    ASSERT_EQ(z.znak, znak) << "bce " << bce << terminal_bce << ", frame " << snimek << ", ("
                                             << x << ", " << y << ")";
-                    ASSERT_EQ(z.pozadi, pozadi) << "bce " << bce << ", frame " << snimek
+                    ASSERT_EQ(z.pozadi, pozadi) << "bce " << bce << terminal_bce << ", frame " << snimek
                                                 << ", (" << x << ", " << y << ")";
                     if (znak != " ") {
-                        ASSERT_EQ(z.popredi, popredi) << "bce " << bce << ", frame " << snimek
+                        ASSERT_EQ(z.popredi, popredi) << "bce " << bce << terminal_bce << ", frame " << snimek
                                                       << ", (" << x << ", " << y << ")";
                     }
                 }

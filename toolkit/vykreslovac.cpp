@@ -285,9 +285,10 @@ int Vykreslovac::beh(std::string &ven, const Konzole &k, int x, int y) {
     }
     if (nejlepsi.uspora <= 0)
         return 0;
+    // The cells' own look also before erasing: a terminal whose entry has no bce may still
+    // erase in the current background (tmux does), which is then the right one.
     presun(ven, k, x, y);
-    if (!nejlepsi.kurzor_stoji || s_.maze_v_pozadi)
-        nastav(ven, v);
+    nastav(ven, v);
     ven += nejlepsi.bajty;
     for (int c = x; c <= nejlepsi.az; ++c)
         ukazano_[y - 1][c - 1] = radek[c - 1];
