@@ -122,7 +122,7 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
     bool tecka = false;
     int kde_tecka = -1;
     for (;;) {
-        kon.fokus = {std::min(x + pocet, static_cast<int>(Konzole::sirka)), y};
+        fokus_pole(x + pocet, y);
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         int k = getch();
         if (k == klavesa::esc) {
@@ -166,6 +166,8 @@ int edituj(Trida trida, char *digit, int kapacita, int delka_pole, const char *t
 
 int getch() { return platforma().getch(); }
 bool kbhit() { return platforma().kbhit(); }
+
+void fokus_pole(int x, int y) { kon.fokus = {std::min(x, static_cast<int>(Konzole::sirka)), y}; }
 
 void init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
@@ -348,9 +350,10 @@ void end() {
     textxy(1, 12, preloz("kredity:80", "Many thanks to:"));
     textxy(1, 14, preloz("kredity:80", "Everyone who keeps old games alive."));
     textxy(1, 16, preloz("kredity:80", "Press any key to continue..."));
+    // The cursor, and with it the focus, at the first column of the testers' third line.
+    gotoxy(1, 7);
     kon.fokus_zpravy = {};
     kon.fokus = {kon.kx, kon.ky};
-    gotoxy(1, 7);
     while (!kbhit())
         platforma().spi();
     setcursortype(2);
