@@ -271,8 +271,13 @@ Konec spust_pomocnika(int kanal, bool blokuj_alarm = false) {
         execl(VORAK_POMOCNIK_ZKOUSKA, VORAK_POMOCNIK_ZKOUSKA, static_cast<char *>(nullptr));
         _exit(127);
     }
+    // A helper that hangs is ended after 10 s, and the test fails on the time.
     Konec k;
-    waitpid(pid, &k.stav, 0);
+    while (waitpid(pid, &k.stav, WNOHANG) == 0) {
+        if (Hodiny::now() - zacatek > 10s)
+            kill(pid, SIGKILL);
+        usleep(10000);
+    }
     k.trvani = Hodiny::now() - zacatek;
     return k;
 }
