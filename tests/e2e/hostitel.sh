@@ -202,11 +202,14 @@ for i in $(seq 1 "$HRACU"); do
 done
 
 # --- All of them quit at the same moment, in a shuffled order, while the attacker floods the
-# helper from sixty processes and holds a flock of the table (anybody may read it). ---
+# helper from sixty processes, holds a flock of the table (anybody may read it) and tries to
+# hold one of the lock. ---
 jako_zloduch python3 /tmp/utok.py zaplav 6 >"$PRACE/zaplava.log" 2>&1 &
 ZAPLAVA=$!
 jako_zloduch flock -s /var/games/vorak/tabulka.dat sleep 8 &
 DRZI=$!
+jako_zloduch flock -x /var/games/vorak/.vorak.lock sleep 8 2>/dev/null &
+DRZI_ZAMEK=$!
 sleep 1
 ZACATEK=$(ms)
 for i in $(seq 1 "$HRACU" | shuf); do tm send-keys -t "$(hrac "$i")" K; done
@@ -233,7 +236,7 @@ TRVANI=$(($(ms) - ZACATEK))
 echo "# $HRACU players quit at once under the flood: $vstoupili entered the table, all answered within $TRVANI ms"
 over "every quit answered within 2.5 s under the flood" "$([ "$TRVANI" -le 2500 ] && echo yes || echo "no, $TRVANI ms")" yes
 wait "$ZAPLAVA"
-kill "$DRZI" 2>/dev/null; wait "$DRZI" 2>/dev/null
+kill "$DRZI" "$DRZI_ZAMEK" 2>/dev/null; wait "$DRZI" "$DRZI_ZAMEK" 2>/dev/null
 cat "$PRACE/zaplava.log"
 grep -q '^# attacker: [1-9]' "$PRACE/zaplava.log" || chyba "the flood did not run"
 ocekavana=""

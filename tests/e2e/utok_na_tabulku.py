@@ -8,6 +8,7 @@ group games in the many-player test's root (tests/e2e/hostitel.sh).
 
 The table and its lock are /var/games/vorak/tabulka.dat and .vorak.lock; the helper is
 /usr/lib/games/vorak/vorak-tabulka, which reads one request on its descriptor 3."""
+import array
 import fcntl
 import os
 import random
@@ -22,6 +23,7 @@ TABULKA = SLOZKA + "/tabulka.dat"
 ZAMEK = SLOZKA + "/.vorak.lock"
 POMOCNIK = "/usr/lib/games/vorak/vorak-tabulka"
 chyby = 0
+predane = []  # descriptors the helper handed over: there must be none
 
 
 def ok(popis):
@@ -76,7 +78,10 @@ def pomocnik(zprava, zavrit=True, kanal="socket", blokuj_alarm=False):
         pisar.start()
         try:
             while True:
-                kus = a.recv(65536)
+                kus, pomocna, _, _ = a.recvmsg(65536, socket.CMSG_SPACE(64))
+                for uroven, druh, data in pomocna:
+                    if uroven == socket.SOL_SOCKET and druh == socket.SCM_RIGHTS:
+                        predane.extend(array.array("i", data[:len(data) - len(data) % 4]))
                 if not kus:
                     break
                 odpoved += kus
@@ -157,6 +162,19 @@ def zkus():
         ok("a fortune below the fifth place does not enter")
     else:
         chyba("a fortune below the fifth place: %r" % odpoved[:80])
+    if predane:
+        zapsatelne = 0
+        for fd in predane:
+            try:
+                os.pwrite(fd, b"Zloduch\n2147483647 3 \n", 0)
+                zapsatelne += 1
+            except OSError:
+                pass
+            os.close(fd)
+        chyba("the helper handed over %d descriptors, %d of them writable (the table now %r)"
+              % (len(predane), zapsatelne, open(TABULKA, "rb").read()[:40]))
+    else:
+        ok("the helper hands over no descriptor")
     if open(TABULKA, "rb").read() == pred:
         ok("the table is as it was")
     else:
