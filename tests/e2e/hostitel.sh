@@ -88,7 +88,7 @@ cp "$UTOK" "$KOREN/tmp/utok.py"
 jako_zloduch() { chroot --userspec=zloduch:zloduch "$KOREN" "$@"; }
 over "the attacker is not of group games" "$(jako_zloduch id -Gn)" "zloduch"
 jako_zloduch python3 /tmp/utok.py zkus >"$PRACE/utok.log" 2>&1
-cat "$PRACE/utok.log"
+grep -v '^FAIL' "$PRACE/utok.log"
 while IFS= read -r r; do chyba "${r#FAIL - }"; done < <(grep '^FAIL' "$PRACE/utok.log")
 grep -q '^ok' "$PRACE/utok.log" || chyba "the attacks did not run: $(tail -n 3 "$PRACE/utok.log")"
 
