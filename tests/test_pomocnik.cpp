@@ -357,7 +357,8 @@ TEST_F(Pomocnik, BezKanaluNicNeotevre) {
 }
 
 // Someone else holds the lock (only the helper can, but it may be stopped or slow): an entry
-// gives up within the helper's wait and says the files are taken; a view reads the table
+// gives up within the helper's wait and says the files are taken, unless it would not have
+// entered anyway; a view reads the table
 // without the lock, and shows what a whole record in the lock file holds, the table as the
 // write under way will leave it. A caller who blocked SIGALRM changes none of it.
 TEST_F(Pomocnik, CiziZamekNecekaDlouho) {
@@ -371,6 +372,10 @@ TEST_F(Pomocnik, CiziZamekNecekaDlouho) {
     EXPECT_EQ(o.vysledek, Vysledek::obsazen);
     EXPECT_GE(trvani, std::chrono::milliseconds(predani::cekani_zapisu_ms));
     EXPECT_LT(trvani, 2500ms);
+
+    o = pozadej(vstup("Wang", 10)); // would not enter: told so, as that writes nothing
+    EXPECT_EQ(o.vysledek, Vysledek::nevstoupil);
+    EXPECT_EQ(o.tabulka, tabulka);
 
     zacatek = Hodiny::now();
     o = pozadej(predani::Zadost{});

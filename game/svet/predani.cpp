@@ -204,12 +204,19 @@ Odpoved proved(const Zadost &z, const SdilenaTabulka &t) {
             o.vysledek = Vysledek::neotevren;
             o.soubor = Zamek::soubor;
         } else if (z.ukon == Ukon::zapis) {
-            o.vysledek = Vysledek::obsazen;
+            // A game that would not enter is told so all the same: that writes nothing.
+            std::array<Tabulka, 5> tabulka{};
+            bool nevstoupi = precti_tabulku_bez_zamku(t, o.tabulka) == Precteno::ok &&
+                             cti_tabulku(o.tabulka, tabulka) &&
+                             !zarad_do_tabulky(tabulka, z.jmeno, z.prachy, z.obtiznost);
+            o.vysledek = nevstoupi ? Vysledek::nevstoupil : Vysledek::obsazen;
         } else {
             o.vysledek = precti_tabulku_bez_zamku(t, o.tabulka) == Precteno::ok
                              ? Vysledek::precteno
                              : Vysledek::necteno;
         }
+        if (!ma_tabulku(o.vysledek))
+            o.tabulka.clear();
         return o;
     }
     std::array<Tabulka, 5> tabulka{};
