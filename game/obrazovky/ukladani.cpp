@@ -243,7 +243,6 @@ const char *zprava_vstoupil() {
                   "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
 }
 
-
 // The hall of fame of this directory, tabulka.dat, under the lock of the game's files. A
 // table read without the lock (it was not had) may still turn the player away, as that
 // writes nothing.
