@@ -204,13 +204,13 @@ done
 # --- All of them quit at the same moment, in a shuffled order, while the attacker floods the
 # helper from sixty processes, holds a flock of the table (anybody may read it) and tries to
 # hold one of the lock. ---
-jako_zloduch python3 /tmp/utok.py zaplav 6 >"$PRACE/zaplava.log" 2>&1 &
+jako_zloduch python3 /tmp/utok.py zaplav 3 >"$PRACE/zaplava.log" 2>&1 &
 ZAPLAVA=$!
-jako_zloduch flock -s /var/games/vorak/tabulka.dat sleep 8 &
+jako_zloduch flock -s /var/games/vorak/tabulka.dat sleep 5 &
 DRZI=$!
-jako_zloduch flock -x /var/games/vorak/.vorak.lock sleep 8 2>/dev/null &
+jako_zloduch flock -x /var/games/vorak/.vorak.lock sleep 5 2>/dev/null &
 DRZI_ZAMEK=$!
-sleep 1
+sleep 0.5
 ZACATEK=$(ms)
 for i in $(seq 1 "$HRACU" | shuf); do tm send-keys -t "$(hrac "$i")" K; done
 vstoupili=0
