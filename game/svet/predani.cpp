@@ -110,7 +110,8 @@ bool precti_vse(int fd, std::string &s, std::size_t nejvic, int ms,
         if (n == 0)
             return true;
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            // a descriptor that says it is ready and then is not cannot spin past the time
+            if ((errno == EINTR || errno == EAGAIN) && zbyva(konec) > 0)
                 continue;
             return false;
         }
@@ -134,7 +135,7 @@ bool zapis_vse(int fd, std::string_view s, int ms) {
         if (n < 0 && errno == ENOTSOCK)
             n = write(fd, s.data(), s.size());
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if ((errno == EINTR || errno == EAGAIN) && zbyva(konec) > 0)
                 continue;
             return false;
         }
