@@ -59,12 +59,18 @@ TEST(ZpravaPomocnika, ZadostJenPresneJakJiHraPise) {
         i32 prachy = 0;
     } pripady[] = {
         {"view", zadost("cteni\n"), true},
-        {"entry", zadost("zapis\njmeno=Wang Li\nprachy=5000\nobtiznost=3\n"), true, "Wang Li", 5000},
+        {"entry", zadost("zapis\njmeno=Wang Li\nprachy=5000\nobtiznost=3\n"), true, "Wang Li",
+         5000},
         {"empty name", zadost("zapis\njmeno=\nprachy=1\nobtiznost=1\n"), true, "", 1},
-        {"21 bytes of code page 852", zadost("zapis\njmeno=" + std::string(21, '\xA0') + "\nprachy=1\nobtiznost=1\n"), true, std::string(21, '\xA0'), 1},
-        {"least worth", zadost("zapis\njmeno=X\nprachy=-2147483648\nobtiznost=0\n"), true, "X", INT32_MIN},
-        {"most worth", zadost("zapis\njmeno=X\nprachy=2147483647\nobtiznost=2\n"), true, "X", INT32_MAX},
-        {"22 bytes", zadost("zapis\njmeno=" + std::string(22, 'x') + "\nprachy=1\nobtiznost=1\n"), false},
+        {"21 bytes of code page 852",
+         zadost("zapis\njmeno=" + std::string(21, '\xA0') + "\nprachy=1\nobtiznost=1\n"), true,
+         std::string(21, '\xA0'), 1},
+        {"least worth", zadost("zapis\njmeno=X\nprachy=-2147483648\nobtiznost=0\n"), true, "X",
+         INT32_MIN},
+        {"most worth", zadost("zapis\njmeno=X\nprachy=2147483647\nobtiznost=2\n"), true, "X",
+         INT32_MAX},
+        {"22 bytes", zadost("zapis\njmeno=" + std::string(22, 'x') + "\nprachy=1\nobtiznost=1\n"),
+         false},
         {"a control byte", zadost("zapis\njmeno=A\x1b[2J\nprachy=1\nobtiznost=1\n"), false},
         {"DEL", zadost("zapis\njmeno=A\x7f\nprachy=1\nobtiznost=1\n"), false},
         {"past i32", zadost("zapis\njmeno=X\nprachy=2147483648\nobtiznost=1\n"), false},
@@ -118,8 +124,8 @@ TEST(ZpravaPomocnika, OdpovedSeDelkouTabulky) {
     EXPECT_EQ(zpet->tabulka, ""); // a failure carries no table
     for (const std::string &spatna :
          {std::string("vorak-tabulka 1 vstoupil tabulka.dat 5\nA\n1 "), // shorter than said
-          std::string("vorak-tabulka 1 vstoupil tabulka.dat 1\nAB"),     // longer
-          std::string("vorak-tabulka 1 nezapsan tabulka.dat 1\nA"),      // a table with a failure
+          std::string("vorak-tabulka 1 vstoupil tabulka.dat 1\nAB"),    // longer
+          std::string("vorak-tabulka 1 nezapsan tabulka.dat 1\nA"),     // a table with a failure
           std::string("vorak-tabulka 1 nevim tabulka.dat 0\n"),
           std::string("vorak-tabulka 1 neotevren /etc/passwd 0\n"),
           std::string("vorak-tabulka 2 precteno tabulka.dat 0\n"), std::string()}) {
@@ -299,7 +305,8 @@ TEST_F(Pomocnik, NepratelskyVstupNicNezmeni) {
         bool zavrit = true; // the caller ends its message
     } pripady[] = {
         {"garbage", std::string("\0\xff\x1b[2J garbage\n", 14)},
-        {"oversized", zadost("zapis\njmeno=" + std::string(1 << 20, 'x') + "\nprachy=1\nobtiznost=1\n")},
+        {"oversized",
+         zadost("zapis\njmeno=" + std::string(1 << 20, 'x') + "\nprachy=1\nobtiznost=1\n")},
         {"a table for a name", zadost("zapis\njmeno=X\n99 3 \nprachy=99\nobtiznost=3\n")},
         {"a line end in the worth", zadost("zapis\njmeno=X\nprachy=9\n9\nobtiznost=3\n")},
         {"never ended", zadost("zapis\njmeno=X\nprachy=99\nobtiznost=3\n"), false},
@@ -432,8 +439,7 @@ TEST_F(Pomocnik, HraHlasiOdpovedPomocnika) {
     dobehni([] { zapis_do_tabulky(); });
     EXPECT_EQ(radek(24),
               hlaseni("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"));
-    EXPECT_EQ(soubor("tabulka.dat"),
-              "A\n50 1 \nWang Li\n45 3 \nB\n40 1 \nC\n30 1 \nD\n20 1 \n");
+    EXPECT_EQ(soubor("tabulka.dat"), "A\n50 1 \nWang Li\n45 3 \nB\n40 1 \nC\n30 1 \nD\n20 1 \n");
 
     kon = Konzole{};
     dobehni(cist_tabulka);
@@ -476,20 +482,15 @@ TEST_F(Pomocnik, ZamekJinehoSouboruNeotevreVsem) {
         Zamek z;
         EXPECT_EQ(z.stav(), Zamek::ziskan);
     }
-    EXPECT_EQ(fs::status("soukromy").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status("soukromy").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     fs::remove(Zamek::soubor);
     fs::copy_file("soukromy", Zamek::soubor);
     fs::permissions(Zamek::soubor, fs::perms::owner_read | fs::perms::owner_write);
-    {
-        Zamek z;
-    }
+    { Zamek z; }
     EXPECT_EQ(fs::status(Zamek::soubor).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     fs::resize_file(Zamek::soubor, 0); // empty, one link: the game's own, opened to everybody
-    {
-        Zamek z;
-    }
+    { Zamek z; }
     EXPECT_EQ(fs::status(Zamek::soubor).permissions(), static_cast<fs::perms>(0666));
 }
 

@@ -65,7 +65,7 @@ std::optional<std::string_view> pole(std::string_view &t, std::string_view klic)
     return r->substr(klic.size() + 1);
 }
 
-constexpr const char *nazvy[] = {"vstoupil", "nevstoupil", "precteno", "neotevren", "necteno",
+constexpr const char *nazvy[] = {"vstoupil", "nevstoupil", "precteno", "neotevren",    "necteno",
                                  "poskozen", "nezapsan",   "obsazen",  "chybna_zadost"};
 
 bool ma_tabulku(Vysledek v) {
@@ -90,7 +90,8 @@ bool precti_vse(int fd, std::string &s, std::size_t nejvic, int ms,
         pollfd p{fd, POLLIN, 0};
         std::int64_t cekej = zbyva(konec);
         if (!ukazano)
-            cekej = std::min<std::int64_t>(cekej, std::max<std::int64_t>(0, zacatek + 250 - ted_ms()));
+            cekej =
+                std::min<std::int64_t>(cekej, std::max<std::int64_t>(0, zacatek + 250 - ted_ms()));
         int r = poll(&p, 1, static_cast<int>(cekej));
         if (r < 0 && errno == EINTR)
             continue;
@@ -170,7 +171,8 @@ bool zamkni(int fd, int ms) {
         return true;
     if (errno != EWOULDBLOCK || ms <= 0)
         return false;
-    struct sigaction sa {}, puvodni{};
+    struct sigaction sa {};
+    struct sigaction puvodni {};
     sa.sa_handler = budik;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGALRM, &sa, &puvodni); // no SA_RESTART: the signal ends the wait
@@ -212,9 +214,8 @@ Odpoved proved(const Zadost &z, const SdilenaTabulka &t) {
                              !zarad_do_tabulky(tabulka, z.jmeno, z.prachy, z.obtiznost);
             o.vysledek = nevstoupi ? Vysledek::nevstoupil : Vysledek::obsazen;
         } else {
-            o.vysledek = precti_tabulku_bez_zamku(t, o.tabulka) == Precteno::ok
-                             ? Vysledek::precteno
-                             : Vysledek::necteno;
+            o.vysledek = precti_tabulku_bez_zamku(t, o.tabulka) == Precteno::ok ? Vysledek::precteno
+                                                                                : Vysledek::necteno;
         }
         if (!ma_tabulku(o.vysledek))
             o.tabulka.clear();
@@ -231,8 +232,7 @@ Odpoved proved(const Zadost &z, const SdilenaTabulka &t) {
         o.vysledek = Vysledek::poskozen;
     else if (!zarad_do_tabulky(tabulka, z.jmeno, z.prachy, z.obtiznost))
         o.vysledek = Vysledek::nevstoupil;
-    else if (std::string nova = zapis_tabulky(tabulka);
-             zapis_tabulku(t, nova) != Zapis::ok)
+    else if (std::string nova = zapis_tabulky(tabulka); zapis_tabulku(t, nova) != Zapis::ok)
         o.vysledek = Vysledek::nezapsan;
     else
         o.vysledek = Vysledek::vstoupil, o.tabulka = std::move(nova);
@@ -252,8 +252,8 @@ std::string zakoduj(const Zadost &z) {
     } else {
         s += "zapis\njmeno=";
         s += z.jmeno;
-        s += "\nprachy=" + std::to_string(z.prachy) + "\nobtiznost=" +
-             std::to_string(z.obtiznost) + "\n";
+        s += "\nprachy=" + std::to_string(z.prachy) + "\nobtiznost=" + std::to_string(z.obtiznost) +
+             "\n";
     }
     return s + "konec\n";
 }
@@ -334,16 +334,18 @@ int obsluz(const char *adresar, int socket) {
 
     const std::string a(adresar);
     SdilenaTabulka t;
-    struct stat st_tabulky {}, st_zamku {};
+    struct stat st_tabulky {
+    }, st_zamku{};
     Odpoved o;
     t.tabulka = otevri(a + "/tabulka.dat", st_tabulky);
     if (t.tabulka >= 0)
         t.zamek = otevri(a + "/" + Zamek::soubor, st_zamku);
     if (t.tabulka < 0) {
         o.vysledek = Vysledek::neotevren;
-    } else if (t.zamek < 0 || (st_tabulky.st_dev == st_zamku.st_dev &&
-                               st_tabulky.st_ino == st_zamku.st_ino)) {
-        o.vysledek = Vysledek::neotevren; // a lock that is the table itself would be written over it
+    } else if (t.zamek < 0 ||
+               (st_tabulky.st_dev == st_zamku.st_dev && st_tabulky.st_ino == st_zamku.st_ino)) {
+        o.vysledek =
+            Vysledek::neotevren; // a lock that is the table itself would be written over it
         o.soubor = Zamek::soubor;
     }
     // The group was needed for these two opens only.
