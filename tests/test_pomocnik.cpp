@@ -463,6 +463,15 @@ TEST_F(Pomocnik, HraHlasiOdpovedPomocnika) {
     EXPECT_EQ(okno(6), "2) Wang Li             Velka       45        ");
     close(drzi);
 
+    // A name longer than an entry holds (a loaded game's may be) enters with its first 20.
+    kon = Konzole{};
+    std::strcpy(hra.jmeno, "Wang Li z Honkongu 1234");
+    hra.hotovost() = 2000;
+    dobehni([] { zapis_do_tabulky(); });
+    EXPECT_EQ(radek(24),
+              hlaseni("Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"));
+    EXPECT_EQ(soubor("tabulka.dat").value_or("").substr(0, 29), "Wang Li z Honkongu 1\n2000 3 \n");
+
     kon = Konzole{};
     fs::remove("tabulka.dat");
     dobehni([] { zapis_do_tabulky(); });

@@ -339,7 +339,7 @@ VysledekZapisu zapis_do_sdilene_tabulky() {
     hra.aktiva = omez(std::int64_t{hra.hotovost()} + hra.konto() - hra.dluh());
     predani::Zadost z;
     z.ukon = predani::Ukon::zapis;
-    z.jmeno = text(hra.jmeno);
+    z.jmeno = text(hra.jmeno).substr(0, sizeof(Tabulka::jmeno) - 1); // what an entry holds
     z.prachy = hra.aktiva;
     z.obtiznost = hra.obtiznost;
     predani::Odpoved o = pozadej(z);
@@ -378,7 +378,8 @@ void cist_tabulka() {
     std::string obsah;
     Precteno p;
     if (!pomocnik_tabulky.empty()) {
-        predani::Odpoved o = pozadej(predani::Zadost{});
+        // The helper waits only a moment for the lock before it reads without it: no message.
+        predani::Odpoved o = pozadej_tabulku(predani::Zadost{}, {});
         p = ohlas_odpoved(o) ? Precteno::ok : Precteno::neotevren;
         obsah = std::move(o.tabulka);
     } else {
