@@ -131,8 +131,33 @@ std::string adresar_dat() {
     return program;
 }
 
-// The help in the player's language, with the shared hall of fame's folder in it.
+// Whether the hall of fame that every player of the machine shares is set up here: only the
+// package makes its folder. Any other install keeps the table with the player's games.
+bool sdilena_sin_slavy() {
+    struct stat st {};
+    return stat(VORAK_SIN_SLAVY, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The help in the player's language, with the shared hall of fame's folder in it where there
+// is one.
 std::string napoveda() {
+    if (!sdilena_sin_slavy())
+        return preloz("vystup:80",
+                      "Použití: vorak [VOLBA]...\n"
+                      "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+                      "\n"
+                      "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
+                      "                  (0..4294967295); bez něj podle hodin\n"
+                      "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
+                      "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
+                      "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+                      "  -h, --help      vypíše tuto nápovědu a skončí\n"
+                      "  --version       vypíše verzi a skončí\n"
+                      "\n"
+                      "Nainstalovaná hra ukládá hry i síň slávy do $XDG_DATA_HOME/vorak/\n"
+                      "(~/.local/share/vorak/). Ze stromu sestavení vše do aktuálního adresáře,\n"
+                      "s --adresar do DIR.\n"
+                      "Více v manuálové stránce vorak(6).\n");
     const char *format =
         preloz("vystup:80",
                "Použití: vorak [VOLBA]...\n"
@@ -268,7 +293,7 @@ std::string pomocnik(const std::string &program) {
 // Where the files go. From a build tree (the town list beside the program) or with
 // --adresar, every file is in one directory, the current one or DIR; an installed game keeps
 // the player's saves in the data directory and the hall of fame, through its helper, in the
-// one shared by every player.
+// one shared by every player, where the package made its folder (else with the saves).
 int najdi_adresare(const Volby &volby) {
     std::string cil;
     if (volby.adresar) {
@@ -276,7 +301,8 @@ int najdi_adresare(const Volby &volby) {
     } else if (std::string program = adresar_spustitelneho();
                !program.empty() && !ma_mesta(program)) {
         cil = adresar_her();
-        pomocnik_tabulky = pomocnik(program);
+        if (sdilena_sin_slavy())
+            pomocnik_tabulky = pomocnik(program);
         if (cil.empty()) {
             std::fputs(text_prostredi(preloz("vystup chyba:160",
                                              "vorak: nevím, kde je domovský adresář (HOME).\n"))

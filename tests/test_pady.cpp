@@ -381,8 +381,8 @@ TEST_P(PadTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
 
 INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadTabulky, ::testing::Range(1, kroku_tabulky + 1));
 
-// The shared hall of fame, written in place through the helper's two files: killed before
-// each step, the next game (the same program without the seam) carries out what the lock
+// The shared hall of fame, written in place by the helper: the helper killed before each
+// step, the next game (the same program without the seam) carries out what the lock
 // file holds, and the table is the old one or the new one.
 constexpr int kroku_sdilene = 9;
 
@@ -396,11 +396,16 @@ TEST_P(PadSdileneTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
     s.vytvor(".vorak.lock", "");
     bool zapsano;
     {
+        // The helper does the writing: it is the one killed, and the game says the entry
+        // failed.
         Beh b = spust_se_svem(s, n, VORAK_POMOCNIK_ZKOUSKA);
         ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
-        zapsano = do_tabulky(b);
+        const std::size_t od = b.vystup.size();
+        ASSERT_TRUE(klavesy(b, "K", "Stiskni klávesu SPACE!")) << b.vystup.substr(od);
+        zapsano = b.vystup.find("Gratuluji zapsal jsi se", od) != std::string::npos;
         if (!zapsano) {
-            EXPECT_TRUE(zabit(b)) << "neither entered nor killed";
+            EXPECT_NE(b.vystup.find("Zápis do tabulky se nepodařil", od), std::string::npos)
+                << "neither entered nor failed: " << b.vystup.substr(od);
         }
     }
     if (n == kroku_sdilene) {

@@ -918,36 +918,6 @@ TEST_F(Soubory, SdilenaTabulkaZaznamVZamku) {
     }
 }
 
-// The helper (the tests' one opens the files in its working directory) opens the two files,
-// never through a link nor anything but a regular file, and hands them over.
-TEST_F(Soubory, PomocnikPredaObaSoubory) {
-    {
-        vytvor("tabulka.dat", pet_zaznamu);
-        SdilenaTabulka t;
-        ASSERT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::ok);
-        std::string obsah;
-        ASSERT_EQ(precti_tabulku(t, obsah), Precteno::ok);
-        EXPECT_EQ(obsah, pet_zaznamu);
-        EXPECT_EQ(zapis_tabulku(t, "X\n1 1 \n"), Zapis::ok);
-        EXPECT_EQ(soubor("tabulka.dat"), "X\n1 1 \n");
-        EXPECT_TRUE(fs::is_regular_file(Zamek::soubor));
-    }
-    fs::remove("tabulka.dat");
-    ASSERT_EQ(mkfifo("tabulka.dat", 0666), 0);
-    SdilenaTabulka t;
-    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
-    fs::remove("tabulka.dat");
-    fs::create_symlink("jinam", "tabulka.dat");
-    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
-    EXPECT_FALSE(fs::exists("jinam"));
-    fs::remove("tabulka.dat");
-    vytvor("tabulka.dat", "");
-    fs::remove(Zamek::soubor);
-    ASSERT_EQ(mkfifo(Zamek::soubor, 0666), 0);
-    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::zamek);
-    EXPECT_EQ(otevri_sdilenou_tabulku("/neni/takovy/pomocnik", t), Otevreno::bez_pomocnika);
-}
-
 // --- The hall of fame when its file fails ---
 
 struct RadekTabulky {

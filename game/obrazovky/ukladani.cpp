@@ -263,66 +263,91 @@ struct VysledekZapisu {
     bool zapsan;        // the game entered the table
 };
 
-// The hall of fame under its lock: tabulka.dat here, or the table every player of the machine
-// shares, whose two files the helper opens. A table read without the lock (it was not had)
-// may still turn the player away, as that writes nothing; the shared one is read only under
-// it, as its file may be half written by a game that crashed.
+const char *zprava_nezdaru() {
+    return preloz("hlaska:80", "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
+}
+const char *zprava_nevstoupil() {
+    return preloz("hlaska:80",
+                  "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
+}
+const char *zprava_vstoupil() {
+    return preloz("hlaska:80",
+                  "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
+}
+
+// The hall of fame of this directory, tabulka.dat, under the lock of the game's files. A
+// table read without the lock (it was not had) may still turn the player away, as that
+// writes nothing.
 class MistoTabulky {
   public:
-    MistoTabulky() {
-        if (!sdilena_) {
-            zamek_.emplace(cekani_.pri_cekani());
-        } else if (Otevreno o = otevri_sdilenou_tabulku(pomocnik_tabulky, soubory_);
-                   o == Otevreno::ok) {
-            zamek_.emplace(soubory_.zamek, cekani_.pri_cekani());
-        } else {
-            ohlas_cteni(Precteno::neotevren, o == Otevreno::zamek ? Zamek::soubor : "tabulka.dat");
-            return;
-        }
+    MistoTabulky() : zamek_(cekani_.pri_cekani()) {
         // What a crash interrupted is set right first; without the lock nothing is.
-        if (zamek_->stav() != Zamek::ziskan)
-            dokonceno_ = !sdilena_;
-        else if (sdilena_ ? !dokonci_tabulku(soubory_) : !obnov_s_hlasenim())
+        if (zamek_.stav() != Zamek::ziskan)
+            dokonceno_ = true;
+        else if (!obnov_s_hlasenim())
             ohlas_zapis(Zapis::nezapsan, "tabulka.dat");
         else
             dokonceno_ = true;
     }
     Precteno precti(std::string &obsah) {
-        if (!dokonceno_) {
-            if (zamek_ && sdilena_)
-                ohlas_zamek(*zamek_);
+        if (!dokonceno_)
             return Precteno::neotevren;
-        }
-        if (!sdilena_)
-            return ::precti("tabulka.dat", obsah, false); // none yet: an empty table
-        Precteno p = precti_tabulku(soubory_, obsah);
-        ohlas_cteni(p, "tabulka.dat");
-        return p;
+        return ::precti("tabulka.dat", obsah, false); // none yet: an empty table
     }
     bool zapis(const std::string &obsah, const std::optional<std::string> &stara) {
-        if (!zamek_ || !ohlas_zamek(*zamek_) || !dokonceno_)
+        if (!ohlas_zamek(zamek_) || !dokonceno_)
             return false;
-        return sdilena_ ? ohlas_zapis(zapis_tabulku(soubory_, obsah), "tabulka.dat")
-                        : ::zapis("tabulka.dat", obsah, stara);
+        return ::zapis("tabulka.dat", obsah, stara);
     }
-    void uvolni() {
-        if (zamek_)
-            zamek_->uvolni();
-    }
+    void uvolni() { zamek_.uvolni(); }
 
   private:
-    const bool sdilena_ = !pomocnik_tabulky.empty();
-    SdilenaTabulka soubory_;
     CekaniNaJinouHru cekani_;
-    std::optional<Zamek> zamek_;
+    Zamek zamek_;
     bool dokonceno_ = false;
 };
+
+// The table every player of the machine shares: the helper reads, decides and writes it.
+// The file message of what went wrong; true when the answer holds the table.
+bool ohlas_odpoved(const predani::Odpoved &o) {
+    using predani::Vysledek;
+    switch (o.vysledek) {
+    case Vysledek::vstoupil:
+    case Vysledek::nevstoupil:
+    case Vysledek::precteno:
+        return true;
+    case Vysledek::neotevren:
+        ohlas_cteni(Precteno::neotevren, o.soubor.c_str());
+        break;
+    case Vysledek::necteno:
+        ohlas_cteni(Precteno::necteno, "tabulka.dat");
+        break;
+    case Vysledek::poskozen:
+        ohlas_poskozeny("tabulka.dat");
+        break;
+    case Vysledek::nezapsan:
+        ohlas_zapis(Zapis::nezapsan, "tabulka.dat");
+        break;
+    case Vysledek::obsazen:
+        ohlas_zamek(Zamek::obsazen);
+        break;
+    case Vysledek::chybna_zadost:
+    case Vysledek::bez_pomocnika:
+        ohlas_cteni(Precteno::neotevren, "tabulka.dat");
+        break;
+    }
+    return false;
+}
+
+predani::Odpoved pozadej(const predani::Zadost &z) {
+    CekaniNaJinouHru cekani;
+    return pozadej_tabulku(z, cekani.pri_cekani());
+}
 
 // Reads the table, decides and writes. A table that is there but cannot be read, or is
 // damaged, is neither judged nor replaced.
 VysledekZapisu zapis_do_tabulky_zamcene(MistoTabulky &misto) {
-    const VysledekZapisu nezdar{
-        preloz("hlaska:80", "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k), false};
+    const VysledekZapisu nezdar{zprava_nezdaru(), false};
     std::string obsah;
     Precteno p = misto.precti(obsah); // none yet: an empty table
     if (necitelny(p))
@@ -333,16 +358,28 @@ VysledekZapisu zapis_do_tabulky_zamcene(MistoTabulky &misto) {
     }
     hra.aktiva = omez(std::int64_t{hra.hotovost()} + hra.konto() - hra.dluh());
     if (!zarad_do_tabulky(hra.z, text(hra.jmeno), hra.aktiva, hra.obtiznost))
-        return {preloz("hlaska:80", "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. "
-                                    "Stiskni SPACE!"_k),
-                false};
+        return {zprava_nevstoupil(), false};
     const std::optional<std::string> stara =
         precteno_cele(p) ? std::optional(obsah) : std::nullopt;
     if (!misto.zapis(zapis_tabulky(hra.z), stara))
         return nezdar;
-    return {preloz("hlaska:80",
-                   "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k),
-            true};
+    return {zprava_vstoupil(), true};
+}
+
+// The shared table: the entry goes to the helper, which answers whether it entered.
+VysledekZapisu zapis_do_sdilene_tabulky() {
+    hra.aktiva = omez(std::int64_t{hra.hotovost()} + hra.konto() - hra.dluh());
+    predani::Zadost z;
+    z.ukon = predani::Ukon::zapis;
+    z.jmeno = text(hra.jmeno).substr(0, sizeof(Tabulka::jmeno) - 1); // what an entry holds
+    z.prachy = hra.aktiva;
+    z.obtiznost = hra.obtiznost;
+    predani::Odpoved o = pozadej(z);
+    if (!ohlas_odpoved(o))
+        return {zprava_nezdaru(), false};
+    if (o.vysledek == predani::Vysledek::vstoupil)
+        return {zprava_vstoupil(), true};
+    return {zprava_nevstoupil(), false};
 }
 
 } // namespace
@@ -350,7 +387,10 @@ VysledekZapisu zapis_do_tabulky_zamcene(MistoTabulky &misto) {
 // Under the lock, so that two games quitting at once both enter.
 bool zapis_do_tabulky() {
     VysledekZapisu v;
-    {
+    if (!pomocnik_tabulky.empty()) {
+        DrzeniSignalu drzeni;
+        v = zapis_do_sdilene_tabulky();
+    } else {
         MistoTabulky misto;
         DrzeniSignalu drzeni;
         v = zapis_do_tabulky_zamcene(misto);
@@ -369,7 +409,12 @@ void cist_tabulka() {
                      barvy::okno);
     std::string obsah;
     Precteno p;
-    {
+    if (!pomocnik_tabulky.empty()) {
+        // The helper waits only a moment for the lock before it reads without it: no message.
+        predani::Odpoved o = pozadej_tabulku(predani::Zadost{}, {});
+        p = ohlas_odpoved(o) ? Precteno::ok : Precteno::neotevren;
+        obsah = std::move(o.tabulka);
+    } else {
         MistoTabulky misto;
         p = misto.precti(obsah);
     }

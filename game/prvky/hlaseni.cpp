@@ -57,11 +57,15 @@ void ohlas_odlozeny(const char *soubor, const char *odlozen) {
 }
 
 bool ohlas_zamek(const Zamek &z) {
-    if (z.stav() == Zamek::neotevren || z.stav() == Zamek::jen_cteni)
+    return ohlas_zamek(z.stav());
+}
+
+bool ohlas_zamek(Zamek::Stav s) {
+    if (s == Zamek::neotevren || s == Zamek::jen_cteni)
         zprava(neotevrit, Zamek::soubor);
-    else if (z.stav() == Zamek::obsazen)
+    else if (s == Zamek::obsazen)
         tiskni(preloz("soubor:80", "\nSoubory hry právě používá jiná hra!"_k));
-    return z.stav() == Zamek::ziskan;
+    return s == Zamek::ziskan;
 }
 
 void init_menu() {

@@ -16,6 +16,7 @@ void ohlas_poskozeny(const char *soubor);
 void ohlas_odlozeny(const char *soubor, const char *odlozen);
 // The lock of the game's files; false, with its message, when it was not had.
 bool ohlas_zamek(const Zamek &z);
+bool ohlas_zamek(Zamek::Stav s);
 
 // Reads the town list and prepares the menu rows, with the list's messages.
 void init_menu();

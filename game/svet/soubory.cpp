@@ -5,11 +5,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifndef __EMSCRIPTEN__
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +19,6 @@
 
 #include "hodiny.h"
 #include "platforma.h"
-#include "predani.h"
 
 namespace {
 
@@ -566,7 +560,10 @@ int otevri_zamek() {
             close(fd);
             return errno = EINVAL, -1;
         }
-        if (st.st_uid == geteuid() && (st.st_mode & 0666) != 0666)
+        // Only a lock file as the game makes it: one link (a hard link of another file would
+        // open that file to everybody) and nothing in it.
+        if (st.st_uid == geteuid() && (st.st_mode & 0666) != 0666 && st.st_nlink == 1 &&
+            st.st_size == 0)
             fchmod(fd, (st.st_mode & 07777) | 0666);
         return fd;
     }
@@ -723,39 +720,22 @@ Zapis zapis_tabulku(const SdilenaTabulka &t, const std::string &obsah) {
     return Zapis::ok;
 }
 
-Otevreno otevri_sdilenou_tabulku(const std::string &pomocnik, SdilenaTabulka &t) {
+Precteno precti_tabulku_bez_zamku(const SdilenaTabulka &t, std::string &obsah) {
+    std::string z;
+    if (precti_od_zacatku(t.zamek, z, 1u << 17, Zamek::soubor))
+        if (std::optional<std::string> zaznam = obsah_zaznamu(z)) {
+            obsah = std::move(*zaznam);
+            return Precteno::ok;
+        }
+    return precti_tabulku(t, obsah);
+}
+
+predani::Odpoved pozadej_tabulku(const predani::Zadost &z, const std::function<void()> &pri_cekani) {
 #ifdef __EMSCRIPTEN__
-    (void)pomocnik, (void)t;
-    return Otevreno::bez_pomocnika;
+    (void)z, (void)pri_cekani;
+    return {};
 #else
-    int s[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s) != 0)
-        return Otevreno::bez_pomocnika;
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_adddup2(&akce, s[1], predani::kanal);
-    char *argv[] = {const_cast<char *>(pomocnik.c_str()), nullptr};
-    char *envp[] = {nullptr};
-    pid_t pid = -1;
-    int r = posix_spawn(&pid, pomocnik.c_str(), &akce, nullptr, argv, envp);
-    posix_spawn_file_actions_destroy(&akce);
-    close(s[1]);
-    Otevreno v = Otevreno::bez_pomocnika;
-    if (r == 0) {
-        predani::Vysledek p = predani::prijmi(s[0]);
-        if (p.co == predani::oba) {
-            t.tabulka = p.tabulka, t.zamek = p.zamek;
-            v = Otevreno::ok;
-        } else if (p.co == predani::bez_tabulky) {
-            v = Otevreno::tabulka;
-        } else if (p.co == predani::bez_zamku) {
-            v = Otevreno::zamek;
-        }
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    close(s[0]);
-    return v;
+    return predani::pozadej(pomocnik_tabulky, z, pri_cekani, prostredi_pomocnika);
 #endif
 }
 namespace {

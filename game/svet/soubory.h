@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "predani.h"
+
 enum class Precteno {
     ok,        // read whole
     chybi,     // no such file: counts as empty
@@ -141,9 +143,9 @@ class Zamek {
     Stav stav_ = neotevren;
 };
 // The shared hall of fame: the table file and its lock file, both opened by the game's
-// helper, which alone may open them (its group may write their folder). The lock file also
-// holds the table's next content while it is written in place, so a crash at any step leaves
-// the old table or the new one.
+// helper, which alone may open them (its group may write them). The lock file also holds the
+// table's next content while it is written in place, so a crash at any step leaves the old
+// table or the new one.
 struct SdilenaTabulka {
     int tabulka = -1, zamek = -1;
     SdilenaTabulka() = default;
@@ -151,19 +153,22 @@ struct SdilenaTabulka {
     SdilenaTabulka &operator=(const SdilenaTabulka &) = delete;
     ~SdilenaTabulka();
 };
-enum class Otevreno { ok, bez_pomocnika, tabulka, zamek };
-// Runs the helper, which opens both files and hands them over; which of them it could not
-// open otherwise.
-Otevreno otevri_sdilenou_tabulku(const std::string &pomocnik, SdilenaTabulka &t);
 // Under its lock: carries out a write a crash interrupted; false when that failed.
 bool dokonci_tabulku(const SdilenaTabulka &t);
 Precteno precti_tabulku(const SdilenaTabulka &t, std::string &obsah);
+// Without the lock: the table as a write under way (or cut short) will leave it, from a whole
+// record in the lock file, else the table as it stands.
+Precteno precti_tabulku_bez_zamku(const SdilenaTabulka &t, std::string &obsah);
 // Under its lock: the new content, first into the lock file (synced), then into the table.
 Zapis zapis_tabulku(const SdilenaTabulka &t, const std::string &obsah);
 
 // Where the hall of fame lives: empty for tabulka.dat in the current directory, else the
-// path of the helper that opens the shared one.
+// path of the helper that keeps the shared one.
 inline std::string pomocnik_tabulky;
+// For tests: the environment the helper is started with (none otherwise).
+inline std::vector<std::string> prostredi_pomocnika;
+// Asks the helper to enter a game into the shared table or to give it for the view.
+predani::Odpoved pozadej_tabulku(const predani::Zadost &z, const std::function<void()> &pri_cekani);
 
 // Blocks the signals that end the game (and Ctrl-Z) for as long as it lives; any that came in
 // the meantime act the moment it ends.
