@@ -201,19 +201,36 @@
   }
 
   // ---- Fitting the picture ----
-  // The font's advance and height per pixel of size, measured once the font is there.
+  // The font's advance and height per pixel of size, measured once the font is there: a
+  // first guess of the size. The cell's width is then measured at the size chosen, as the
+  // engine lays the text out (some round a monospace advance to whole pixels).
   let sirkaEm = 0.602, vyskaEm = 1.164;
-  function zmerPismo() {
+  function sirkaRadku(velikost) {
     const s = document.createElement('span');
-    s.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
-                      'line-height:normal;display:inline-block;font-kerning:none';
+    s.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;line-height:normal;' +
+                      'display:inline-block;font-kerning:none;font-variant-ligatures:none';
     s.style.fontFamily = getComputedStyle(obrazovka).fontFamily;
+    s.style.fontSize = `${velikost}px`;
     s.textContent = '\u2588'.repeat(SLOUPCU);
     document.body.appendChild(s);
     const r = s.getBoundingClientRect();
     s.remove();
+    return r;
+  }
+  function zmerPismo() {
+    const r = sirkaRadku(100);
     if (r.width > 0 && r.height > 0)
       sirkaEm = r.width / SLOUPCU / 100, vyskaEm = r.height / 100;
+  }
+
+  // The visible part of the window in CSS pixels: the visual viewport where there is one (it
+  // shrinks for a phone's on-screen keyboard), the layout viewport otherwise.
+  function viditelne() {
+    const v = window.visualViewport, e = document.documentElement;
+    if (v && v.width > 0 && v.height > 0 && v.scale <= 1.001)
+      return {l: v.pageLeft, t: v.pageTop, w: Math.min(v.width, e.clientWidth),
+              h: Math.min(v.height, e.clientHeight)};
+    return {l: 0, t: 0, w: e.clientWidth, h: e.clientHeight};
   }
 
   // The largest cells that fit, each row a whole number of device pixels high (rows that
@@ -221,11 +238,14 @@
   // picture when the screen stands and beside it when it lies.
   function prizpusob() {
     const dotyk = dotykova.matches;
-    const sirka = document.documentElement.clientWidth, vyska = document.documentElement.clientHeight;
+    const okno = viditelne();
+    const sirka = okno.w, vyska = okno.h;
     const nasirku = sirka > vyska;
     klavesnice.hidden = !dotyk;
     hraPrvek.classList.toggle('vedle', dotyk && nasirku);
     otoc.hidden = !(dotyk && !nasirku);
+    Object.assign(hraPrvek.style, {top: `${okno.t}px`, left: `${okno.l}px`, width: `${sirka}px`,
+                                   height: `${vyska}px`});
     let volnoX = sirka, volnoY = vyska - lista.offsetHeight;
     if (dotyk && nasirku)
       volnoX -= klavesnice.offsetWidth;
@@ -234,16 +254,25 @@
     // Bound by the width, the letters fill it and a row rounds up to whole device pixels;
     // bound by the height, a row rounds down and the letters follow it.
     const pomer = window.devicePixelRatio || 1;
-    const pismoX = (volnoX - 1) / (SLOUPCU * sirkaEm);
-    const vyskaX = Math.ceil(pismoX * vyskaEm * pomer - 0.01) / pomer;
-    let pismo;
-    if (vyskaX * RADKU <= volnoY) {
-      pismo = pismoX, vyskaBunky = vyskaX;
-    } else {
-      vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
-      pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
+    let pismoX = (volnoX - 1) / (SLOUPCU * sirkaEm);
+    let pismo, sirkaR = 0;
+    // The size whose row, as laid out, fits: where the engine rounds the advance up, a
+    // smaller size (a few tries, each from the width measured).
+    for (let i = 0; i < 8; ++i) {
+      const vyskaX = Math.ceil(pismoX * vyskaEm * pomer - 0.01) / pomer;
+      if (vyskaX * RADKU <= volnoY) {
+        pismo = pismoX, vyskaBunky = vyskaX;
+      } else {
+        vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
+        pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
+      }
+      sirkaR = sirkaRadku(pismo).width;
+      if (!(sirkaR > volnoX - 0.5) || pismo <= 1)
+        break;
+      pismoX = Math.min(pismo * (volnoX - 1) / sirkaR, pismo - 0.25);
     }
-    sirkaBunky = pismo * sirkaEm, velikostPisma = pismo;
+    sirkaBunky = sirkaR > 0 ? sirkaR / SLOUPCU : pismo * sirkaEm;
+    velikostPisma = pismo;
     obrazovka.classList.toggle('cele', Number.isInteger(vyskaBunky));
     obrazovka.style.fontSize = `${pismo}px`;
     obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
@@ -256,8 +285,22 @@
     kresliPlatno();
     obrazovka.style.visibility = 'visible';
     kresliKurzor();
+    nastavPolicko();
   }
   window.addEventListener('resize', prizpusob);
+  // The on-screen keyboard shrinks the visual viewport alone: the picture and the field go
+  // where they can be seen.
+  let videno = '';
+  function posunuto() {
+    const o = viditelne();
+    const klic = `${o.l} ${o.t} ${o.w} ${o.h}`;
+    if (klic !== videno)
+      videno = klic, prizpusob();
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', posunuto);
+    window.visualViewport.addEventListener('scroll', posunuto);
+  }
   dotykova.addEventListener('change', prizpusob);
   if (document.fonts)
     document.fonts.ready.then(() => { zmerPismo(); prizpusob(); });

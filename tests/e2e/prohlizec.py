@@ -1442,6 +1442,164 @@ def anglicky_v_ramu(url):
             ramec.zavri()
 
 
+# ---- The same picture in every engine ----
+
+# How far, in CSS pixels, the drawn picture strays from its grid of 80 x 25 cells, the grid
+# being the picture's box divided evenly: every run of text of rows 1..24 (its left and right
+# edge at its columns' edges, its top at its row's), the canvas of the bottom row, the cursor
+# and the page's hidden field (on the cell after a field's "["), and whether the picture lies
+# inside the window.
+GEOMETRIE = """
+const o = document.getElementById('obrazovka').getBoundingClientRect();
+const w = o.width / 80, h = o.height / 25;
+const radky = [...document.querySelectorAll('#obrazovka > div:not(#kurzor)')];
+let odchylka = 0, kde = '';
+const vedle = (a, b, co) => { if (Math.abs(a - b) > odchylka) odchylka = Math.abs(a - b), kde = co; };
+radky.slice(0, 24).forEach((r, y) => {
+  let sloupec = 0;
+  for (const s of r.children) {
+    const n = [...s.textContent].length, b = s.getBoundingClientRect();
+    vedle(b.left - o.left, sloupec * w, `row ${y + 1} column ${sloupec + 1}`);
+    vedle(b.right - o.left, (sloupec + n) * w, `row ${y + 1} column ${sloupec + n}`);
+    vedle(b.top - o.top, y * h, `row ${y + 1}`);
+    sloupec += n;
+  }
+});
+const c = radky[24].querySelector('canvas').getBoundingClientRect();
+vedle(c.left, o.left, 'canvas'); vedle(c.width, o.width, 'canvas'); vedle(c.top - o.top, 24 * h, 'canvas');
+const k = document.getElementById('kurzor');
+if (!k.hidden) {
+  const b = k.getBoundingClientRect(), x = (b.left - o.left) / w;
+  vedle(b.left - o.left, Math.round(x) * w, 'cursor'); vedle(b.width, w, 'cursor');
+}
+const obr = window.vorakObrazovka();
+for (let y = 6; y < 23; ++y) {
+  const l = obr[y].indexOf('[', 2);
+  if (l >= 2 && l < 47 && obr[y].indexOf(']', l) > l) {
+    const p = document.getElementById('pole').getBoundingClientRect();
+    vedle(p.left - o.left, (l + 1) * w, 'field'); vedle(p.top - o.top, y * h, 'field');
+  }
+}
+const uvnitr = o.left >= -0.5 && o.top >= -0.5 && o.right <= innerWidth + 0.5 && o.bottom <= innerHeight + 0.5;
+return {odchylka, kde, uvnitr, w: innerWidth, h: innerHeight, bunka: [w, h]};
+"""
+
+# The middle of the drawn text of n cells from cell (x, y) (from 1), as the engine laid the
+# text out (a range over those characters), in CSS pixels of the window.
+STRED_TEXTU = """
+const [x, y, n] = args;
+const r = document.querySelectorAll('#obrazovka > div:not(#kurzor)')[y - 1];
+const rozsah = document.createRange();
+let sloupec = 0;
+for (const s of r.children) {
+  const t = s.firstChild, delka = t.data.length;
+  if (sloupec <= x - 1 && x - 1 < sloupec + delka)
+    rozsah.setStart(t, x - 1 - sloupec);
+  if (sloupec < x - 1 + n && x - 1 + n <= sloupec + delka)
+    rozsah.setEnd(t, x - 1 + n - sloupec);
+  sloupec += delka;
+}
+const b = rozsah.getBoundingClientRect();
+return [b.left + b.width / 2, b.top + b.height / 2];
+"""
+
+
+def cekej_motor(m, podminka, limit=10.0):
+    konec = time.monotonic() + limit
+    while time.monotonic() < konec:
+        if podminka("\n".join(m.obrazovka())):
+            return True
+        time.sleep(0.03)
+    return False
+
+
+def motor_krok(m, text, limit=10.0):
+    if not cekej_motor(m, lambda t: text in t, limit):
+        chyba(f"{m.jmeno}: {text!r} did not appear")
+        print("\n".join(m.obrazovka()))
+        raise Konec()
+    time.sleep(0.15)
+
+
+def klikni_na_slovo(m, text, od_radku=1):
+    """A click in the middle of the drawn word: the game must take it as a click on it."""
+    for y, r in enumerate(m.obrazovka(), 1):
+        if y >= od_radku and text in r:
+            m.klikni(*m.js(STRED_TEXTU, r.index(text) + 1, y, len(text)))
+            return
+    chyba(f"{m.jmeno}: no {text!r} on the screen to click")
+    raise Konec()
+
+
+def motor_hotovost(m):
+    r = m.obrazovka()
+    return r[7][50:78][len("Hotovost:"):].strip().rstrip("$").strip() if len(r) > 7 else ""
+
+
+def over_geometrii(m, popis):
+    g = m.js(GEOMETRIE)
+    over(f"{m.jmeno} {g['w']}x{g['h']}, {popis}: text, canvas, cursor and field on the cells "
+         f"within 1 px (worst: {g['odchylka']:.2f} px at {g['kde']}), the picture inside the window",
+         (g["odchylka"] <= 1, g["uvnitr"]), (True, True))
+
+
+# The window sizes the engines play at: the small one where a click on "Ano" went wrong.
+OKNA_MOTORU = ((510, 400), (1000, 700), (760, 560))
+
+
+def hra_v_motoru(url, klic):
+    """The desktop game in one engine, by the mouse on the drawn words: a new game, then at
+    each of three window sizes a purchase confirmed by a click on "Ano" (and at the first one
+    turned down by a click on "Ne"); at every size the text, the canvas, the cursor and the
+    field agree with the cells, and a click lands on the cell it was made on."""
+    from motory import ENTER, MOTORY
+    try:
+        m = MOTORY[klic]()
+    except Exception as e:  # noqa: BLE001 - the engine's own message says why
+        chyba(f"{klic}: the engine did not start: {e}")
+        return
+    try:
+        m.okno(*OKNA_MOTORU[0])
+        m.otevri(url)
+        motor_krok(m, "HLAVNI MENU:")
+        over_geometrii(m, "the main menu")
+        klikni_na_slovo(m, "Začít novou hru")
+        motor_krok(m, "OBTIZNOST HRY:")
+        klikni_na_slovo(m, "Střední obtižnost")
+        motor_krok(m, "PROSIM ZADEJTE VASE JMENO:")
+        over_geometrii(m, "the name field")
+        m.klavesy("Motor" + ENTER)
+        motor_krok(m, MENU_MESTA)
+        over(f"{m.jmeno}: the new game by clicks and keys", motor_hotovost(m), "5000")
+        klikni_na_slovo(m, "Nákup zboží")
+        motor_krok(m, "N A K U P")
+        hotovost = 5000
+        for i, (sirka, vyska) in enumerate(OKNA_MOTORU):
+            m.okno(sirka, vyska)
+            time.sleep(0.3)
+            over_geometrii(m, "the market")
+            cena = int(re.findall(r"(\d+)\$", m.obrazovka()[9][2:47])[0])
+            for slovo_, koupeno in (("Ne", False), ("Ano", True)) if i == 0 else (("Ano", True),):
+                klikni_na_slovo(m, "Konzervy")
+                motor_krok(m, "Kolik chceš koupit beden? [    ]")
+                over_geometrii(m, "the amount field")
+                m.klavesy("1" + ENTER)
+                motor_krok(m, "Chystáš se koupit")
+                klikni_na_slovo(m, slovo_, 22)
+                cil = hotovost - cena if koupeno else hotovost
+                cekej_motor(m, lambda t: "Chystáš se koupit" not in t and motor_hotovost(m) == str(cil), 5)
+                over(f"{m.jmeno} {sirka}x{vyska}: a click on the drawn {slovo_!r}", motor_hotovost(m), str(cil))
+                hotovost = cil
+        klikni_na_slovo(m, "Zatím nechci nic kupovat")
+        motor_krok(m, MENU_MESTA)
+        over(f"{m.jmeno}: back in town by a click", MENU_MESTA in "\n".join(m.obrazovka()), True)
+    except Konec:
+        pass
+    finally:
+        over(f"{m.jmeno}: no error in the console", m.chyby(), [])
+        m.zavri()
+
+
 ADRESAR = ""
 
 
@@ -1480,6 +1638,9 @@ CASTI = {
     "telefon": lambda url, program: telefon(url),
     "offline": lambda url, program: (svy(url), offline(ADRESAR), offline(ADRESAR, ANGLICKY)),
     "anglicky": lambda url, program: (anglicky(url), jazyk_z_adresy(url), anglicky_v_ramu(url)),
+    "chromium": lambda url, program: hra_v_motoru(url, "chromium"),
+    "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
+    "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
 }
 
 
