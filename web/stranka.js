@@ -406,12 +406,27 @@
       f();
   }
 
-  // The game's compiled code, fetched once for every game of the page. A page that may not
-  // fetch it (a sandboxed frame has an origin of its own, which a plain server does not let
-  // read the file) loads the same bytes as a script instead.
-  let kod = null;
+  // The game's compiled code, fetched once for every game of the page: compressed
+  // (vorak.wasm.gz, unpacked here, which a host may also have unpacked on the way), or as it is
+  // where the browser cannot unpack; compiled from its bytes, so that a host that names its
+  // type wrongly does not matter. A page that may not fetch it (a sandboxed frame has an
+  // origin of its own, which a plain server does not let read the file) loads the same bytes
+  // as a script instead.
+  let kod = null, kodZeSkriptu = false;
+  async function bajtyKodu() {
+    const gz = typeof DecompressionStream === 'function';
+    const r = await fetch(gz ? 'vorak.wasm.gz' : 'vorak.wasm');
+    if (!r.ok)
+      throw new Error(`vorak.wasm: ${r.status}`);
+    const bajty = new Uint8Array(await r.arrayBuffer());
+    if (!gz || bajty[0] !== 0x1f || bajty[1] !== 0x8b)
+      return bajty;
+    const proud = new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(proud).arrayBuffer());
+  }
   function nactiKod() {
     const zeSkriptu = () => new Promise((hotovo, chyba) => {
+      kodZeSkriptu = true;
       const skript = document.createElement('script');
       skript.src = 'vorak.wasm.js';
       skript.onload = () => {
@@ -426,9 +441,7 @@
       skript.onerror = chyba;
       document.head.appendChild(skript);
     });
-    kod = kod || fetch('vorak.wasm')
-      .then((r) => (r.ok ? WebAssembly.compileStreaming(r) : Promise.reject(r.status)))
-      .catch(zeSkriptu);
+    kod = kod || bajtyKodu().then((b) => WebAssembly.compile(b)).catch(zeSkriptu);
     return kod;
   }
 
@@ -834,14 +847,27 @@
     value: () => Array.from({length: RADKU}, (_, y) => textRadku(y)),
   });
 
-  // Offline after one visit: the service worker keeps the page's files. The language's
-  // catalogue, loaded before a service worker took the page (the first visit, a new build),
-  // is fetched once more through it, which keeps it too.
+  // Offline after one visit: the service worker keeps the page's files. The files this page
+  // loaded on demand before a service worker took it (the first visit, a new build) are
+  // fetched once more through it, which keeps them too: the language's catalogue, and the
+  // game's code as a script where the page had to load it so. A new build that the worker
+  // takes while this page was already a worker's starts at once while the game has had no
+  // key yet; otherwise on the next visit.
+  let klavesaByla = false;
+  document.addEventListener('keydown', () => { klavesaByla = true; }, {capture: true});
+  document.addEventListener('pointerdown', () => { klavesaByla = true; }, {capture: true});
   try {
     if (navigator.serviceWorker && window.isSecureContext) {
+      const drivejsi = navigator.serviceWorker.controller;
       navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (drivejsi && !klavesaByla) {
+          location.reload();
+          return;
+        }
         if (VorakJazyk.jazyk !== 'cs')
           fetch(`katalog-${VorakJazyk.jazyk}.js`).catch(() => {});
+        if (kodZeSkriptu)
+          fetch('vorak.wasm.js').catch(() => {});
       });
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }

@@ -15,6 +15,8 @@ Czech page fetches no language's catalogue. Any error in a browser console fails
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
+import functools
+import http.server
 import math
 import os
 import re
@@ -23,14 +25,16 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support import expected_conditions as EC  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-from stranka import Keys, Stranka, serve  # noqa: E402
+from stranka import Keys, Stranka, TichyHandler, serve  # noqa: E402
 
 CHYBY = 0
 MENU_MESTA = "CO MUZES PODNIKNOUT:"
@@ -1162,7 +1166,13 @@ def offline(adresar, jazyky="cs"):
         server, _ = serve(kopie, port)
         s.obnov()
         krok(s, menu)
-        over(f"{jmeno}, a new build: the next visit shows it", s.d.title, "Vorak nový")
+        # The visit starts from the cache; the new build, once the browser has it, takes the
+        # page before its first key.
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and s.d.title != "Vorak nový":
+            time.sleep(0.1)
+        over(f"{jmeno}, a new build: the visit shows it before its first key", s.d.title, "Vorak nový")
+        krok(s, menu)
         konec = time.monotonic() + 10
         klice = None
         while time.monotonic() < konec:
@@ -1185,6 +1195,118 @@ def offline(adresar, jazyky="cs"):
         pass
     finally:
         konec_stranky(s, jmeno)
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
+def server_kopie(adresar, typy=None, odmita=()):
+    """Serves a copy of the page's folder on loopback; `typy` names other content types by
+    suffix, `odmita` suffixes the server answers 403 to. Returns (server, url, copy, hang):
+    while the event `hang` is set, the server accepts every connection and never answers."""
+    kopie = tempfile.mkdtemp(prefix="vorak-sit-")
+    shutil.copytree(adresar, kopie, dirs_exist_ok=True)
+    visi, konec = threading.Event(), threading.Event()
+
+    class Handler(TichyHandler):
+        extensions_map = {**TichyHandler.extensions_map, **(typy or {})}
+
+        def handle(self):
+            if visi.is_set():
+                konec.wait(60)  # the connection stays open, unanswered
+                return
+            super().handle()
+
+        def send_head(self):
+            if self.path.split("?")[0].endswith(tuple(odmita)):
+                self.send_error(403)
+                return None
+            return super().send_head()
+
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=kopie))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server.uvolni = konec
+    return server, f"http://127.0.0.1:{server.server_address[1]}/", kopie, visi
+
+
+def pod_workerem(s):
+    konec = time.monotonic() + 10
+    while time.monotonic() < konec and not s.js(
+            "return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"):
+        time.sleep(0.1)
+    time.sleep(0.5)  # what the page fetches again through it
+
+
+def start_po_obnoveni(s, jmeno, limit):
+    """Reloads the page; the main menu must come within `limit` seconds of the navigation's
+    start (the page's own clock), and a key must lead on."""
+    s.d.set_page_load_timeout(20)
+    try:
+        s.obnov()
+    except TimeoutException:
+        chyba(f"{jmeno}: the page did not load in 20 s")
+        return
+    if not s.cekej_na("HLAVNI MENU:", 20):
+        chyba(f"{jmeno}: the game did not start")
+        print(s.text())
+        return
+    ms = s.js("return performance.now();")
+    over(f"{jmeno}: the game starts within {limit} s ({ms:.0f} ms)", ms <= limit * 1000, True)
+    s.ustalena()
+    s.klavesy("Z")
+    krok(s, "OBTIZNOST HRY:")
+
+
+def nactene_soubory(s):
+    return sorted({n.rsplit("/", 1)[-1].split("?")[0] for n in s.js(
+        "return performance.getEntriesByType('resource').map((e) => e.name);")})
+
+
+def zavisla_sit(adresar):
+    """After one visit, the page behind a network that accepts and never answers (a captive
+    portal, a dead Wi-Fi) and with the network refused: the game starts within a second from
+    the cache either way."""
+    server, url, kopie, visi = server_kopie(adresar)
+    s = Stranka(url)
+    jmeno = "a hanging network"
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        pod_workerem(s)
+        visi.set()
+        start_po_obnoveni(s, jmeno, 1.0)
+        server.uvolni.set()
+        server.shutdown()
+        server.server_close()
+        start_po_obnoveni(s, "the network refused", 1.0)
+    except Konec:
+        pass
+    finally:
+        server.uvolni.set()
+        konec_stranky(s, jmeno)
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
+def kod_jinak(adresar, jmeno, typy=None, odmita=(), skript=False):
+    """A host that serves the game's code otherwise than the page asks it: the page plays,
+    offline too, from whichever form of the code it used (the script form only where it had
+    to)."""
+    server, url, kopie, _ = server_kopie(adresar, typy, odmita)
+    s = Stranka(url)
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        pod_workerem(s)
+        over(f"{jmeno}: the code as a script fetched only where the page had to",
+             "vorak.wasm.js" in nactene_soubory(s), skript)
+        server.shutdown()
+        server.server_close()
+        start_po_obnoveni(s, f"{jmeno}, offline", 1.0)
+        over(f"{jmeno}, offline: no failure to load", "Hru se nepodařilo načíst." in
+             s.js("return document.getElementById('stav').textContent;"), False)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, jmeno, "vorak.wasm" if odmita else None)
         shutil.rmtree(kopie, ignore_errors=True)
 
 
@@ -1637,6 +1759,11 @@ CASTI = {
         bez_uloziste(url, "a sandboxed frame", ram=True)),
     "telefon": lambda url, program: telefon(url),
     "offline": lambda url, program: (svy(url), offline(ADRESAR), offline(ADRESAR, ANGLICKY)),
+    "sit": lambda url, program: (
+        zavisla_sit(ADRESAR),
+        kod_jinak(ADRESAR, ".wasm served as application/octet-stream",
+                  typy={".wasm": "application/octet-stream", ".gz": "application/octet-stream"}),
+        kod_jinak(ADRESAR, "the code refused as a file", odmita=(".wasm", ".wasm.gz"), skript=True)),
     "anglicky": lambda url, program: (anglicky(url), jazyk_z_adresy(url), anglicky_v_ramu(url)),
     "chromium": lambda url, program: hra_v_motoru(url, "chromium"),
     "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
