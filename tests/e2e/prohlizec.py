@@ -1595,15 +1595,17 @@ if (!k.hidden) {
   vedle(b.left - o.left, Math.round(x) * w, 'cursor'); vedle(b.width, w, 'cursor');
 }
 const obr = window.vorakObrazovka();
+let poleUvnitr = null;
 for (let y = 6; y < 23; ++y) {
   const l = obr[y].indexOf('[', 2);
   if (l >= 2 && l < 47 && obr[y].indexOf(']', l) > l) {
     const p = document.getElementById('pole').getBoundingClientRect();
     vedle(p.left - o.left, (l + 1) * w, 'field'); vedle(p.top - o.top, y * h, 'field');
+    poleUvnitr = p.top >= 0 && p.bottom <= innerHeight && p.left >= 0 && p.right <= innerWidth;
   }
 }
 const uvnitr = o.left >= -0.5 && o.top >= -0.5 && o.right <= innerWidth + 0.5 && o.bottom <= innerHeight + 0.5;
-return {odchylka, kde, uvnitr, w: innerWidth, h: innerHeight, bunka: [w, h]};
+return {odchylka, kde, uvnitr, poleUvnitr, w: innerWidth, h: innerHeight, bunka: [w, h]};
 """
 
 # The middle of the drawn text of n cells from cell (x, y) (from 1), as the engine laid the
@@ -1690,6 +1692,16 @@ def hra_v_motoru(url, klic):
         klikni_na_slovo(m, "Střední obtižnost")
         motor_krok(m, "PROSIM ZADEJTE VASE JMENO:")
         over_geometrii(m, "the name field")
+        # The window shrinks below the field (as for a phone's on-screen keyboard): the
+        # picture and the field go into what is left.
+        m.okno(510, 170)
+        time.sleep(0.3)
+        g = m.js(GEOMETRIE)
+        over(f"{m.jmeno}: the window shrunk to 170 px, the field on its cell (worst: "
+             f"{g['odchylka']:.2f} px at {g['kde']}) and inside the window",
+             (g["odchylka"] <= 1, g["poleUvnitr"]), (True, True))
+        m.okno(*OKNA_MOTORU[0])
+        time.sleep(0.3)
         m.klavesy("Motor" + ENTER)
         motor_krok(m, MENU_MESTA)
         over(f"{m.jmeno}: the new game by clicks and keys", motor_hotovost(m), "5000")
