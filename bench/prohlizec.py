@@ -175,7 +175,7 @@ def v_motorech(adresar):
             cas = []
 
             def otevri(url):
-                m.otevri(url)
+                m.otevri(url + "?jazyk=cs")
                 cas.append(cekej(lambda: m.js(
                     "const r = window.vorakObrazovka ? window.vorakObrazovka().join('') : '';"
                     "return r.includes('HLAVNI MENU:') && r.includes('[ESC] Konec') && performance.now();")))

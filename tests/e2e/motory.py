@@ -118,7 +118,6 @@ class WebKitGTK(_Selenium):
         if os.geteuid() == 0:
             # WebKit's sandbox (bubblewrap) cannot set itself up for root.
             os.environ["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
-        os.environ.setdefault("LANG", "cs_CZ.UTF-8")
         o = Options()
         o.add_argument("--automation")
         self.d = webdriver.WebKitGTK(executable_path=WEBKITDRIVER, options=o)

@@ -1684,7 +1684,7 @@ def hra_v_motoru(url, klic):
         return
     try:
         m.okno(*OKNA_MOTORU[0])
-        m.otevri(url)
+        m.otevri(url + "?jazyk=cs")  # the engine's languages follow the machine's locale
         motor_krok(m, "HLAVNI MENU:")
         over_geometrii(m, "the main menu")
         klikni_na_slovo(m, "Začít novou hru")
