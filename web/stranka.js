@@ -233,20 +233,39 @@
     return {l: 0, t: 0, w: e.clientWidth, h: e.clientHeight};
   }
 
+  // The browser's zoom on a desktop: the window's outer width stays in the screen's pixels
+  // while the page's CSS pixels grow with the zoom (Chromium, WebKit; where both are CSS
+  // pixels it is 1). Taken only where it is a zoom level and what is left of the pixel ratio
+  // is a screen's scale, so that a panel docked beside the page is not taken for a zoom.
+  const UROVNE = [1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5];
+  const MERITKA = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3, 3.5, 4];
+  function priblizeni() {
+    if (dotykova.matches || !(window.outerWidth > 0) || !(window.innerWidth > 0))
+      return 1;
+    const z = window.outerWidth / window.innerWidth, pomer = window.devicePixelRatio || 1;
+    const blizko = (a, b) => Math.abs(a / b - 1) < 0.02;
+    const uroven = UROVNE.find((u) => blizko(z, u));
+    return uroven && MERITKA.some((m) => blizko(pomer / uroven, m)) ? uroven : 1;
+  }
+
   // The largest cells that fit, each row a whole number of device pixels high (rows that
   // end between device pixels show seams). On a touch screen the key bar goes below the
-  // picture when the screen stands and beside it when it lies.
+  // picture when the screen stands and beside it when it lies. Zoomed in, the picture is
+  // as large as it is without the zoom, in CSS pixels, so its letters grow with the zoom, and
+  // the page scrolls to show all of it.
   function prizpusob() {
     const dotyk = dotykova.matches;
     const okno = viditelne();
     const sirka = okno.w, vyska = okno.h;
     const nasirku = sirka > vyska;
+    const zoom = priblizeni();
     klavesnice.hidden = !dotyk;
     hraPrvek.classList.toggle('vedle', dotyk && nasirku);
+    hraPrvek.classList.toggle('priblizeno', zoom > 1);
     otoc.hidden = !(dotyk && !nasirku);
     Object.assign(hraPrvek.style, {top: `${okno.t}px`, left: `${okno.l}px`, width: `${sirka}px`,
                                    height: `${vyska}px`});
-    let volnoX = sirka, volnoY = vyska - lista.offsetHeight;
+    let volnoX = sirka * zoom, volnoY = vyska * zoom - lista.offsetHeight;
     if (dotyk && nasirku)
       volnoX -= klavesnice.offsetWidth;
     else if (dotyk)
@@ -288,6 +307,7 @@
     nastavPolicko();
   }
   window.addEventListener('resize', prizpusob);
+  hraPrvek.addEventListener('scroll', nastavPolicko, {passive: true}); // zoomed in: the field follows
   // The on-screen keyboard shrinks the visual viewport alone: the picture and the field go
   // where they can be seen.
   let videno = '';

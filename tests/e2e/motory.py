@@ -5,6 +5,7 @@ an X server), Firefox over WebDriver BiDi, its own protocol, by a small client h
 Shared by the end-to-end suite and the browser benchmark."""
 
 import json
+import math
 import os
 import re
 import shutil
@@ -86,11 +87,17 @@ class Chromium(_Selenium):
         self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": sirka, "height": vyska, "deviceScaleFactor": 0, "mobile": False})
 
-    def __init__(self):
+    def __init__(self, zoom=1.0):
+        """`zoom`: the browser's zoom of every page (1.0 is 100 %)."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         from stranka import CHROMEDRIVER, CHROMIUM
         self.profil = tempfile.mkdtemp(prefix="vorak-chromium-")
+        if zoom != 1.0:
+            # Chromium keeps its default zoom as a level, each step a factor of 1.2.
+            os.mkdir(os.path.join(self.profil, "Default"))
+            with open(os.path.join(self.profil, "Default", "Preferences"), "w", encoding="utf-8") as f:
+                json.dump({"partition": {"default_zoom_level": {"x": math.log(zoom) / math.log(1.2)}}}, f)
         o = webdriver.ChromeOptions()
         o.binary_location = CHROMIUM
         for a in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",

@@ -1609,7 +1609,7 @@ return {odchylka, kde, uvnitr, poleUvnitr, w: innerWidth, h: innerHeight, bunka:
 """
 
 # The middle of the drawn text of n cells from cell (x, y) (from 1), as the engine laid the
-# text out (a range over those characters), in CSS pixels of the window.
+# text out (a range over those characters), in CSS pixels of the window, scrolled into sight.
 STRED_TEXTU = """
 const [x, y, n] = args;
 const r = document.querySelectorAll('#obrazovka > div:not(#kurzor)')[y - 1];
@@ -1623,7 +1623,13 @@ for (const s of r.children) {
     rozsah.setEnd(t, x - 1 + n - sloupec);
   sloupec += delka;
 }
-const b = rozsah.getBoundingClientRect();
+let b = rozsah.getBoundingClientRect();
+if (b.left < 0 || b.top < 0 || b.right > innerWidth || b.bottom > innerHeight) {
+  // out of sight on a page larger than the window (zoomed in): scrolled to it, as a player would
+  document.getElementById('hra').scrollBy(b.left + b.width / 2 - innerWidth / 2,
+                                          b.top + b.height / 2 - innerHeight / 2);
+  b = rozsah.getBoundingClientRect();
+}
 return [b.left + b.width / 2, b.top + b.height / 2];
 """
 
@@ -1734,6 +1740,52 @@ def hra_v_motoru(url, klic):
         m.zavri()
 
 
+# What a letter of the picture measures on the screen, in device pixels, and whether the whole
+# picture can be reached by scrolling (the page scrolled to its start and to its end).
+PISMENO_A_DOSAH = """
+const o = document.getElementById('obrazovka'), hra = document.getElementById('hra');
+const pismeno = parseFloat(getComputedStyle(o).fontSize) * devicePixelRatio;
+hra.scrollTo(0, 0);
+const a = o.getBoundingClientRect();
+hra.scrollTo(hra.scrollWidth, hra.scrollHeight);
+const b = o.getBoundingClientRect();
+hra.scrollTo(0, 0);
+return {pismeno, dosah: a.left >= -0.5 && a.top >= -0.5 && b.right <= innerWidth + 0.5 &&
+        b.bottom <= innerHeight + 0.5, zoom: devicePixelRatio};
+"""
+
+
+def priblizeni(url):
+    """The browser zoomed to 200 %: the game's letters twice as large on the screen as at
+    100 %, the whole picture reachable by scrolling, and a click on a drawn word still lands
+    on it."""
+    from motory import Chromium
+    pismena = {}
+    for zoom in (1.0, 2.0):
+        m = Chromium(zoom=zoom)
+        try:
+            m.otevri(url + "?jazyk=cs")
+            motor_krok(m, "HLAVNI MENU:")
+            v = m.js(PISMENO_A_DOSAH)
+            pismena[zoom] = v["pismeno"]
+            over(f"zoom {zoom:.0%}: the whole picture within reach", (v["dosah"], v["zoom"]), (True, zoom))
+            if zoom > 1:
+                over(f"zoom {zoom:.0%}: the letters twice as large on the screen as at 100 % "
+                     f"({pismena[1.0]:.1f} and {v['pismeno']:.1f} device px)",
+                     abs(v["pismeno"] / pismena[1.0] - zoom) < 0.1, True)
+                g = m.js(GEOMETRIE)
+                over(f"zoom {zoom:.0%}: text, canvas and cursor on the cells within 1 px (worst: "
+                     f"{g['odchylka']:.2f} px at {g['kde']})", g["odchylka"] <= 1, True)
+                klikni_na_slovo(m, "Začít novou hru")
+                motor_krok(m, "OBTIZNOST HRY:")
+                ok(f"zoom {zoom:.0%}: a click on a drawn word lands on it")
+        except Konec:
+            pass
+        finally:
+            over(f"zoom {zoom:.0%}: no error in the console", m.chyby(), [])
+            m.zavri()
+
+
 ADRESAR = ""
 
 
@@ -1777,7 +1829,7 @@ CASTI = {
                   typy={".wasm": "application/octet-stream", ".gz": "application/octet-stream"}),
         kod_jinak(ADRESAR, "the code refused as a file", odmita=(".wasm", ".wasm.gz"), skript=True)),
     "anglicky": lambda url, program: (anglicky(url), jazyk_z_adresy(url), anglicky_v_ramu(url)),
-    "chromium": lambda url, program: hra_v_motoru(url, "chromium"),
+    "chromium": lambda url, program: (hra_v_motoru(url, "chromium"), priblizeni(url)),
     "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
     "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
 }
