@@ -1673,6 +1673,46 @@ def over_geometrii(m, popis):
          (g["odchylka"] <= 1, g["uvnitr"]), (True, True))
 
 
+def motor_plavba_a_ulozeni(m, url):
+    """A voyage by a click on a town, a save into slot 3, the page opened anew and the slot
+    loaded with its cash and town: the engine's store keeps the game."""
+    from motory import ENTER, MEZERA
+    klikni_na_slovo(m, "Odjezd do jiného města")
+    motor_krok(m, "KAM MUZES ODJET:")
+    cil = m.obrazovka()[11][2:47].strip()[3:]
+    klikni_na_slovo(m, cil)
+    motor_krok(m, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+    m.klavesy(MEZERA)
+    cekej_motor(m, lambda t: "NAHODA:" in t or MENU_MESTA in t)
+    if "NAHODA:" in "\n".join(m.obrazovka()):
+        time.sleep(0.15)
+        m.klavesy(MEZERA)
+    motor_krok(m, MENU_MESTA)
+    mesto = m.obrazovka()[10][50:78][len("Město:"):].strip()
+    over(f"{m.jmeno}: the voyage by a click on the town", mesto, cil)
+    hotovost = motor_hotovost(m)
+    m.klavesy("Z")
+    motor_krok(m, "HLAVNI MENU:")
+    m.klavesy("U")
+    motor_krok(m, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+    m.klavesy("3" + ENTER)
+    motor_krok(m, "Napiš, jak se bude jmenovat uložená hra:")
+    m.klavesy(m.jmeno + ENTER)
+    motor_krok(m, "Hra byla uložena.")
+    m.klavesy(MEZERA)
+    motor_krok(m, "HLAVNI MENU:")
+    m.otevri(url + "?jazyk=cs")
+    motor_krok(m, "HLAVNI MENU:")
+    m.klavesy("N")
+    motor_krok(m, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    m.klavesy("3" + ENTER)
+    motor_krok(m, "Hra byla úspešně nahrána.")
+    m.klavesy(MEZERA)
+    motor_krok(m, MENU_MESTA)
+    over(f"{m.jmeno}: the page opened anew loads the saved game",
+         (motor_hotovost(m), m.obrazovka()[10][50:78][len("Město:"):].strip()), (hotovost, cil))
+
+
 # The window sizes the engines play at: the small one where a click on "Ano" went wrong.
 OKNA_MOTORU = ((510, 400), (1000, 700), (760, 560))
 
@@ -1733,6 +1773,7 @@ def hra_v_motoru(url, klic):
         klikni_na_slovo(m, "Zatím nechci nic kupovat")
         motor_krok(m, MENU_MESTA)
         over(f"{m.jmeno}: back in town by a click", MENU_MESTA in "\n".join(m.obrazovka()), True)
+        motor_plavba_a_ulozeni(m, url)
     except Konec:
         pass
     finally:
