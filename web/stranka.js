@@ -234,8 +234,8 @@
   }
 
   // The browser's zoom on a desktop: the window's outer width stays in the screen's pixels
-  // while the page's CSS pixels grow with the zoom (Chromium, WebKit; where both are CSS
-  // pixels it is 1). Taken only where it is a zoom level and what is left of the pixel ratio
+  // while the page's CSS pixels grow with the zoom (Chromium; where a browser counts both in
+  // CSS pixels it is 1). Taken only where it is a zoom level and what is left of the pixel ratio
   // is a screen's scale, so that a panel docked beside the page is not taken for a zoom.
   const UROVNE = [1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5];
   const MERITKA = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3, 3.5, 4];
