@@ -531,7 +531,9 @@
 
   // ---- Keys ----
   const kodovani = new TextEncoder();
+  let klavesaByla = false;  // the game has had a key of the player (typed, tapped or clicked)
   function posli(text) {
+    klavesaByla = true;
     if (skoncila) {
       novaHra();
       return;
@@ -873,9 +875,6 @@
   // game's code as a script where the page had to load it so. A new build that the worker
   // takes while this page was already a worker's starts at once while the game has had no
   // key yet; otherwise on the next visit.
-  let klavesaByla = false;
-  document.addEventListener('keydown', () => { klavesaByla = true; }, {capture: true});
-  document.addEventListener('pointerdown', () => { klavesaByla = true; }, {capture: true});
   try {
     if (navigator.serviceWorker && window.isSecureContext) {
       const drivejsi = navigator.serviceWorker.controller;

@@ -1310,6 +1310,50 @@ def kod_jinak(adresar, jmeno, typy=None, odmita=(), skript=False):
         shutil.rmtree(kopie, ignore_errors=True)
 
 
+def novy_build_ve_hre(adresar):
+    """A new build arriving while a game is going on does not take the page from under it:
+    the game stays where it was, and the next visit is the new build."""
+    server, url, kopie, _ = server_kopie(adresar)
+    s = Stranka(url)
+    jmeno = "a new build during a game"
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        pod_workerem(s)
+        s.obnov()  # a visit that the worker serves from the start
+        krok(s, "HLAVNI MENU:")
+        s.klavesy("Z")
+        krok(s, "OBTIZNOST HRY:")
+        with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        with open(os.path.join(kopie, "index.html"), "w", encoding="utf-8") as f:
+            f.write(html.replace("<title>Vorak</title>", "<title>Vorak nový</title>"))
+        with open(os.path.join(kopie, "sw.js"), encoding="utf-8") as f:
+            sw = f.read()
+        with open(os.path.join(kopie, "sw.js"), "w", encoding="utf-8") as f:
+            f.write(re.sub(r"const SESTAVENI = '[^']*'", "const SESTAVENI = 'behem'", sw))
+        s.d.execute_async_script("""
+            const hotovo = arguments[arguments.length - 1];
+            navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => hotovo(), () => hotovo());""")
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and s.d.execute_async_script(
+                "caches.keys().then(arguments[arguments.length - 1]);") != ["vorak-behem"]:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        over(f"{jmeno}: the new build is in, the game goes on where it was",
+             (s.d.execute_async_script("caches.keys().then(arguments[arguments.length - 1]);"),
+              "OBTIZNOST HRY:" in s.text(), s.d.title), (["vorak-behem"], True, "Vorak"))
+        s.obnov()
+        krok(s, "HLAVNI MENU:")
+        over(f"{jmeno}: the next visit is the new build", s.d.title, "Vorak nový")
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, jmeno)
+        server.shutdown()
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
 # ---- No seams between the rows ----
 
 def svy(url):
@@ -1868,7 +1912,8 @@ CASTI = {
         zavisla_sit(ADRESAR),
         kod_jinak(ADRESAR, ".wasm served as application/octet-stream",
                   typy={".wasm": "application/octet-stream", ".gz": "application/octet-stream"}),
-        kod_jinak(ADRESAR, "the code refused as a file", odmita=(".wasm", ".wasm.gz"), skript=True)),
+        kod_jinak(ADRESAR, "the code refused as a file", odmita=(".wasm", ".wasm.gz"), skript=True),
+        novy_build_ve_hre(ADRESAR)),
     "anglicky": lambda url, program: (anglicky(url), jazyk_z_adresy(url), anglicky_v_ramu(url)),
     "chromium": lambda url, program: (hra_v_motoru(url, "chromium"), priblizeni(url)),
     "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
