@@ -11,7 +11,14 @@ one. Then in English: a browser whose language is en-US gets the English page an
 without ?jazyk and plays one game (a new game, a purchase, a voyage, a save, a reload and the
 load, the hall of fame); ?jazyk chooses over the browser's languages and is remembered; the
 English page in a sandboxed frame and offline, its catalogue kept by a new build too. The
-Czech page fetches no language's catalogue. Any error in a browser console fails the suite.
+Czech page fetches no language's catalogue. Behind a network that accepts and never answers,
+and with the network refused, the page starts from its cache within a second; a host that
+serves .wasm with another type, or refuses the code as a file, leaves the page playing offline;
+a new build arriving during a game leaves it be. In Chromium, Firefox and WebKitGTK
+(tests/e2e/motory.py) a game by the mouse on the drawn words at three window sizes, the text,
+the canvas, the cursor and the field on their cells within a pixel, a voyage, a save and the
+load after the page is opened anew; in Chromium zoomed to 200 % the letters twice as large.
+Any error in a browser console fails the suite.
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
