@@ -17,7 +17,7 @@ FIREFOX = os.environ.get("VORAK_FIREFOX", "/usr/bin/firefox")
 WEBKITDRIVER = os.environ.get("VORAK_WEBKITDRIVER", "/usr/bin/WebKitWebDriver")
 
 # Keys as WebDriver names them (both protocols).
-ENTER, ESC, MEZERA = "\ue007", "\ue00c", " "
+ENTER, MEZERA = "\ue007", " "
 
 
 class Motor:
