@@ -8,7 +8,9 @@ figure beside a blank page measured in the same run:
 (d) main-thread busy time of an idle tab over 10 s;
 (e) the first visit on the wire in every language the page has;
 (f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
-    cold (WebKitGTK where an X server is at DISPLAY, e.g. under xvfb-run -a).
+    cold (WebKitGTK where an X server is at DISPLAY, e.g. under xvfb-run -a);
+(g) a reload after one visit behind a network that accepts and never answers, and with the
+    network refused: to the first complete frame.
 Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)"""
 
 import functools
@@ -186,8 +188,52 @@ def v_motorech(adresar):
             m.zavri()
 
 
+class VisiciHandler(TichyHandler):
+    """Serves the folder, or while `visi` is set accepts and never answers."""
+    visi = threading.Event()
+    uvolni = threading.Event()
+
+    def handle(self):
+        if VisiciHandler.visi.is_set():
+            VisiciHandler.uvolni.wait(60)
+            return
+        super().handle()
+
+
+def bez_site(adresar):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(VisiciHandler, directory=adresar))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    s = Stranka(f"http://127.0.0.1:{server.server_address[1]}/", jazyky="cs")
+    try:
+        s.pred_strankou(PRVNI_SNIMEK)
+        s.otevri()
+        cekej(lambda: s.js("return window.__vorakPrvni;"))
+        cekej(lambda: s.js("return !!navigator.serviceWorker.controller;"))
+        time.sleep(1)
+        casy = {}
+        VisiciHandler.visi.set()
+        for jmeno in ("a hanging network", "the network refused"):
+            if jmeno == "the network refused":
+                VisiciHandler.uvolni.set()
+                server.shutdown()
+                server.server_close()
+            vysledky = []
+            for _ in range(5):
+                s.obnov()
+                vysledky.append(cekej(lambda: s.js("return window.__vorakPrvni;")))
+            casy[jmeno] = vysledky
+        print("(g) a reload after one visit, to the first complete frame: " + "; ".join(
+            f"{j} median {statistics.median(v):.0f} ms, max {max(v):.0f} ms" for j, v in casy.items()) +
+            " (target <= 1000 ms)")
+    finally:
+        VisiciHandler.uvolni.set()
+        s.zavri()
+
+
 def main():
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
+    bez_site(adresar)
     v_jazycich(adresar)
     v_motorech(adresar)
     PocitajiciHandler.poslano = {}

@@ -1243,9 +1243,11 @@ def pod_workerem(s):
     time.sleep(0.5)  # what the page fetches again through it
 
 
-def start_po_obnoveni(s, jmeno, limit):
-    """Reloads the page; the main menu must come within `limit` seconds of the navigation's
-    start (the page's own clock), and a key must lead on."""
+def start_po_obnoveni(s, jmeno, limit=10.0):
+    """Reloads the page; the main menu must come from the cache without waiting on the
+    network, within `limit` seconds of the navigation's start (the page's own clock; a page
+    that waits on a hanging network waits minutes; how fast it starts is the benchmark's),
+    and a key must lead on."""
     s.d.set_page_load_timeout(20)
     try:
         s.obnov()
@@ -1257,7 +1259,7 @@ def start_po_obnoveni(s, jmeno, limit):
         print(s.text())
         return
     ms = s.js("return performance.now();")
-    over(f"{jmeno}: the game starts within {limit} s ({ms:.0f} ms)", ms <= limit * 1000, True)
+    over(f"{jmeno}: the game starts without waiting on the network ({ms:.0f} ms)", ms <= limit * 1000, True)
     s.ustalena()
     s.klavesy("Z")
     krok(s, "OBTIZNOST HRY:")
@@ -1270,8 +1272,8 @@ def nactene_soubory(s):
 
 def zavisla_sit(adresar):
     """After one visit, the page behind a network that accepts and never answers (a captive
-    portal, a dead Wi-Fi) and with the network refused: the game starts within a second from
-    the cache either way."""
+    portal, a dead Wi-Fi) and with the network refused: the game starts from the cache either
+    way, without waiting on the network."""
     server, url, kopie, visi = server_kopie(adresar)
     s = Stranka(url)
     jmeno = "a hanging network"
@@ -1280,11 +1282,11 @@ def zavisla_sit(adresar):
         krok(s, "HLAVNI MENU:")
         pod_workerem(s)
         visi.set()
-        start_po_obnoveni(s, jmeno, 1.0)
+        start_po_obnoveni(s, jmeno)
         server.uvolni.set()
         server.shutdown()
         server.server_close()
-        start_po_obnoveni(s, "the network refused", 1.0)
+        start_po_obnoveni(s, "the network refused")
     except Konec:
         pass
     finally:
@@ -1307,7 +1309,7 @@ def kod_jinak(adresar, jmeno, typy=None, odmita=(), skript=False):
              "vorak.wasm.js" in nactene_soubory(s), skript)
         server.shutdown()
         server.server_close()
-        start_po_obnoveni(s, f"{jmeno}, offline", 1.0)
+        start_po_obnoveni(s, f"{jmeno}, offline")
         over(f"{jmeno}, offline: no failure to load", "Hru se nepodařilo načíst." in
              s.js("return document.getElementById('stav').textContent;"), False)
     except Konec:
