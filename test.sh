@@ -82,6 +82,11 @@ if ! beze prohlizec; then
   potreba chromium test -x /usr/bin/chromium
   potreba chromium-driver test -x /usr/bin/chromedriver
   potreba python3-selenium /usr/bin/python3 -c 'import selenium'
+  potreba firefox-esr test -x /usr/bin/firefox
+  potreba webkit2gtk-driver test -x /usr/bin/WebKitWebDriver
+  potreba xvfb prikaz xvfb-run
+  potreba xauth prikaz xauth
+  potreba python3-websocket /usr/bin/python3 -c 'import websocket'
 fi
 if [ "$chybi" -gt 0 ]; then
   echo "test.sh: $chybi prerequisite(s) missing; to leave a stage out on purpose, see VORAK_PRESKOCIT in README.md" >&2
@@ -157,7 +162,8 @@ etapa_fuzz() {
 }
 
 etapa_prohlizec() {
-  # The browser edition: the page built into build-web/, played in headless Chromium (its
+  # The browser edition: the page built into build-web/, played in headless Chromium,
+  # Firefox and WebKitGTK (its
   # prerequisites were checked above, so a skip of the suite, 77, is a failure here). The
   # game's files also go to the terminal game and back, so the suite waits for the normal
   # build's program.

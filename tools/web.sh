@@ -58,6 +58,9 @@ done
 rm -rf "$katalogy"
 cp web/manifest.webmanifest web/ikona.svg build-web/
 cp build-emscripten/vorak.wasm build-web/
+# The code compressed, for pages that unpack it themselves (a third of the bytes on a wire
+# that a host does not compress).
+gzip -9 -n -c build-emscripten/vorak.wasm >build-web/vorak.wasm.gz
 # The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).
 printf "self.vorakWasm = '%s';\n" "$(base64 -w0 build-emscripten/vorak.wasm)" >build-web/vorak.wasm.js
 # The service worker's cache is named after the build, so that a new build replaces it.
