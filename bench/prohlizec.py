@@ -5,17 +5,26 @@ figure beside a blank page measured in the same run:
 (b) page load to the first complete frame, cold (a fresh profile) and warm;
 (c) key to finished frame for every key of a round of play (menu moves, the market opened
     and closed), also under 4x CPU throttling;
-(d) main-thread busy time of an idle tab over 10 s.
+(d) main-thread busy time of an idle tab over 10 s;
+(e) the first visit on the wire in every language the page has;
+(f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
+    cold (WebKitGTK where an X server is at DISPLAY, e.g. under xvfb-run -a);
+(g) a reload after one visit behind a network that accepts and never answers, and with the
+    network refused: to the first complete frame.
 Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)"""
 
 import functools
 import http.server
+import json
 import os
+import re
 import statistics
 import sys
 import threading
 import time
 
+# The module beside is read, not compiled into a __pycache__ of the clone.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from stranka import Keys, Stranka, TichyHandler  # noqa: E402
 
@@ -122,8 +131,114 @@ def shrn(casy, i):
     return "; ".join(vysledek) + f"; every key max {max(c[i] for _, c in casy):.1f} ms"
 
 
+def na_drate(adresar, otevri):
+    """The bytes of every file a first visit fetched (the largest body of each path), in KiB,
+    by path, with a server of its own counting them."""
+    PocitajiciHandler.poslano = {}
+    server, url = serve(adresar)
+    try:
+        otevri(url)
+        time.sleep(2)  # the service worker installs and keeps the files
+        return {p: max(v) / 1024 for p, v in PocitajiciHandler.poslano.items()}
+    finally:
+        server.shutdown()
+
+
+def popis_souboru(soubory):
+    return (f"{sum(soubory.values()):.1f} KB in {len(soubory)} files (" +
+            ", ".join(f"{p} {n:.1f}" for p, n in sorted(soubory.items(), key=lambda x: -x[1])) + ")")
+
+
+def jazyky_stranky(adresar):
+    with open(os.path.join(adresar, "katalogy.js"), encoding="utf-8") as f:
+        m = re.search(r"VORAK_JAZYKY\s*=\s*(\[[^\]]*\])", f.read())
+    return ["cs"] + (json.loads(m.group(1)) if m else [])
+
+
+def v_jazycich(adresar):
+    for jazyk in jazyky_stranky(adresar):
+        s = Stranka("", jazyky=jazyk)
+        try:
+            def otevri(url):
+                s.d.get(url)
+                cekej(lambda: "[ESC]" in "".join(s.obrazovka()))
+            print(f"(e) the first visit in {jazyk}, on the wire, uncompressed: "
+                  f"{popis_souboru(na_drate(adresar, otevri))} (target <= 300 KB)")
+        finally:
+            s.zavri()
+
+
+def v_motorech(adresar):
+    from motory import Firefox, WebKitGTK
+    for trida in (Firefox, WebKitGTK):
+        if trida is WebKitGTK and not os.environ.get("DISPLAY"):
+            print("(f) WebKitGTK: no X server at DISPLAY, left out (run under xvfb-run -a)")
+            continue
+        m = trida()
+        try:
+            cas = []
+
+            def otevri(url):
+                m.otevri(url + "?jazyk=cs")
+                cas.append(cekej(lambda: m.js(
+                    "const r = window.vorakObrazovka ? window.vorakObrazovka().join('') : '';"
+                    "return r.includes('HLAVNI MENU:') && r.includes('[ESC] Konec') && performance.now();")))
+            bajty = na_drate(adresar, otevri)
+            print(f"(f) {m.jmeno}: the first visit on the wire {popis_souboru(bajty)}; page load to "
+                  f"the first complete frame, cold, about {cas[0]:.0f} ms (read by polling)")
+        finally:
+            m.zavri()
+
+
+class VisiciHandler(TichyHandler):
+    """Serves the folder, or while `visi` is set accepts and never answers."""
+    visi = threading.Event()
+    uvolni = threading.Event()
+
+    def handle(self):
+        if VisiciHandler.visi.is_set():
+            VisiciHandler.uvolni.wait(60)
+            return
+        super().handle()
+
+
+def bez_site(adresar):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(VisiciHandler, directory=adresar))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    s = Stranka(f"http://127.0.0.1:{server.server_address[1]}/", jazyky="cs")
+    try:
+        s.pred_strankou(PRVNI_SNIMEK)
+        s.otevri()
+        cekej(lambda: s.js("return window.__vorakPrvni;"))
+        cekej(lambda: s.js("return !!navigator.serviceWorker.controller;"))
+        time.sleep(1)
+        casy = {}
+        VisiciHandler.visi.set()
+        for jmeno in ("a hanging network", "the network refused"):
+            if jmeno == "the network refused":
+                VisiciHandler.uvolni.set()
+                server.shutdown()
+                server.server_close()
+            vysledky = []
+            for _ in range(5):
+                s.obnov()
+                vysledky.append(cekej(lambda: s.js("return window.__vorakPrvni;")))
+            casy[jmeno] = vysledky
+        print("(g) a reload after one visit, to the first complete frame: " + "; ".join(
+            f"{j} median {statistics.median(v):.0f} ms, max {max(v):.0f} ms" for j, v in casy.items()) +
+            " (target <= 1000 ms)")
+    finally:
+        VisiciHandler.uvolni.set()
+        s.zavri()
+
+
 def main():
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
+    bez_site(adresar)
+    v_jazycich(adresar)
+    v_motorech(adresar)
+    PocitajiciHandler.poslano = {}
     server, url = serve(adresar)
     # A Czech browser whatever the machine's locale: the figures are of the Czech page, which
     # loads no language's catalogue.

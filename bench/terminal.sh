@@ -2,7 +2,9 @@
 # Terminal benchmark (not a test): (a) CPU time used over 10 s idle at the main menu,
 # (b) bytes written to the terminal for one Down arrow in the main menu, (c) bytes for the
 # redraw of the whole screen, (d) time from start to the first complete frame, (e) peak
-# resident memory after a short game.
+# resident memory after a short game, (f) the renderer's bytes beside ncurses' for the same
+# screen changes, where vorak_ncurses is built beside the program
+# (cmake --build build --target vorak_ncurses).
 # Usage: bench/terminal.sh [path/to/vorak]   (default build/vorak). Needs tmux and python3.
 set -eu
 VORAK=$(cd "$(dirname "${1:-build/vorak}")" && pwd)/$(basename "${1:-build/vorak}")
@@ -65,7 +67,7 @@ def measure(env):
         return b""
 
     seen = b""
-    while b"onec ......" not in seen or b"TIME:" not in seen:
+    while b"onec ." not in seen or b"TIME:" not in seen:  # the dots may be repeated (rep)
         if select.select([fd], [], [], 5)[0]:
             seen += os.read(fd, 65536)
     first = time.monotonic() - start
@@ -80,7 +82,8 @@ def measure(env):
     os.waitpid(pid, 0)
     return first, seen, down, whole
 
-base = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "LC_ALL", "LC_CTYPE")}
+base = {k: v for k, v in os.environ.items()
+        if k not in ("NO_COLOR", "COLORTERM", "LC_ALL", "LC_CTYPE")}
 env = dict(base, TERM="xterm-256color", LANG="C.UTF-8")
 first, seen, down, whole = measure(env)
 print(f"time from start to the first complete frame: {first * 1000:.1f} ms (target <= 5 ms)")
@@ -96,11 +99,23 @@ for term, lang, no_color in [("xterm-256color", "C.UTF-8", ""), ("xterm-256color
                              ("xterm", "xx_YY.ISO-8859-2", ""), ("xterm", "C", ""),
                              ("linux", "C.UTF-8", ""), ("linux", "xx_YY.ISO-8859-2", ""),
                              ("vt100", "C", ""), ("xterm-r5", "C", ""),
-                             ("tmux-256color", "C.UTF-8", "")]:
+                             ("tmux-256color", "C.UTF-8", ""),
+                             ("xterm-256color", "C.UTF-8", "truecolor")]:
     e = dict(base, TERM=term, LANG=lang)
-    if no_color:
+    if no_color == "truecolor":
+        e["COLORTERM"] = no_color
+    elif no_color:
         e["NO_COLOR"] = no_color
     _, _, d, w = measure(e)
-    barvy = "NO_COLOR" if no_color else "entry"
+    barvy = no_color if no_color == "truecolor" else "NO_COLOR" if no_color else "entry"
     print(f"  {term:15} {barvy:8} {lang:17} {len(d):4} {len(w):6}")
 EOPY
+
+# (f) The same frames drawn by the renderer and by ncurses (a program of ours linked with
+# Debian's libncursesw): the bytes of each screen change on a few terminal descriptions.
+SROVNANI=$(dirname "$VORAK")/vorak_ncurses
+if [ -x "$SROVNANI" ]; then
+    "$SROVNANI" xterm-256color linux tmux-256color
+else
+    echo "no ncurses comparison: build it with cmake --build $(dirname "$VORAK") --target vorak_ncurses"
+fi

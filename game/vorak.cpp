@@ -75,7 +75,8 @@ ChybaVolby zvol_jazyk(int argc, char **argv) {
         const char *v = argv[a];
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
             break;
-        if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar")) {
+        if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar") ||
+            !std::strcmp(v, "--directory")) {
             ++a; // their values are no options
             continue;
         }
@@ -130,8 +131,33 @@ std::string adresar_dat() {
     return program;
 }
 
-// The help in the player's language, with the shared hall of fame's folder in it.
+// Whether the hall of fame that every player of the machine shares is set up here: only the
+// package makes its folder. Any other install keeps the table with the player's games.
+bool sdilena_sin_slavy() {
+    struct stat st {};
+    return stat(VORAK_SIN_SLAVY, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The help in the player's language, with the shared hall of fame's folder in it where there
+// is one.
 std::string napoveda() {
+    if (!sdilena_sin_slavy())
+        return preloz("vystup:80",
+                      "Použití: vorak [VOLBA]...\n"
+                      "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+                      "\n"
+                      "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
+                      "                  (0..4294967295); bez něj podle hodin\n"
+                      "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
+                      "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
+                      "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+                      "  -h, --help      vypíše tuto nápovědu a skončí\n"
+                      "  --version       vypíše verzi a skončí\n"
+                      "\n"
+                      "Nainstalovaná hra ukládá hry i síň slávy do $XDG_DATA_HOME/vorak/\n"
+                      "(~/.local/share/vorak/). Ze stromu sestavení vše do aktuálního adresáře,\n"
+                      "s --adresar do DIR.\n"
+                      "Více v manuálové stránce vorak(6).\n");
     const char *format =
         preloz("vystup:80",
                "Použití: vorak [VOLBA]...\n"
@@ -139,15 +165,15 @@ std::string napoveda() {
                "\n"
                "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
                "                  (0..4294967295); bez něj podle hodin\n"
-               "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR\n"
+               "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
                "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
                "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
                "  -h, --help      vypíše tuto nápovědu a skončí\n"
                "  --version       vypíše verzi a skončí\n"
                "\n"
                "Nainstalovaná hra ukládá hry do $XDG_DATA_HOME/vorak/ (~/.local/share/vorak/)\n"
-               "a síň slávy všech hráčů do %s/tabulka.dat. Spuštěná ze stromu\n"
-               "sestavení ukládá vše do aktuálního adresáře, s --adresar do DIR.\n"
+               "a síň slávy všech hráčů do %s/tabulka.dat.\n"
+               "Ze stromu sestavení vše do aktuálního adresáře, s --adresar do DIR.\n"
                "Více v manuálové stránce vorak(6).\n");
     std::string s(std::strlen(format) + std::strlen(VORAK_SIN_SLAVY), '\0');
     s.resize(
@@ -202,12 +228,15 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
         if (hodnota_volby("--jazyk", argc, argv, a, chybi) ||
             hodnota_volby("--language", argc, argv, a, chybi))
             continue; // read before
-        if (!std::strcmp(v, "--adresar") || !std::strncmp(v, "--adresar=", 10)) {
-            if (!std::strcmp(v, "--adresar") && a + 1 >= argc)
+        const char *adresar = hodnota_volby("--adresar", argc, argv, a, chybi);
+        if (!adresar)
+            adresar = hodnota_volby("--directory", argc, argv, a, chybi);
+        if (adresar) {
+            if (chybi)
                 return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
-            volby.adresar = v[9] == '=' ? v + 10 : argv[++a];
-            if (!*volby.adresar)
+            if (!*adresar)
                 return chybna_volba(preloz("vystup chyba:160", "adresář nesmí být prázdný:"), v);
+            volby.adresar = adresar;
             continue;
         }
         const char *hodnota = hodnota_volby("--seed", argc, argv, a, chybi);
@@ -264,7 +293,7 @@ std::string pomocnik(const std::string &program) {
 // Where the files go. From a build tree (the town list beside the program) or with
 // --adresar, every file is in one directory, the current one or DIR; an installed game keeps
 // the player's saves in the data directory and the hall of fame, through its helper, in the
-// one shared by every player.
+// one shared by every player, where the package made its folder (else with the saves).
 int najdi_adresare(const Volby &volby) {
     std::string cil;
     if (volby.adresar) {
@@ -272,7 +301,8 @@ int najdi_adresare(const Volby &volby) {
     } else if (std::string program = adresar_spustitelneho();
                !program.empty() && !ma_mesta(program)) {
         cil = adresar_her();
-        pomocnik_tabulky = pomocnik(program);
+        if (sdilena_sin_slavy())
+            pomocnik_tabulky = pomocnik(program);
         if (cil.empty()) {
             std::fputs(text_prostredi(preloz("vystup chyba:160",
                                              "vorak: nevím, kde je domovský adresář (HOME).\n"))

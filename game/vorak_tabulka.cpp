@@ -1,6 +1,8 @@
 // vorak-tabulka: the set-group-id helper of the shared hall of fame. It opens the table and
-// its lock file in the game's folder under /var/games, gives up its group at once and hands
-// the two open files to the game that started it. It reads no argument and no environment.
+// its lock file in the game's folder under /var/games, gives up its group at once, and then
+// carries out the one request of the game that started it: it enters a game into the table
+// or gives the table to be shown. The game never holds the files. It reads no argument and no
+// environment.
 #include "predani.h"
 
 #ifndef VORAK_SIN_SLAVY
@@ -8,5 +10,5 @@
 #endif
 
 int main() {
-    return predani::predej(VORAK_SIN_SLAVY, predani::kanal);
+    return predani::obsluz(VORAK_SIN_SLAVY, predani::kanal);
 }

@@ -15,6 +15,10 @@ povolene=(
   "cekani_na_zamek_ms"           # how long the files' lock is waited for; the tests shorten it
   "ukaz_cekani_po_ms"            # when the wait for the lock is shown
   "zkouska_kroku"                # the tests' seam that makes a step on a file fail
+  "prostredi_pomocnika[abi:cxx11]" # the tests' environment for the hall of fame's helper
+  "predani::cekani_zapisu_ms"    # how long the helper waits for the shared table's lock
+  "predani::cekani_cteni_ms"     # the same, for a view of the table
+  "predani::cekani_zpravy_ms"    # how long the helper waits for a request and its answer
 )
 nalezeno=$(for knihovna in "$@"; do
   "$objdump" -t "$knihovna" | awk '

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The catalogues in po/: msgfmt --check finds each clean; the template extracted from the
 # sources now is the one in po/ (po/vorak.pot is not stale); and tools/katalog.py finds in
-# every catalogue each text of the sources translated, no text wider than its field and each
-# menu's hotkeys marked and apart. A failure names the message.
+# every catalogue each text of the sources translated (in plural forms where the sources give
+# it a number), no text or form wider than its field and each menu's hotkeys marked and apart.
+# A failure names the message.
 # Usage: katalogy.sh build-folder
 set -u
 cd "$(dirname "$0")/.."
@@ -51,6 +52,22 @@ for chyba in "is 63 columns wide, the field 45" "must mark one letter or digit w
     "has other conversions than the Czech text" "the context is not 'field:width'" \
     "wraps inside a word at column 45 of the window" "katalog.py: 8 fault(s)"; do
     if grep -qF -- "$chyba" "$prace/chyby"; then
+        echo "ok - the checker says: $chyba"
+    else
+        echo "not ok - the checker does not say: $chyba"
+        vysledek=1
+    fi
+done
+# ... and each fault of the plural forms, against a template of its own.
+python3 tools/katalog.py kontroluj --pot tests/data/katalog_tvary.pot tests/data/katalog_tvary.po \
+    2>"$prace/chyby_tvaru" && {
+    echo "not ok - tools/katalog.py passed plural forms of faults"
+    vysledek=1
+}
+for chyba in "is 51 columns wide, the field 45 (msgstr[1])" "the translation is empty (msgstr[1])" \
+    "'Koupíš %ld bodů.' goes with a number in the sources: it needs msgid_plural" \
+    "'Jen jeden tvar' has plural forms, but the sources give it no number" "katalog.py: 4 fault(s)"; do
+    if grep -qF -- "$chyba" "$prace/chyby_tvaru"; then
         echo "ok - the checker says: $chyba"
     else
         echo "not ok - the checker does not say: $chyba"

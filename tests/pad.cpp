@@ -4,7 +4,10 @@
 //                           that changes a file (reads are not counted)
 //   VORAK_PAD_ZAPIS=FILE    every such step is first appended to FILE as "N step file"
 //   VORAK_POMALE_FSYNC_MS=M every fsync takes M ms longer, as on a slow disk
-//   VORAK_PAD_POMOCNIK=PATH the hall of fame is the shared one that this helper opens
+//   VORAK_PAD_POMOCNIK=PATH the hall of fame is the shared one that this helper keeps; the
+//                           helper gets the three above, and its own steps count from 1
+// The tests' hall-of-fame helper (vorak_tabulka_zkouska) is this main with the helper's work
+// in place of the game's.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -68,7 +71,11 @@ int main(int argc, char **argv) {
             raise(SIGKILL);
         return 0;
     };
-    if (const char *pomocnik = std::getenv("VORAK_PAD_POMOCNIK"))
+    if (const char *pomocnik = std::getenv("VORAK_PAD_POMOCNIK")) {
         pomocnik_tabulky = pomocnik;
+        for (const char *promenna : {"VORAK_PAD_KROK", "VORAK_PAD_ZAPIS", "VORAK_POMALE_FSYNC_MS"})
+            if (const char *h = std::getenv(promenna))
+                prostredi_pomocnika.push_back(std::string(promenna) + "=" + h);
+    }
     return hlavni_program(argc, argv);
 }

@@ -5,15 +5,20 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "finance.h"
 #include "mesta.h"
 #include "nahodna_hra.h"
+#include "okna.h"
+#include "plavba.h"
 #include "pomocne.h"
 #include "preklad.h"
 #include "shell.h"
+#include "trh.h"
 #include "vyber.h"
 
 namespace {
@@ -84,8 +89,9 @@ const PripadKlaves pripady_klaves[] = {
     {sled(sipka::dolu, sipka::dolu, klavesa::enter), Obrazovka::load_game, Obrazovka::load_game},
     // A plain H is the hotkey of "How to play"; in Czech, after Right, it is Up.
     {sled(sipka::vpravo, 'H', 'q', 'k'), Obrazovka::jak_hrat_hru, Obrazovka::konec},
-    {{'f'}, Obrazovka::tabulka, Obrazovka::hlavni_menu}, // "Hall of fame": its marked letter
-    {{'e'}, Obrazovka::legenda, Obrazovka::hlavni_menu},
+    {{'f'}, Obrazovka::tabulka, Obrazovka::hlavni_menu},        // "Hall of fame": its marked letter
+    {{'t'}, Obrazovka::legenda, Obrazovka::tabulka},            // "The story" on its first letter
+    {sled('e', 'q'), Obrazovka::konec, Obrazovka::hlavni_menu}, // e is no hotkey
     {sled('l'), Obrazovka::load_game, Obrazovka::legenda},
 };
 class KlavesyMenu : public Anglicky, public ::testing::WithParamInterface<PripadKlaves> {};
@@ -147,3 +153,149 @@ TEST_P(SouhlasAnglicky, YesNo) {
 
 INSTANTIATE_TEST_SUITE_P(AnglickaHra, SouhlasAnglicky, ::testing::ValuesIn(pripady_souhlasu),
                          jmeno_radku<PripadSouhlasu>);
+
+namespace {
+
+// Where a number meets a noun, the English word takes the number's form, and ships are
+// counted as ships: the market, its trade dialogue, the month's statement and popularity.
+struct PripadSlova {
+    const char *popis;
+    std::function<void()> priprav; // the state, on the market of the fixture below
+    const char *kolik;             // an amount typed and entered, or nullptr
+    void (*beh)(Relace &r);
+    int y;            // the row of the main window, 0 for the message row
+    const char *ceka; // its text, the blanks at its end left out
+};
+void PrintTo(const PripadSlova &c, std::ostream *os) {
+    *os << c.popis;
+}
+
+// The cases prepare a copy of the game under test, which then takes it over (priprav()).
+Hra pripravovana;
+Tok pripraveny_tok;
+Hra &hra = pripravovana;
+Tok &tok = pripraveny_tok;
+auto &st = hra.stav;
+void nakup_lodi() {
+    hra.prodej = 0, tok.akt_zbozi = lod;
+}
+void prodej_lodi() {
+    hra.prodej = 1, tok.akt_zbozi = lod;
+}
+void info(Relace &r) {
+    init_hlavni_okno(r);
+    info_nakup(r);
+}
+void obchod(Relace &r) {
+    init_hlavni_okno(r);
+    vlastni_nakup(r);
+}
+const PripadSlova pripady_slov[] = {
+    {"market: cash for no ship", [] { nakup_lodi(), st[0] = 14999; }, nullptr, info, 12,
+     "For   14999$ you can buy at most    0 ships."},
+    {"market: cash for one ship", [] { nakup_lodi(), st[0] = 15000; }, nullptr, info, 12,
+     "For   15000$ you can buy at most    1 ship."},
+    {"market: cash for two ships", [] { nakup_lodi(), st[0] = 30000; }, nullptr, info, 12,
+     "For   30000$ you can buy at most    2 ships."},
+    {"market: the ships in town", [] { nakup_lodi(); }, nullptr, info, 11,
+     "Demand is high. Ships in town: 3"},
+    {"market: one ship held", [] { prodej_lodi(); }, nullptr, info, 12,
+     "You have 1 ship, worth    15000$."},
+    {"market: five ships held", [] { prodej_lodi(), st[12] = 5; }, nullptr, info, 12,
+     "You have 5 ships, worth    75000$."},
+    {"market: one crate of opium", [] { hra.prodej = 0, tok.akt_zbozi = opium, st[0] = 1500; },
+     nullptr, info, 12, "For    1500$ you can buy at most    1 crate."},
+    {"market: crates of opium", [] { hra.prodej = 1, tok.akt_zbozi = opium, st[6] = 2; }, nullptr,
+     info, 12, "You have 2 crates, worth     3000$."},
+    {"buying ships: the prompt", [] { nakup_lodi(), st[0] = 15000; }, "1", obchod, 14,
+     "How many ships will you buy? [1   ]"},
+    {"buying a ship", [] { nakup_lodi(), st[0] = 15000; }, "1", obchod, 15,
+     "You will buy 1 ship for 15000$"},
+    {"buying no ship", [] { nakup_lodi(); }, "0", obchod, 15, "You will buy 0 ships for 0$"},
+    {"the town's only ship", [] { nakup_lodi(), hra.bedny_mesto[lod][0] = 1; }, "2", obchod, 0,
+     "The town has only 1 ship, you cannot buy more!"},
+    {"the town's ships", [] { nakup_lodi(); }, "4", obchod, 0,
+     "The town has only 3 ships, you cannot buy more!"},
+    {"selling a ship", [] { prodej_lodi(), st[12] = 2; }, "1", obchod, 15,
+     "1 ship for 15000$, after tax 11250$"},
+    {"selling ships: the prompt", [] { prodej_lodi(), st[12] = 3; }, "2", obchod, 14,
+     "How many ships will you sell? [2   ]"},
+    {"selling more ships than held", [] { prodej_lodi(), st[12] = 2; }, "3", obchod, 0,
+     "You have only 2 ships, you cannot sell more!"},
+    {"room of one ship", [] { hra.prodej = 0, tok.akt_zbozi = kapacita; }, "51", obchod, 0,
+     "Each ship holds 100 crates! You have 1 ship = 100 crates in all."},
+    {"room of two ships", [] { hra.prodej = 0, tok.akt_zbozi = kapacita, st[12] = 2; }, "151",
+     obchod, 0, "Each ship holds 100 crates! You have 2 ships = 200 crates in all."},
+    // Difficulty 2: 250$ a ship and 20$ a crate each month.
+    {"statement: one ship", [] {}, nullptr, odpocet, 5, "Upkeep of 1 ship: 250$"},
+    {"statement: two ships", [] { st[12] = 2; }, nullptr, odpocet, 5, "Upkeep of 2 ships: 500$"},
+    {"statement: one crate", [] { st[7] = 1; }, nullptr, odpocet, 6, "Upkeep of 1 crate: 20$"},
+    {"statement: crates", [] {}, nullptr, odpocet, 6, "Upkeep of 50 crates: 1000$"},
+    {"popularity: one point left", [] { hra.popularita = 99; }, "2", [](Relace &r) { zvyseni_popularity(r); },
+     0, "Popularity goes no higher than 100; you can buy 1 point."},
+    {"popularity: points left", [] { hra.popularita = 90; }, "11", [](Relace &r) { zvyseni_popularity(r); }, 0,
+     "Popularity goes no higher than 100; you can buy 10 points."},
+    {"popularity: buying one point", [] { hra.popularita = 90, hra.koef_popularita = 0; }, "1",
+     [](Relace &r) { zvyseni_popularity(r); }, 15, "You will buy 1 point for 0$"},
+    {"popularity: buying points", [] { hra.popularita = 90, hra.koef_popularita = 0; }, "3",
+     [](Relace &r) { zvyseni_popularity(r); }, 15, "You will buy 3 points for 0$"},
+};
+
+class AnglickyTrh : public Anglicky {
+  protected:
+    void SetUp() override {
+        Anglicky::SetUp();
+        init_pocty_vseho(hra);
+        nastav_koeficienty(hra, 2);
+        std::strcpy(hra.mesto, "Kanton");
+        tok.rozehrana = true;
+        const i32 trh[10][2] = {{200, 50},  {100, 200}, {30, 600},  {5, 1500},    {80, 25},
+                                {300, 100}, {500, 300}, {700, 900}, {1000, 2500}, {3, 15000}};
+        std::memcpy(hra.bedny_mesto, trh, sizeof trh);
+    }
+};
+class SlovaSCislem : public AnglickyTrh, public ::testing::WithParamInterface<PripadSlova> {};
+
+} // namespace
+
+// The English words for a number differ in length: a shorter info line leaves nothing of the
+// longer one it replaces.
+TEST_F(AnglickyTrh, KratsiRadekInfaPrekryjeDelsi) {
+    hra.prodej = 0;
+    tok.akt_zbozi = opium;
+    hra.hotovost() = 1500 * 10;
+    info(r);
+    ASSERT_EQ(okno(12), "For   15000$ you can buy at most   10 crates.");
+    tok.akt_zbozi = lod;
+    info(r);
+    EXPECT_EQ(okno(12), "For   15000$ you can buy at most    1 ship.  ");
+    EXPECT_EQ(okno(11), "Demand is high. Ships in town: 3             ");
+}
+
+TEST_P(SlovaSCislem, TvarPodleCisla) {
+    const PripadSlova &c = GetParam();
+    pripravovana = hra;
+    pripraveny_tok = tok;
+    c.priprav();
+    hra = pripravovana;
+    tok = pripraveny_tok;
+    if (c.kolik) {
+        pis(c.kolik);
+        stiskni(klavesa::enter);
+    }
+    dobehni(c.beh);
+    std::string text = c.y ? okno(c.y) : radek(24);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, c.ceka);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnglickaHra, SlovaSCislem, ::testing::ValuesIn(pripady_slov),
+                         jmeno_radku<PripadSlova>);
+
+// The difficulty's label fills its field; a blank still parts it from the word.
+TEST_F(AnglickyTrh, PanelObtiznosti) {
+    hra.obtiznost = 2;
+    hra.popularita = 100;
+    tisk_aktualni_stav(r);
+    EXPECT_EQ(usek(51, 22, 28), "Difficulty: Medium Pop: 100 ");
+}

@@ -205,11 +205,56 @@ TEST(Klavesy, PozdniBajtPoEscUzJeSamostatnouKlavesou) {
     EXPECT_EQ(vezmi(d), (std::vector<int>{k::esc, '[', 'A'}));
 }
 
-TEST(Klavesy, NedokoncenaSekvenceSeZahodiPoCekani) {
+// Esc and then a key that begins a sequence, typed within the wait: no sequence comes of it,
+// and when the wait runs out, or a byte no terminal would send inside one comes, the Esc and
+// every byte after it are keys; none is dropped.
+TEST(Klavesy, NedokoncenaSekvenceJeEscAJejiBajty) {
+    struct Pripad {
+        std::string po_esc;
+        std::vector<int> kody;
+    };
+    const std::vector<Pripad> pripady = {
+        {"O", {k::esc, 'O'}},
+        {"[", {k::esc, '['}},
+        {"[12", {k::esc, '[', '1', '2'}},
+        {"[1;", {k::esc, '[', '1', ';'}},
+        {"O1", {k::esc, 'O', '1'}},
+        {"]", {k::esc, ']'}},
+        {"Pab", {k::esc, 'P', 'a', 'b'}},
+        {"]a\x1b", {k::esc, ']', 'a', k::esc}},
+        {"[[", {k::esc, '[', '['}},
+        {"[M!", {k::esc, '[', 'M', '!'}},
+        {"O\r", {k::esc, 'O', k::enter}},
+        {"[\x7f", {k::esc, '[', k::backspace}},
+        {"O\xc5\x99", {k::esc, 'O', 253}},
+        {"O\x1b", {k::esc, 'O', k::esc}},
+        {"[\x1b[B", {k::esc, '[', k::rozsirena, k::dolu}},
+    };
+    for (int za : {10, 199}) {
+        for (const auto &p : pripady) {
+            DekoderKlaves d;
+            d.bajty("\x1b", 1000);
+            d.cas(1000 + za);
+            d.bajty(p.po_esc, 1000 + za);
+            d.cas(1000 + za + DekoderKlaves::cekani_esc_ms - 1);
+            d.cas(1000 + za + DekoderKlaves::cekani_esc_ms);
+            EXPECT_EQ(vezmi(d), p.kody) << "Esc, " << za << " ms, " << p.po_esc;
+            EXPECT_EQ(d.termin(), -1);
+        }
+    }
+    // the keys after it come in their order
     DekoderKlaves d;
     d.bajty("\x1b[12", 1000);
+    d.bajty("x", 1000 + DekoderKlaves::cekani_esc_ms);
+    EXPECT_EQ(vezmi(d), (std::vector<int>{k::esc, '[', '1', '2', 'x'}));
+}
+
+// A terminal's unterminated string longer than any typing is dropped, not typed.
+TEST(Klavesy, PrilisDlouhyNedokoncenyRetezecSeZahodi) {
+    DekoderKlaves d;
+    d.bajty("\x1b]" + std::string(1000, 'a'), 1000);
     d.cas(1000 + DekoderKlaves::cekani_esc_ms);
-    d.bajty("x", 1100);
+    d.bajty("x", 2000);
     EXPECT_EQ(vezmi(d), (std::vector<int>{'x'}));
 }
 

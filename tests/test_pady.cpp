@@ -7,11 +7,14 @@
 // Then a save on a slow disk: a game quitting meanwhile waits for it, says so, and enters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -204,6 +207,127 @@ TEST_P(PadUlozeni, SlotZustaneCelyADalsiUlozeniProjde) {
 
 INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadUlozeni, ::testing::Range(1, kroku_ulozeni + 1));
 
+// A power cut is harder than SIGKILL: a file system that keeps only what POSIX promises keeps
+// a directory's changes (a new name, a link, a rename, a removal) in any order and any
+// number until the directory is synced, and a file's content once the file is synced. The
+// steps a whole save logs are played on such a model of the directory (the new file of F,
+// the kept old one, F itself, the journal and its own new file); for each crash point, every
+// subset of the changes made since the last directory sync is what may have reached the disk.
+// The recovery of the next game is then played: a whole journal renames each new file still
+// there into place (one not synced is moved aside). No crash state may mix a slot.
+struct StavModelu {
+    std::size_t mixed = 0, stavu = 0;
+};
+
+StavModelu model_vypadku(const std::vector<std::pair<std::string, std::string>> &kroky) {
+    const std::vector<std::string> soubory = {"save1.dat", "saves.dat", "time.dat"};
+    // A name holds a content: 'o' old, 'n' new and synced, 'x' new but not synced, 'j' the
+    // journal synced, 'k' the journal not synced.
+    using Adresar = std::map<std::string, char>;
+    Adresar trvaly;
+    for (const std::string &f : soubory)
+        trvaly[f] = 'o';
+    Adresar zivy = trvaly;
+    std::vector<std::function<void(Adresar &)>> cekajici; // since the last directory sync
+    std::map<std::string, int> odstraneno;
+    StavModelu v;
+    auto vyhodnot = [&] {
+        const std::size_t n = cekajici.size();
+        for (std::size_t maska = 0; maska < (std::size_t{1} << n); ++maska) {
+            Adresar a = trvaly;
+            for (std::size_t k = 0; k < n; ++k)
+                if (maska & (std::size_t{1} << k))
+                    cekajici[k](a);
+            auto j = a.find("J");
+            if (j != a.end() && j->second == 'j')
+                for (const std::string &f : soubory)
+                    if (auto t = a.find("tmp:" + f); t != a.end())
+                        a[f] = t->second, a.erase(t);
+            std::set<char> generace;
+            for (const std::string &f : soubory)
+                generace.insert(a.count(f) ? a[f] : '-');
+            ++v.stavu;
+            if (generace.size() != 1 || (*generace.begin() != 'o' && *generace.begin() != 'n'))
+                ++v.mixed;
+        }
+    };
+    auto zmena = [&](std::function<void(Adresar &)> f) {
+        f(zivy);
+        cekajici.push_back(std::move(f));
+    };
+    auto obsah = [&](const std::string &jmeno, char c) { // data synced: every name of it
+        for (auto *a : {&trvaly, &zivy})
+            if (auto i = a->find(jmeno); i != a->end())
+                i->second = c;
+        for (auto &f : cekajici) { // and what the pending changes will give it
+            auto stara = f;
+            f = [stara, jmeno, c](Adresar &a) {
+                stara(a);
+                if (auto i = a.find(jmeno); i != a.end())
+                    i->second = c;
+            };
+        }
+    };
+    for (const auto &[krok, f] : kroky) {
+        vyhodnot(); // the crash right before this step
+        const bool z = f == ".vorak.zurnal";
+        const std::string novy = z ? "tmp:J" : "tmp:" + f, cil = z ? "J" : f;
+        if (krok == "vytvoreni")
+            zmena([novy, z](Adresar &a) { a[novy] = z ? 'k' : 'x'; });
+        else if (krok == "fsync" && f == ".") {
+            trvaly = zivy;
+            cekajici.clear();
+        } else if (krok == "fsync")
+            obsah(novy, z ? 'j' : 'n');
+        else if (krok == "odkaz")
+            zmena([f](Adresar &a) { a["kept:" + f] = a[f]; });
+        else if (krok == "prejmenovani")
+            zmena([novy, cil](Adresar &a) {
+                if (auto i = a.find(novy); i != a.end())
+                    a[cil] = i->second, a.erase(i);
+            });
+        else if (krok == "odstraneni") // the journal, or the new file (gone) then the kept one
+            zmena([jmeno = z ? "J" : (odstraneno[f]++ == 0 ? novy : "kept:" + f)](Adresar &a) {
+                a.erase(jmeno);
+            });
+    }
+    vyhodnot();
+    return v;
+}
+
+TEST(VypadekProudu, ZadnyStavNesmichaPozici) {
+    Slozka s;
+    priprav(s);
+    s.vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    {
+        Beh b = spust_se_svem(s, 0);
+        ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
+        ASSERT_TRUE(uloz(b, '1', "Nova")) << b.vystup;
+    }
+    std::vector<std::pair<std::string, std::string>> kroky;
+    std::ifstream log(s.zaznam);
+    for (std::string c, k, f; log >> c >> k >> f;)
+        kroky.emplace_back(k, f);
+    ASSERT_FALSE(kroky.empty());
+    const StavModelu v = model_vypadku(kroky);
+    std::cout << v.mixed << " of " << v.stavu << " crash states mix a slot\n";
+    EXPECT_EQ(v.mixed, 0u);
+    EXPECT_GT(v.stavu, kroky.size());
+
+    // The model finds the fault it is there for: without the directory sync right before the
+    // journal's rename, a journal can reach the disk before the names it points at.
+    auto bez = kroky;
+    auto prejm = std::find(bez.begin(), bez.end(),
+                           std::pair<std::string, std::string>("prejmenovani", ".vorak.zurnal"));
+    ASSERT_NE(prejm, bez.begin());
+    ASSERT_EQ(*(prejm - 1), (std::pair<std::string, std::string>("fsync", ".")));
+    bez.erase(prejm - 1);
+    const StavModelu bez_v = model_vypadku(bez);
+    std::cout << "without the sync before the journal: " << bez_v.mixed << " of " << bez_v.stavu
+              << "\n";
+    EXPECT_GT(bez_v.mixed, 0u);
+}
+
 // The table before, and after the loaded game (worth held at 2^31 - 1, difficulty 2) entered.
 const std::string stara_tabulka = "A\n50 1 \nB\n40 1 \nC\n30 1 \nD\n20 1 \nE\n10 1 \n";
 const std::string nova_tabulka =
@@ -257,8 +381,8 @@ TEST_P(PadTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
 
 INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadTabulky, ::testing::Range(1, kroku_tabulky + 1));
 
-// The shared hall of fame, written in place through the helper's two files: killed before
-// each step, the next game (the same program without the seam) carries out what the lock
+// The shared hall of fame, written in place by the helper: the helper killed before each
+// step, the next game (the same program without the seam) carries out what the lock
 // file holds, and the table is the old one or the new one.
 constexpr int kroku_sdilene = 9;
 
@@ -272,11 +396,16 @@ TEST_P(PadSdileneTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
     s.vytvor(".vorak.lock", "");
     bool zapsano;
     {
+        // The helper does the writing: it is the one killed, and the game says the entry
+        // failed.
         Beh b = spust_se_svem(s, n, VORAK_POMOCNIK_ZKOUSKA);
         ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
-        zapsano = do_tabulky(b);
+        const std::size_t od = b.vystup.size();
+        ASSERT_TRUE(klavesy(b, "K", "Stiskni klávesu SPACE!")) << b.vystup.substr(od);
+        zapsano = b.vystup.find("Gratuluji zapsal jsi se", od) != std::string::npos;
         if (!zapsano) {
-            EXPECT_TRUE(zabit(b)) << "neither entered nor killed";
+            EXPECT_NE(b.vystup.find("Zápis do tabulky se nepodařil", od), std::string::npos)
+                << "neither entered nor failed: " << b.vystup.substr(od);
         }
     }
     if (n == kroku_sdilene) {

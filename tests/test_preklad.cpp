@@ -109,6 +109,28 @@ TEST_F(Jazyk, TvaryPodlePoctu) {
         EXPECT_STREQ(preloz_n("bedny:6", "bedna", "beden", p.n), p.ceka) << p.n;
 }
 
+// A unit of each kind, and a Czech text of one form whose English has two: the form follows
+// the number, the Czech stays the one text.
+TEST_F(Jazyk, JednotkyATextyJednohoTvaru) {
+    const char *body = "Chystas si koupit %ld bodu za %ld$";
+    const struct {
+        unsigned long n;
+        const char *lod, *bod;
+    } pripady[] = {{0, "ships", "You will buy %ld points for %ld$"},
+                   {1, "ship", "You will buy %ld point for %ld$"},
+                   {2, "ships", "You will buy %ld points for %ld$"},
+                   {5, "ships", "You will buy %ld points for %ld$"}};
+    for (const auto &p : pripady) {
+        ASSERT_TRUE(nastav_jazyk("cs"));
+        EXPECT_EQ(preloz_pocet("okno:45", body, p.n), body) << p.n;
+        EXPECT_STREQ(preloz_n("lode:6", "bedna", "beden", p.n), p.n == 1 ? "bedna" : "beden");
+        ASSERT_TRUE(nastav_jazyk("en"));
+        EXPECT_STREQ(preloz_n("lode:6", "bedna", "beden", p.n), p.lod) << p.n;
+        EXPECT_STREQ(preloz_n("lode:6", "bednu", "beden", p.n), p.lod) << p.n;
+        EXPECT_STREQ(preloz_pocet("okno:45", body, p.n), p.bod) << p.n;
+    }
+}
+
 TEST_F(Jazyk, KlavesaVyznacenaVKatalogu) {
     ASSERT_TRUE(nastav_jazyk("en"));
     PrelozenyRadek r = preloz_radek("menu hlavni:45", "Tabulka nejlepších hráčů ..."_k, "T");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -333,5 +335,97 @@ TEST_F(TerminalyHry, HlavniMenuAPosunZvyrazneniNaKazdemTerminalu) {
         const std::string &ukaz = d->vykreslovani.ukaz_kurzor;
         EXPECT_TRUE(ukaz.empty() || (a + b).find(ukaz) == std::string::npos)
             << co << ": the cursor stays hidden";
+    }
+}
+
+// Direct colour where the terminal says it takes it: COLORTERM, or the entry's RGB (ncurses)
+// or Tc (tmux), compiled here from xterm-256color with tic into a database of the test's
+// own. Elsewhere the numbered colours of the terminal's palette stay.
+TEST(Schopnosti, PrimeBarvyPodlePrimeneniTerminalu) {
+    char vzor[] = "/tmp/vorak_terminfo.XXXXXX";
+    ASSERT_NE(mkdtemp(vzor), nullptr);
+    const std::string databaze = vzor;
+    const std::string zdroj = databaze + "/zdroj.ti";
+    {
+        FILE *f = std::fopen(zdroj.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("vorak-rgb|direct colour by RGB,\n\tRGB, use=xterm-256color,\n"
+                   "vorak-tc|direct colour by Tc,\n\tTc, use=xterm-256color,\n",
+                   f);
+        std::fclose(f);
+    }
+    const std::string tic = "tic -x -o " + databaze + " " + zdroj + " 2>/dev/null";
+    if (std::system(tic.c_str()) != 0)
+        GTEST_SKIP() << "tic (ncurses-bin) is not available";
+    const char *byla = std::getenv("TERMINFO");
+    const std::string puvodni = byla ? byla : "";
+    setenv("TERMINFO", databaze.c_str(), 1);
+
+    // Blue on green, then yellow on blue: two cells, one pair each.
+    auto snimek = [](const char *term, bool bez_barev, bool prime) {
+        std::string chyba;
+        auto p = popis_terminalu(term, "UTF-8", chyba, bez_barev, prime);
+        EXPECT_TRUE(p.has_value()) << term << ": " << chyba;
+        Konzole k;
+        k.kurzor = 0;
+        k.barvy_obrazovky = 2 * 16;
+        Vykreslovac v(p ? p->vykreslovani : Schopnosti{});
+        v.snimek(k); // the clear
+        k.bunky[0][0] = Bunka{'A', 2 * 16 + 1};
+        k.bunky[0][1] = Bunka{'B', 1 * 16 + 14};
+        return v.snimek(k);
+    };
+    const std::string prime = "\x1b[38;2;0;0;170;48;2;0;170;0mA"
+                              "\x1b[38;2;255;255;85;48;2;0;0;170mB";
+    struct Pripad {
+        const char *term;
+        bool bez_barev, colorterm;
+        std::string ocekavane;
+    };
+    const std::vector<Pripad> pripady = {
+        {"xterm-256color", false, false, "\x1b[34;42mA\x1b[93;44mB"},
+        {"xterm-256color", false, true, prime},
+        {"vorak-rgb", false, false, prime},
+        {"vorak-tc", false, false, prime},
+        // eight colours: the bright ones no longer need bold
+        {"xterm", false, false, "\x1b[34;42mA\x1b[1;33;44mB"},
+        {"xterm", false, true, prime},
+        // no colours asked for, or none in the entry: no colour whatever COLORTERM says
+        {"vorak-rgb", true, true, "\x1b[1mA\x1b[7mB"},
+        {"vt100", false, true, "\x1b[1mA\x1b[7mB"},
+    };
+    for (const auto &p : pripady)
+        EXPECT_EQ(snimek(p.term, p.bez_barev, p.colorterm), p.ocekavane)
+            << p.term << (p.colorterm ? " COLORTERM" : "") << (p.bez_barev ? " NO_COLOR" : "");
+
+    if (byla)
+        setenv("TERMINFO", puvodni.c_str(), 1);
+    else
+        unsetenv("TERMINFO");
+    std::filesystem::remove_all(databaze);
+}
+
+// The erasing and repeating the renderer may use, from each entry: xterm's el, ech and rep
+// with bce; tmux and screen erase to the row's end only in their own colours; a VT100 erases
+// to the row's end and nothing else.
+TEST(Schopnosti, MazaniAOpakovaniZPopisu) {
+    struct Pripad {
+        const char *term;
+        std::string el;
+        bool ech, rep, bce;
+    };
+    const std::vector<Pripad> pripady = {
+        {"xterm-256color", "\x1b[K", true, true, true},
+        {"linux", "\x1b[K", true, false, true},
+        {"tmux-256color", "\x1b[K", false, false, false},
+        {"screen", "\x1b[K", false, false, false},
+        {"vt100", "\x1b[K", false, false, false},
+    };
+    for (const auto &p : pripady) {
+        const Schopnosti s = popis(p.term, "UTF-8").vykreslovani;
+        EXPECT_EQ(s.smaz_do_konce, p.el) << p.term;
+        EXPECT_EQ(s.smaz_znaky, p.ech) << p.term;
+        EXPECT_EQ(s.opakuj, p.rep) << p.term;
+        EXPECT_EQ(s.maze_v_pozadi, p.bce) << p.term;
     }
 }

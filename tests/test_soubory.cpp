@@ -4,7 +4,9 @@
 // file keeps. A run that needs a limit, another uid or a signal runs in a forked child; the
 // parent then checks every file byte for byte and what the child's screen showed.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -917,36 +919,6 @@ TEST_F(Soubory, SdilenaTabulkaZaznamVZamku) {
     }
 }
 
-// The helper (the tests' one opens the files in its working directory) opens the two files,
-// never through a link nor anything but a regular file, and hands them over.
-TEST_F(Soubory, PomocnikPredaObaSoubory) {
-    {
-        vytvor("tabulka.dat", pet_zaznamu);
-        SdilenaTabulka t;
-        ASSERT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::ok);
-        std::string obsah;
-        ASSERT_EQ(precti_tabulku(t, obsah), Precteno::ok);
-        EXPECT_EQ(obsah, pet_zaznamu);
-        EXPECT_EQ(zapis_tabulku(t, "X\n1 1 \n"), Zapis::ok);
-        EXPECT_EQ(soubor("tabulka.dat"), "X\n1 1 \n");
-        EXPECT_TRUE(fs::is_regular_file(Zamek::soubor));
-    }
-    fs::remove("tabulka.dat");
-    ASSERT_EQ(mkfifo("tabulka.dat", 0666), 0);
-    SdilenaTabulka t;
-    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
-    fs::remove("tabulka.dat");
-    fs::create_symlink("jinam", "tabulka.dat");
-    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::tabulka);
-    EXPECT_FALSE(fs::exists("jinam"));
-    fs::remove("tabulka.dat");
-    vytvor("tabulka.dat", "");
-    fs::remove(Zamek::soubor);
-    ASSERT_EQ(mkfifo(Zamek::soubor, 0666), 0);
-    EXPECT_EQ(otevri_sdilenou_tabulku(VORAK_POMOCNIK_ZKOUSKA, t), Otevreno::zamek);
-    EXPECT_EQ(otevri_sdilenou_tabulku("/neni/takovy/pomocnik", t), Otevreno::bez_pomocnika);
-}
-
 // --- The hall of fame when its file fails ---
 
 struct RadekTabulky {
@@ -1176,3 +1148,232 @@ TEST_F(Soubory, NahradaZachovaPravaSouboru) {
 }
 
 } // namespace
+
+// --- A journal that is none ---
+
+// In the journal's place something no save wrote: text, one cut short, one naming a file not
+// the game's, a FIFO, a directory. The first screen to need the files moves it aside, says
+// so, and goes on: the load reads the slot as it is, untouched by what the thing names, and
+// a save afterwards works. One moved aside before stays where it is.
+TEST_F(Soubory, NeplatnyZurnalOdlozenAHraPokracuje) {
+    enum Druh { text, fifo, adresar_ };
+    struct Pripad {
+        const char *popis;
+        Druh druh;
+        std::string obsah;
+    };
+    const Pripad pripady[] = {
+        {"nesmysl", text, "nesmysl\n"},
+        {"useknuty", text, "vorak-zurnal 1\nvpred\nsave1.dat\t.save1.dat.AbCdEf\t-\n"},
+        {"cizi soubor", text, "vorak-zurnal 1\nvpred\n/etc/passwd\t.save1.dat.AbCdEf\t-\nkonec\n"},
+        {"FIFO", fifo, ""},
+        {"adresar", adresar_, ""},
+    };
+    const std::string odlozen = std::string(zurnal) + ".neplatny";
+    vytvor(odlozen, "moved aside earlier\n");
+    mesta_z_dat(hra); // the loader checks the town
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+        vytvor("saves.dat", stara_jmena);
+        vytvor("time.dat", stare_casy);
+        if (p.druh == text)
+            vytvor(zurnal, p.obsah);
+        else if (p.druh == fifo)
+            ASSERT_EQ(mkfifo(zurnal, 0644), 0);
+        else {
+            ASSERT_TRUE(fs::create_directory(zurnal));
+            vytvor(fs::path(zurnal) / "x", "x");
+        }
+        vytvor(".save1.dat.AbCdEf", predloha("save_znama.dat")); // what the first two name
+
+        kon = Konzole{};
+        q.klavesy = {'1', klavesa::enter};
+        Beh b = v_potomkovi(kon, [&] { load_game(r); });
+        ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+        EXPECT_NE(b.obrazovka.find("Soubor .vorak.zurnal byl neplatný, odložen jako "
+                                   ".vorak.zurnal.neplatny1!"),
+                  std::string::npos)
+            << b.obrazovka;
+        hlasi_prave(b.obrazovka, {});
+        EXPECT_EQ(b.radek24,
+                  hlaseni("Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(zurnal)));
+        const std::string nove = odlozen + "1";
+        if (p.druh == text)
+            EXPECT_EQ(soubor(nove), p.obsah);
+        else if (p.druh == fifo)
+            EXPECT_TRUE(fs::is_fifo(nove));
+        else
+            EXPECT_EQ(soubor(fs::path(nove) / "x"), "x");
+        EXPECT_EQ(soubor(odlozen), "moved aside earlier\n");
+        EXPECT_EQ(soubor("save1.dat"), predloha("save_znama_crlf.dat"));
+        EXPECT_EQ(soubor("saves.dat"), stara_jmena);
+
+        hra_v_behu();
+        kon = Konzole{};
+        q.klavesy.clear();
+        klavesy_ulozeni('1', "Nova");
+        Beh u = v_potomkovi(kon, [&] { save_game(r); });
+        ASSERT_TRUE(u.skoncil_sam()) << u.stav;
+        EXPECT_EQ(u.radek24, hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+        hlasi_prave(u.obrazovka, {});
+        EXPECT_EQ(soubor("save1.dat"), predloha("save_znama.dat"));
+        EXPECT_EQ(soubor("saves.dat").value_or("").rfind("Nova\n\n", 0), 0u);
+        fs::remove_all(nove);
+    }
+}
+
+// A journal the player cannot read may be a real one (another user's save that crashed): it
+// is neither carried out nor moved aside, and no list is read past it.
+TEST_F(Soubory, NecitelnyZurnalZustane) {
+    vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    vytvor(zurnal, "vorak-zurnal 1\nvpred\nkonec\n");
+    fs::permissions(zurnal, fs::perms::none);
+    q.klavesy = {'1', klavesa::enter};
+    Beh b = v_potomkovi(kon, [&] {
+        bez_privilegii();
+        load_game(r);
+    });
+    ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+    EXPECT_NE(b.obrazovka.find("Soubor .vorak.zurnal nešel otevřít!"), std::string::npos);
+    EXPECT_EQ(b.obrazovka.find("neplatný"), std::string::npos);
+    EXPECT_EQ(b.radek24, hlaseni("Pozice je prázdná nebo poškozená. Pro pokračování stiskni "
+                                 "klávesu SPACE!"));
+    EXPECT_TRUE(fs::exists(zurnal));
+    EXPECT_FALSE(fs::exists(std::string(zurnal) + ".neplatny"));
+}
+
+// --- A folder on a read-only file system ---
+
+// In a child: the current directory seen through a read-only bind mount of its own, in a
+// mount namespace of its own (that of a user namespace where the user may not make one);
+// exits with 77 where neither can be had.
+void jen_pro_cteni() {
+    const std::string tady = fs::current_path().string();
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            _exit(77);
+        auto zapis = [](const char *soubor, const std::string &obsah) {
+            std::ofstream(soubor) << obsah;
+        };
+        zapis("/proc/self/setgroups", "deny");
+        zapis("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n");
+        zapis("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n");
+    }
+    // Private first, so that nothing done here is seen outside.
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(tady.c_str(), tady.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount("none", tady.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+        chdir(tady.c_str()) != 0)
+        _exit(77);
+    if (open("zkouska", O_WRONLY | O_CREAT | O_CLOEXEC, 0644) >= 0 || errno != EROFS)
+        _exit(78);
+}
+
+// Nobody can be half-way through a save on a read-only file system, so the slot list and a
+// slot are read without the lock, whether a lock file is there or not; a save is refused.
+// A journal that cannot be completed there is reported, and nothing is read past it (one
+// that is none cannot be moved aside either). Through a real read-only mount, and with the
+// lock's file system saying EROFS through the seam.
+TEST_F(Soubory, SlozkaJenProCteni) {
+    struct Pripad {
+        const char *popis;
+        bool zamek;           // a lock file is there
+        const char *zurnal_;  // the journal's content, or none
+        bool skutecna = true; // a real read-only mount, else EROFS from the seam
+    };
+    const std::string cekajici = "vorak-zurnal 1\nvpred\nsave1.dat\t.save1.dat.AbCdEf\t-\nkonec\n";
+    const Pripad pripady[] = {
+        {"bez zamku", false, nullptr},
+        {"se zamkem", true, nullptr},
+        {"nedokonceny zurnal", false, cekajici.c_str()},
+        {"neplatny zurnal", true, "nesmysl\n"},
+        {"bez zamku, EROFS ze svu", false, nullptr, false},
+        {"se zamkem, EROFS ze svu", true, nullptr, false},
+    };
+    mesta_z_dat(hra); // the loader checks the town
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        for (const auto &e : fs::directory_iterator("."))
+            fs::remove_all(e.path());
+        vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+        vytvor("saves.dat", stara_jmena);
+        vytvor("time.dat", stare_casy);
+        if (p.zamek)
+            vytvor(Zamek::soubor, "");
+        if (p.zurnal_) {
+            vytvor(zurnal, p.zurnal_);
+            vytvor(".save1.dat.AbCdEf", predloha("save_znama.dat"));
+        }
+        const std::set<std::string> pred = [] {
+            std::set<std::string> v;
+            for (const auto &e : fs::directory_iterator("."))
+                v.insert(e.path().filename().string());
+            return v;
+        }();
+        auto priprav = [&p] {
+            if (p.skutecna)
+                jen_pro_cteni();
+            else
+                nastav_selhani({{Krok::otevreni, Zamek::soubor, EROFS}});
+        };
+
+        kon = Konzole{};
+        q.klavesy = {'1', klavesa::enter};
+        Beh b = v_potomkovi(kon, [&] {
+            priprav();
+            std::memset(hra.jmeno, 0, sizeof hra.jmeno);
+            vystup_potomka = [this] { return std::string(hra.jmeno); };
+            load_game(r);
+        });
+        if (WIFEXITED(b.stav) && WEXITSTATUS(b.stav) == 77)
+            GTEST_SKIP() << "no mount namespace to be had here";
+        ASSERT_TRUE(b.skoncil_sam()) << b.stav;
+        if (p.zurnal_) {
+            hlasi_prave(b.obrazovka, {});
+            EXPECT_NE(b.obrazovka.find("Soubor .vorak.zurnal nešel otevřít!"), std::string::npos)
+                << b.obrazovka;
+            EXPECT_EQ(b.obrazovka.find("Stara"), std::string::npos) << "a list read past it";
+            EXPECT_EQ(b.radek24, hlaseni("Pozice je prázdná nebo poškozená. Pro pokračování "
+                                         "stiskni klávesu SPACE!"));
+        } else {
+            hlasi_prave(b.obrazovka, {});
+            EXPECT_NE(b.obrazovka.find("Stara"), std::string::npos) << b.obrazovka;
+            EXPECT_EQ(b.radek24,
+                      hlaseni("Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"));
+            EXPECT_EQ(b.vystup, "Jan Nov\xA0k"); // the slot's game
+        }
+
+        hra_v_behu();
+        kon = Konzole{};
+        q.klavesy.clear();
+        klavesy_ulozeni('2', "Nova");
+        Beh u = v_potomkovi(kon, [&] {
+            priprav();
+            save_game(r);
+        });
+        ASSERT_TRUE(u.skoncil_sam()) << u.stav;
+        if (!p.skutecna && p.zamek) {
+            // Only the lock says EROFS: opened for reading, it still locks, and the save goes.
+            EXPECT_EQ(u.radek24,
+                      hlaseni("Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"));
+            continue;
+        }
+        EXPECT_EQ(u.radek24,
+                  hlaseni("Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"));
+        if (!p.zurnal_ && p.zamek) // a save cannot make its files there
+            hlasi_prave(u.obrazovka, {"Soubor save2.dat nešel otevřít!"});
+        else if (!p.zurnal_)
+            hlasi_prave(u.obrazovka, {"Soubor .vorak.lock nešel otevřít!"});
+        std::set<std::string> po;
+        for (const auto &e : fs::directory_iterator("."))
+            po.insert(e.path().filename().string());
+        if (p.skutecna) {
+            EXPECT_EQ(po, pred);
+        }
+        EXPECT_EQ(soubor("saves.dat"), stara_jmena);
+    }
+}

@@ -203,3 +203,280 @@ TEST(Vykreslovac, SkrytyKurzorStojiNaFokusu) {
     s.k.kx = 3, s.k.ky = 1;
     EXPECT_EQ(s.v.snimek(s.k), "\x1b[?25h\x1b[2 q\x1b[1;3H");
 }
+
+// ---- runs of cells: erasing and repeating ----
+
+namespace {
+// xterm's erasing and repeating, with or without background-colour erase.
+Schopnosti s_mazanim(bool bce, bool ech = true, bool el = true, bool rep = true) {
+    Schopnosti s;
+    s.smaz_do_konce = el ? "\x1b[K" : "";
+    s.smaz_znaky = ech, s.opakuj = rep, s.maze_v_pozadi = bce;
+    return s;
+}
+
+// Row y of an already shown screen changed to `text` from column x, in attribute a; the
+// frame that shows it, the cursor hidden and left alone.
+std::string radek_snimku(const Schopnosti &s, int x, int y, const std::string &text, int a,
+                         int predtim, int strida) {
+    Konzole k;
+    k.kurzor = 0;
+    for (auto &r : k.bunky)
+        r.fill(Bunka{' ', static_cast<std::int16_t>(predtim)});
+    Vykreslovac v(s);
+    v.snimek(k);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        k.bunky[y - 1][x - 1 + i] = Bunka{static_cast<unsigned char>(text[i]),
+                                          static_cast<std::int16_t>(strida && i % 2 ? strida : a)};
+    return v.snimek(k);
+}
+} // namespace
+
+TEST(Vykreslovac, BehMezerSmazeKdyzJeToKratsi) {
+    const std::string dvacet(20, ' ');
+    struct Pripad {
+        const char *popis;
+        Schopnosti s;
+        int x;
+        std::string text;
+        int a, predtim;
+        std::string ven;
+        int strida = 0; // every other cell in this attribute instead
+    };
+    const std::vector<Pripad> pripady = {
+        {"green blanks mid-row: repeated, shorter than ech and the move after it",
+         s_mazanim(true), 5, dvacet + "x", 0x20, 0x4F, "\x1b[5;5H\x1b[30;42m \x1b[19bx"},
+        {"green blanks of two text colours: ech in the green", s_mazanim(true), 5,
+         dvacet + "x", 0x20, 0x4F, "\x1b[5;5H\x1b[30;42m\x1b[20X\x1b[20Cx", 0x2F},
+        {"green blanks mid-row, no rep: ech in the green", s_mazanim(true, true, true, false), 5,
+         dvacet + "x", 0x20, 0x4F, "\x1b[5;5H\x1b[30;42m\x1b[20X\x1b[20Cx"},
+        {"green blanks to the row's end: el", s_mazanim(true), 61, dvacet, 0x20, 0x4F,
+         "\x1b[5;61H\x1b[30;42m\x1b[K"},
+        {"el missing: ech to the end", s_mazanim(true, true, false), 61, dvacet, 0x20, 0x4F,
+         "\x1b[5;61H\x1b[30;42m\x1b[20X"},
+        {"three blanks: spaces are shorter", s_mazanim(true), 5, "   x", 0x20, 0x4F,
+         "\x1b[5;5H\x1b[30;42m   x"},
+        {"no bce: green blanks never erased", s_mazanim(false, true, true, false), 5,
+         dvacet + "x", 0x20, 0x4F, "\x1b[5;5H\x1b[30;42m" + dvacet + "x"},
+        {"no bce: nor to the row's end", s_mazanim(false, true, true, false), 61, dvacet, 0x20,
+         0x4F, "\x1b[5;61H\x1b[30;42m" + dvacet},
+        {"no bce: green blanks repeated", s_mazanim(false), 5, dvacet + "x", 0x20, 0x4F,
+         "\x1b[5;5H\x1b[30;42m \x1b[19bx"},
+        {"no bce: blanks in the terminal's own colours erased, in them", s_mazanim(false), 61,
+         dvacet, vychozi_barvy, 0x4F, "\x1b[5;61H\x1b[39;49m\x1b[K"},
+        {"no ech nor el: blanks", s_mazanim(true, false, false, false), 5, dvacet + "x", 0x20,
+         0x4F, "\x1b[5;5H\x1b[30;42m" + dvacet + "x"},
+        {"a run of dots repeated", s_mazanim(true), 5, "x" + std::string(12, '.') + "y", 0x20,
+         0x4F, "\x1b[5;5H\x1b[30;42mx.\x1b[11by"},
+        {"no rep: dots", s_mazanim(true, true, true, false), 5, std::string(12, '.'), 0x20, 0x4F,
+         "\x1b[5;5H\x1b[30;42m" + std::string(12, '.')},
+        {"a letter of two bytes is not repeated", s_mazanim(true), 5, std::string(12, '\xfd'),
+         0x20, 0x4F, "\x1b[5;5H\x1b[30;42m" + [] {
+             std::string r;
+             for (int i = 0; i < 12; ++i)
+                 r += "ř";
+             return r;
+         }()},
+    };
+    for (const auto &p : pripady) {
+        Schopnosti s = p.s;
+        EXPECT_EQ(radek_snimku(s, p.x, 5, p.text, p.a, p.predtim, p.strida), p.ven) << p.popis;
+    }
+    // Without colours the bar is reverse video, which erasing would lose.
+    Schopnosti bez = s_mazanim(true);
+    bez.barevny = false;
+    Konzole k;
+    k.kurzor = 0;
+    k.barvy_obrazovky = 0x20;
+    Vykreslovac v(bez);
+    v.snimek(k);
+    for (int x = 1; x <= 20; ++x)
+        k.bunky[4][x - 1] = Bunka{' ', 0x30};
+    EXPECT_EQ(v.snimek(k), "\x1b[5H\x1b[7m \x1b[19b");
+    for (int x = 1; x <= 80; ++x)
+        k.bunky[5][x - 1] = Bunka{' ', 0x30};
+    bez.opakuj = false;
+    Vykreslovac bez_rep(bez);
+    bez_rep.snimek(Konzole{});
+    EXPECT_EQ(bez_rep.snimek(k).find("\x1b[K"), std::string::npos) << "never erased";
+}
+
+// A small terminal of the kind the renderer writes for: it reads the renderer's bytes and
+// keeps what each cell shows. Every frame of a random sequence of screens shows the model.
+namespace {
+struct Emulator {
+    struct Vzhled {
+        std::string znak = " ";
+        int popredi = -1, pozadi = -1;
+        bool tucne = false, inverzni = false;
+    };
+    explicit Emulator(bool b) : bce(b) {}
+    bool bce;
+    Vzhled bunky[25][80];
+    int x = 0, y = 0;
+    bool zalom = false;
+    Vzhled sgr;
+    std::string posledni = " ";
+
+    static int dos(int ansi) {
+        static constexpr int z_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+        return z_ansi[ansi];
+    }
+    void smaz(int od, int az) {
+        for (int c = od; c <= az && c < 80; ++c) {
+            Vzhled v;
+            if (bce)
+                v.pozadi = sgr.pozadi;
+            bunky[y][c] = v;
+        }
+    }
+    void znak(const std::string &z) {
+        if (zalom)
+            x = 0, y = std::min(y + 1, 24), zalom = false;
+        Vzhled v = sgr;
+        v.znak = z;
+        bunky[y][x] = v;
+        posledni = z;
+        if (x == 79)
+            zalom = true;
+        else
+            ++x;
+    }
+    void csi(const std::string &par, char f) {
+        std::vector<int> p;
+        std::size_t i = 0;
+        if (!par.empty() && (par[0] == '?' || par.back() == ' '))
+            return; // cursor visibility and shape
+        while (i <= par.size()) {
+            std::size_t j = par.find(';', i);
+            if (j == std::string::npos)
+                j = par.size();
+            p.push_back(j > i ? std::stoi(par.substr(i, j - i)) : 0);
+            i = j + 1;
+        }
+        auto n = [&](int d) { return p[0] > 0 ? p[0] : d; };
+        switch (f) {
+        case 'H':
+            y = n(1) - 1, x = (p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1, zalom = false;
+            break;
+        case 'C':
+            x = std::min(79, x + n(1)), zalom = false;
+            break;
+        case 'X':
+            smaz(x, x + n(1) - 1);
+            break;
+        case 'K':
+            smaz(x, 79);
+            break;
+        case 'J':
+            for (int r = 0; r < 25; ++r)
+                for (int c = 0; c < 80; ++c)
+                    bunky[r][c] = Vzhled{};
+            break;
+        case 'b':
+            for (int k = 0; k < n(1); ++k)
+                znak(posledni);
+            break;
+        case 'm':
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                int c = p[k];
+                if (c == 0)
+                    sgr = Vzhled{};
+                else if (c == 1)
+                    sgr.tucne = true;
+                else if (c == 7)
+                    sgr.inverzni = true;
+                else if (c >= 30 && c <= 37)
+                    sgr.popredi = dos(c - 30);
+                else if (c >= 90 && c <= 97)
+                    sgr.popredi = 8 + dos(c - 90);
+                else if (c == 39)
+                    sgr.popredi = -1;
+                else if (c >= 40 && c <= 47)
+                    sgr.pozadi = dos(c - 40);
+                else if (c >= 100 && c <= 107)
+                    sgr.pozadi = 8 + dos(c - 100);
+                else if (c == 49)
+                    sgr.pozadi = -1;
+                else
+                    ADD_FAILURE() << "SGR " << c;
+            }
+            break;
+        default:
+            ADD_FAILURE() << "CSI " << par << f;
+        }
+    }
+    void cti(const std::string &b) {
+        for (std::size_t i = 0; i < b.size();) {
+            unsigned char c = static_cast<unsigned char>(b[i]);
+            if (c == 0x1b) {
+                ASSERT_LT(i + 1, b.size());
+                ASSERT_EQ(b[i + 1], '[') << "ESC " << b[i + 1];
+                std::size_t j = i + 2;
+                while (j < b.size() && !(b[j] >= 0x40 && b[j] <= 0x7E))
+                    ++j;
+                ASSERT_LT(j, b.size());
+                csi(b.substr(i + 2, j - i - 2), b[j]);
+                i = j + 1;
+            } else if (c == '\r') {
+                x = 0, zalom = false, ++i;
+            } else if (c == '\n') {
+                y = std::min(y + 1, 24), zalom = false, ++i;
+            } else if (c == '\a') {
+                ++i;
+            } else {
+                std::size_t d = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+                znak(b.substr(i, d));
+                i += d;
+            }
+        }
+    }
+};
+} // namespace
+
+// The third case is tmux: its entry has no bce, but it erases in the current background.
+TEST(Vykreslovac, BehyUkazujiModelNaTerminaluSeSmazanimIBez) {
+    for (auto [bce, terminal_bce] : {std::pair{true, true}, {false, false}, {false, true}}) {
+        Schopnosti s = s_mazanim(bce);
+        Vykreslovac v(s);
+        Emulator e(terminal_bce);
+        Konzole k;
+        k.kurzor = 0;
+        std::uint32_t g = 1738;
+        auto nahodne = [&g](std::uint32_t n) {
+            g = g * 1103515245u + 12345u;
+            return (g >> 16) % n;
+        };
+        const std::int16_t barvy[] = {vychozi_barvy, 0x20, 0x30, 0x2F, 0x4E, 0x24};
+        const unsigned char znaky[] = {' ', ' ', ' ', '.', '.', 'a', 205, 253};
+        for (int snimek = 0; snimek < 400; ++snimek) {
+            for (int kus = 0, kusu = 1 + static_cast<int>(nahodne(6)); kus < kusu; ++kus) {
+                const int y = 1 + static_cast<int>(nahodne(25));
+                const int x = 1 + static_cast<int>(nahodne(80));
+                const int n = 1 + static_cast<int>(nahodne(40));
+                const Bunka b{znaky[nahodne(8)], barvy[nahodne(6)]};
+                for (int c = x; c < x + n && c <= 80; ++c)
+                    k.bunky[y - 1][c - 1] = b;
+            }
+            if (snimek % 97 == 0)
+                v.zneplatni();
+            e.cti(v.snimek(k));
+            for (int y = 1; y <= 25; ++y)
+                for (int x = 1; x <= 80; ++x) {
+                    const Bunka &b = k.bunka(x, y);
+                    const auto &z = e.bunky[y - 1][x - 1];
+                    const int pozadi = b.atribut < 0 ? -1 : b.atribut >> 4;
+                    const int popredi = b.atribut < 0 ? -1 : b.atribut & 15;
+                    const std::string znak = s.znaky[b.znak];
+                    ASSERT_EQ(z.znak, znak) << "bce " << bce << terminal_bce << ", frame " << snimek << ", ("
+                                            << x << ", " << y << ")";
+                    ASSERT_EQ(z.pozadi, pozadi) << "bce " << bce << terminal_bce << ", frame " << snimek
+                                                << ", (" << x << ", " << y << ")";
+                    if (znak != " ") {
+                        ASSERT_EQ(z.popredi, popredi) << "bce " << bce << terminal_bce << ", frame " << snimek
+                                                      << ", (" << x << ", " << y << ")";
+                    }
+                }
+        }
+    }
+}

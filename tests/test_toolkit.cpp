@@ -1,10 +1,16 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
 
+#include "finance.h"
 #include "pomocne.h"
+#include "trh.h"
+#include "ukladani.h"
 
 namespace {
 class Toolkit : public Konzolovy {
@@ -309,6 +315,9 @@ TEST_F(Toolkit, OtazkaNaKonec) {
     }
     EXPECT_TRUE(skoncil);
     EXPECT_EQ(radek(3).substr(0, 39), "Testers of this game in alphabet order:");
+    EXPECT_EQ(kon.kde_fokus(), (Konzole::Misto{1, 7})) << "the credits' cursor: column 1, row 7";
+    EXPECT_EQ(kon.wherex(), 1);
+    EXPECT_EQ(kon.wherey(), 7);
     EXPECT_EQ(kon.tony, 1) << "the tone of \"\\aPress any key\"";
     EXPECT_EQ(p.klavesy.size(), 1u) << "the last key is left waiting";
 }
@@ -450,3 +459,75 @@ TEST_F(Toolkit, FokusNaVybranemRadkuPoliAZprave) {
     EXPECT_EQ(fokusy, cekane) << "the quit prompt holds it at its end while it asks";
     r.nastav_platformu(&p);
 }
+
+// A number or slot field whose caller waits for its first key before the field starts: the
+// focus is already at the field's insertion point during that wait, where the first digit
+// then lands (and not on the menu row the screen came from, nor nowhere).
+struct PrvniCekaniPole {
+    const char *jmeno;
+    std::vector<int> pred; // keys that reach the field
+    void (*priprava)(Relace &r);
+    void (*obrazovka)(Relace &r);
+};
+
+void PrintTo(const PrvniCekaniPole &c, std::ostream *os) { *os << c.jmeno; }
+
+const PrvniCekaniPole pripady_prvniho_cekani[] = {
+    {"trh", {},
+     [](Relace &r) {
+         r.hra.prodej = 0, r.tok.akt_zbozi = 4, r.hra.bedny_mesto[4][0] = 80,
+         r.hra.bedny_mesto[4][1] = 25;
+     },
+     [](Relace &r) { vlastni_nakup(r); }},
+    {"banka vklad", {'u'}, [](Relace &) {}, [](Relace &r) { banka(r); }},
+    {"banka vyber", {'v'}, [](Relace &r) { r.hra.konto() = 500; }, [](Relace &r) { banka(r); }},
+    {"lichvar pujcka", {'1'}, [](Relace &) {}, [](Relace &r) { lichvar(r); }},
+    {"lichvar splatka", {'2'}, [](Relace &r) { r.hra.dluh() = 500; }, [](Relace &r) { lichvar(r); }},
+    {"popularita", {}, [](Relace &) {}, [](Relace &r) { zvyseni_popularity(r); }},
+    {"ulozeni", {}, [](Relace &r) { r.tok.rozehrana = true; }, [](Relace &r) { save_game(r); }},
+    {"nahrani", {}, [](Relace &) {}, [](Relace &r) { load_game(r); }},
+};
+
+class FokusPrvnihoCekani : public Toolkit,
+                           public ::testing::WithParamInterface<PrvniCekaniPole> {};
+
+TEST_P(FokusPrvnihoCekani, StojiNaPoli) {
+    const PrvniCekaniPole &c = GetParam();
+    const std::filesystem::path puvodni = std::filesystem::current_path();
+    char vzor[] = "/tmp/vorak_fokus.XXXXXX";
+    ASSERT_NE(mkdtemp(vzor), nullptr);
+    std::filesystem::current_path(vzor);
+    mesta_z_dat(hra);
+    hra.hotovost() = 5000;
+    c.priprava(r);
+
+    struct Sledujici : SkriptovanaPlatforma {
+        std::vector<Konzole::Misto> fokusy;
+        const Konzole *kon;
+        void spi() override {
+            if (!klavesy.empty() && klavesy.front() == pauza)
+                fokusy.push_back(kon->kde_fokus());
+            SkriptovanaPlatforma::spi();
+        }
+    } s;
+    s.klavesy.assign(c.pred.begin(), c.pred.end());
+    s.klavesy.push_back(SkriptovanaPlatforma::pauza);
+    s.klavesy.push_back('7'); // a digit no menu here has for a hotkey
+    s.kon = &kon;
+    nastav_platformu(&s);
+    r.nastav_platformu(&s);
+    dobehni(c.obrazovka);
+    nastav_platformu(&p);
+    r.nastav_platformu(&p);
+    std::filesystem::current_path(puvodni);
+    std::filesystem::remove_all(vzor);
+
+    ASSERT_EQ(s.fokusy.size(), 1u) << "the field waited once before its first key";
+    const Konzole::Misto f = s.fokusy[0];
+    ASSERT_GT(f.x, 0) << "no focus during the first wait";
+    EXPECT_EQ(kon.bunka(f.x, f.y).znak, '7')
+        << "focus at (" << f.x << ", " << f.y << "), not where the digit was typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, FokusPrvnihoCekani, ::testing::ValuesIn(pripady_prvniho_cekani),
+                         jmeno_radku<PrvniCekaniPole>);

@@ -1,5 +1,7 @@
 // Save slots and the hall of fame: the screens, the files they write byte for byte, and what
 // a load or a failed write leaves behind. Every test runs in its own temporary directory.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -1052,6 +1054,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("tabulka_zobrazeni.dat", "tabulka_zobrazeni_crlf.dat"), [](const auto &info) {
         return std::string(info.param).substr(0, std::string(info.param).find('.'));
     });
+
+// Another game holds the lock past the moment the waiting message shows: the table is still
+// drawn in the main window, and nothing outside it above the bottom lines changes (the frames
+// stay for the rest of the run).
+TEST_F(Ukladani, TabulkaPoCekaniNaZamekZustaneVOkne) {
+    r.ramecek(78, 3, 2, 1, "TEXTOVÁ HRA VORAK"_k, 2, 1, 1);
+    r.ramecek(30, 19, 50, 5, "Aktualni stav:", 2, 0, 0);
+    r.ramecek(47, 19, 2, 5, "Hlavni okno:", 2, 0, 0);
+    const Konzole pred = kon;
+    vytvor("tabulka.dat", predloha("tabulka_zobrazeni.dat"));
+    const int fd = open(Zamek::soubor, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0); // another open file: the game's own flock must wait
+    const int cekani = cekani_na_zamek_ms;
+    cekani_na_zamek_ms = ukaz_cekani_po_ms + 300;
+    dobehni(cist_tabulka);
+    cekani_na_zamek_ms = cekani;
+    close(fd);
+    EXPECT_EQ(okno(1), "SIN SLAVY->5 NEJLEPSICH OBCHODNIKU VSECH DOB!");
+    EXPECT_EQ(okno(3), rada({{1, "Jméno a pořadí         Obtížnost   Majetek"}}));
+    EXPECT_EQ(okno(5), rada({{1, "1) Kupec Li Wong Fu Sin"}, {24, "Velka"}, {36, "2147483647"}}));
+    EXPECT_EQ(okno(9), rada({{1, "5) X"}, {36, "-5"}}));
+    EXPECT_EQ(radek(24), hlaseni("Pro pokračování stiskni klávesu SPACE!"));
+    for (int y = 1; y <= Konzole::vyska; ++y)
+        for (int x = 1; x <= Konzole::sirka; ++x)
+            if (y < 24 && !(x >= 3 && x <= 47 && y >= 7 && y <= 22)) {
+                ASSERT_EQ(kon.bunka(x, y), pred.bunka(x, y)) << "column " << x << ", row " << y;
+            }
+}
 
 // Without a file: its message, and the rows as they are in memory.
 TEST_F(Ukladani, ZobrazenaTabulkaBezSouboru) {

@@ -62,6 +62,9 @@ class MY {
                          unsigned long n) const {
         return jazyk.preloz_n(kontext, jedna, vice, n);
     }
+    const char *preloz_pocet(const char *kontext, const char *text, unsigned long n) const {
+        return jazyk.preloz_pocet(kontext, text, n);
+    }
     PrelozenyRadek preloz_radek(const char *kontext, const char *text,
                                 const char *klavesa) const {
         return jazyk.preloz_radek(kontext, text, klavesa);
@@ -144,6 +147,9 @@ class MY {
     int znovu(const char *text, int barva_pozadi, int barva_text);     // (not called by the game)
 
     // Line input fields; x, y are screen positions.
+    // The focus at a field's insertion point (screen x, y): a caller that waits for the field's
+    // first key before the field itself puts it there for that wait.
+    void fokus_pole(int x, int y);
     std::int32_t vloz_long(int delka, const char *text, int x, int y);
     long double vloz_double(int delka, const char *text, int x, int y); // (not called by the game)
     void vloz_text(int delka, const char *text, int x, int y);

@@ -62,23 +62,50 @@ void DekoderKlaves::bajty(std::string_view data, std::int64_t ted_ms) {
 }
 
 void DekoderKlaves::cas(std::int64_t ted_ms) {
-    std::int64_t t = termin();
-    if (t < 0 || ted_ms < t)
-        return;
-    if (stav_ == Stav::esc)
-        klavesy.push_back(27);
+    // The replayed bytes may end in an Esc of their own, which has waited as long.
+    while (v_sekvenci() && ted_ms >= termin())
+        nebyla_sekvence();
+}
+
+// What began with Esc turned out to be no sequence: it was typed, Esc and then the bytes
+// after it, each read as a key again. An overlong one is dropped.
+void DekoderKlaves::nebyla_sekvence() {
+    const std::string bajty = std::move(cekajici_);
+    const bool cela = !pretekla_;
     stav_ = Stav::zaklad;
     sekvence_.clear();
+    cekajici_.clear();
+    pretekla_ = false;
+    if (!cela)
+        return;
+    klavesy.push_back(27);
+    for (char c : bajty)
+        bajt(static_cast<unsigned char>(c));
+}
+
+// Everything started by Esc; a character in progress is not, it waits for its bytes.
+bool DekoderKlaves::v_sekvenci() const {
+    return stav_ != Stav::zaklad && stav_ != Stav::utf8 && stav_ != Stav::vicebajt;
 }
 
 std::int64_t DekoderKlaves::termin() const {
-    // A character in progress waits for its bytes; everything else started by Esc times out.
-    if (stav_ == Stav::zaklad || stav_ == Stav::utf8 || stav_ == Stav::vicebajt)
-        return -1;
-    return posledni_ms_ + cekani_esc_ms;
+    return v_sekvenci() ? posledni_ms_ + cekani_esc_ms : -1;
 }
 
+// One byte; inside a sequence it is also kept, until the sequence ends either way.
 void DekoderKlaves::bajt(unsigned char b) {
+    if (v_sekvenci()) {
+        if (cekajici_.size() < nejdelsi_cekajici)
+            cekajici_.push_back(static_cast<char>(b));
+        else
+            pretekla_ = true;
+    }
+    krok(b);
+    if (!v_sekvenci())
+        cekajici_.clear(), pretekla_ = false;
+}
+
+void DekoderKlaves::krok(unsigned char b) {
     switch (stav_) {
     case Stav::zaklad:
         zakladni(b);
@@ -95,6 +122,7 @@ void DekoderKlaves::bajt(unsigned char b) {
             // No sequence starts so (Esc and a key typed quickly, or Alt with one): a lone
             // Esc, then the key itself, which may be another Esc.
             klavesy.push_back(27);
+            cekajici_.clear(); // the key may be an Esc that begins anew
             zakladni(b);
         }
         if (stav_ != Stav::utf8 && stav_ != Stav::vicebajt)
@@ -113,10 +141,15 @@ void DekoderKlaves::bajt(unsigned char b) {
             sekvence_.clear();
             return;
         }
-        // a control byte cannot be part of the sequence: drop the sequence, keep the byte
-        stav_ = Stav::zaklad;
-        sekvence_.clear();
-        zakladni(b);
+        // A control byte or a letter above ASCII is part of no sequence a terminal sends:
+        // this one was typed, the byte too.
+        if (pretekla_) {
+            stav_ = Stav::zaklad;
+            sekvence_.clear();
+            zakladni(b);
+        } else {
+            nebyla_sekvence();
+        }
         return;
     case Stav::retezec:
         if (b == 7)

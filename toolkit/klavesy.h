@@ -34,8 +34,9 @@ class DekoderKlaves {
 
     // Bytes received at `ted_ms` (a monotonic time in milliseconds).
     void bajty(std::string_view data, std::int64_t ted_ms);
-    // Time has reached `ted_ms` with no further byte: a pending Esc is delivered, an
-    // unfinished sequence dropped.
+    // Time has reached `ted_ms` with no further byte: a pending Esc is delivered, and an
+    // unfinished sequence was no sequence: its Esc and then its bytes come as keys (Esc and
+    // "O" typed quickly are the two keys).
     void cas(std::int64_t ted_ms);
     // When an unfinished sequence times out, or -1 when none is pending.
     std::int64_t termin() const;
@@ -55,13 +56,21 @@ class DekoderKlaves {
     enum class Stav { zaklad, esc, csi, ss3, retezec, retezec_esc, linux_f, mys, utf8, vicebajt };
     Stav stav_ = Stav::zaklad;
     std::string sekvence_; // parameters of a CSI or SS3 sequence, or UTF-8 bytes so far
+    // The bytes after the Esc of an unfinished sequence, for it to time out into keys. A
+    // sequence longer than this is a terminal's string, never typing: it is dropped.
+    static constexpr std::size_t nejdelsi_cekajici = 256;
+    std::string cekajici_;
+    bool pretekla_ = false;
     int zbyva_ = 0;        // bytes still expected of a UTF-8 character or a mouse report
     std::int64_t posledni_ms_ = 0;
     bool jednobajtova_ = false;
     std::array<int, 128> sada_{};
     std::function<int(std::string_view)> prevod_;
 
+    bool v_sekvenci() const;
     void bajt(unsigned char b);
+    void krok(unsigned char b);
+    void nebyla_sekvence();
     void zakladni(unsigned char b);
     void konec_csi(unsigned char koncovy);
     void konec_ss3(unsigned char koncovy);

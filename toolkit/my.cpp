@@ -117,7 +117,7 @@ int MY::edituj(Trida trida, char *digit, int kapacita, int delka_pole, const cha
     bool tecka = false;
     int kde_tecka = -1;
     for (;;) {
-        kon.fokus = {std::min(x + pocet, static_cast<int>(Konzole::sirka)), y};
+        fokus_pole(x + pocet, y);
         cekej_na_klavesu(my.n_poz_time, my.n_tex_time);
         int k = getch();
         if (k == klavesa::esc) {
@@ -160,6 +160,8 @@ int MY::edituj(Trida trida, char *digit, int kapacita, int delka_pole, const cha
 
 int MY::getch() { return platforma().getch(); }
 bool MY::kbhit() { return platforma().kbhit(); }
+
+void MY::fokus_pole(int x, int y) { kon.fokus = {std::min(x, static_cast<int>(Konzole::sirka)), y}; }
 
 void MY::init(int barva_pozadi, int barva_text) { textattr(barva_pozadi * 16 + barva_text); }
 
@@ -338,9 +340,10 @@ void MY::end() {
     textxy(1, 12, preloz("kredity:80", "Many thanks to:"));
     textxy(1, 14, preloz("kredity:80", "Everyone who keeps old games alive."));
     textxy(1, 16, preloz("kredity:80", "Press any key to continue..."));
+    // The cursor, and with it the focus, at the first column of the testers' third line.
+    gotoxy(1, 7);
     kon.fokus_zpravy = {};
     kon.fokus = {kon.kx, kon.ky};
-    gotoxy(1, 7);
     while (!kbhit())
         platforma().spi();
     setcursortype(2);

@@ -207,10 +207,20 @@ bool cary_terminalu(Schopnosti &s, const std::string &sada, const std::string &a
     return pouzito;
 }
 
+// Whether the entry says its terminal takes direct colour: ncurses' RGB (a flag, or a
+// number or string of the bits per colour) or tmux's Tc.
+bool prime_barvy_terminalu() {
+    char rgb[] = "RGB", tc[] = "Tc";
+    const char *s = tigetstr(rgb);
+    return tigetflag(rgb) > 0 || tigetflag(tc) > 0 || tigetnum(rgb) > 0 ||
+           (s != nullptr && s != reinterpret_cast<const char *>(-1));
+}
+
 // Colours from the description: `setaf`/`setab` for the DOS colours in the ANSI order; the
-// bright ones as colours 8..15 where it has 16, else left empty (shown in bold). Without
-// eight colours, or with NO_COLOR asked for, the game runs without colour.
-void barvy_terminalu(Schopnosti &s, bool bez_barev) {
+// bright ones as colours 8..15 where it has 16, else left empty (shown in bold); where the
+// terminal takes direct colour, all sixteen as exact RGB. Without eight colours, or with
+// NO_COLOR asked for, the game runs without colour.
+void barvy_terminalu(Schopnosti &s, bool bez_barev, bool prime_barvy) {
     static constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     int barev = tigetnum(const_cast<char *>("colors"));
     std::string af = schopnost("setaf"), ab = schopnost("setab");
@@ -221,6 +231,8 @@ void barvy_terminalu(Schopnosti &s, bool bez_barev) {
         s.popredi[c] = lze ? s_parametry("setaf", n) : "";
         s.pozadi[c] = lze ? s_parametry("setab", n) : "";
     }
+    if (s.barevny && (prime_barvy || prime_barvy_terminalu()))
+        s.popredi = barvy_prime(38), s.pozadi = barvy_prime(48);
     s.puvodni_barvy = s.barevny ? schopnost("op") : "";
     s.tucne = schopnost("bold");
     s.inverzni = schopnost("rev");
@@ -261,7 +273,8 @@ std::string s_terminalem(const char *zprava, const char *term) {
 } // namespace
 
 std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view pozadovana_sada,
-                                              std::string &chyba, bool bez_barev) {
+                                              std::string &chyba, bool bez_barev,
+                                              bool prime_barvy) {
     if (term == nullptr || *term == '\0') {
         chyba = preloz("vystup chyba:160",
                        "vorak: proměnná TERM není nastavená, hra neví, jaký má terminál.\n");
@@ -296,7 +309,12 @@ std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view
     if (s.smaz.empty())
         s.smaz = "\x1b[H\x1b[2J"; // what every terminal that moves its cursor so takes
     s.bez_atributu = schopnost("sgr0");
-    barvy_terminalu(s, bez_barev);
+    barvy_terminalu(s, bez_barev, prime_barvy);
+    // Erasing and repeating, in the forms the renderer writes itself.
+    s.smaz_do_konce = schopnost("el");
+    s.smaz_znaky = s_parametry("ech", 5) == "\x1b[5X" && s_parametry("ech", 37) == "\x1b[37X";
+    s.opakuj = s_parametry("rep", 'x', 5) == "x\x1b[4b" && s_parametry("rep", 'x', 37) == "x\x1b[36b";
+    s.maze_v_pozadi = tigetflag(const_cast<char *>("bce")) > 0;
     s.znaky = znaky_sady(sada);
     s.cary_zapni = schopnost("smacs");
     s.cary_vypni = schopnost("rmacs");
@@ -367,11 +385,18 @@ bool bez_barev_prostredi() {
     return h != nullptr && *h != '\0';
 }
 
+// The convention of terminals that take direct colour: COLORTERM=truecolor (or 24bit).
+bool prime_barvy_prostredi() {
+    const char *h = std::getenv("COLORTERM");
+    return h != nullptr && (std::string_view(h) == "truecolor" || std::string_view(h) == "24bit");
+}
+
 // Read once: main's check and the terminal then share one reading of the database.
 std::optional<PopisTerminalu> popis_tohoto_terminalu(std::string &chyba) {
     static std::string jeho_chyba;
     static const std::optional<PopisTerminalu> popis =
-        popis_terminalu(std::getenv("TERM"), sada_prostredi(), jeho_chyba, bez_barev_prostredi());
+        popis_terminalu(std::getenv("TERM"), sada_prostredi(), jeho_chyba, bez_barev_prostredi(),
+                        prime_barvy_prostredi());
     chyba = jeho_chyba;
     return popis;
 }

@@ -23,10 +23,13 @@ struct PopisTerminalu {
 };
 
 // Terminal `term` (a terminfo name, null when unset) with character set `sada` (a name as
-// nl_langinfo(CODESET) gives it), in colour unless `bez_barev`. Empty when the game cannot
-// run there; `chyba` then says why, as a line of Czech in UTF-8.
+// nl_langinfo(CODESET) gives it), in colour unless `bez_barev`; the colours as exact RGB
+// where `prime_barvy` says the terminal takes direct colour (COLORTERM) or its entry does
+// (RGB, Tc). Empty when the game cannot run there; `chyba` then says why, as a line of
+// Czech in UTF-8.
 std::optional<PopisTerminalu> popis_terminalu(const char *term, std::string_view sada,
-                                              std::string &chyba, bool bez_barev = false);
+                                              std::string &chyba, bool bez_barev = false,
+                                              bool prime_barvy = false);
 
 // The bytes that show each code page 852 byte in character set `sada`: its own byte where
 // the set has the character, else a letter without its accent or an ASCII frame piece.
@@ -40,7 +43,7 @@ std::string sada_prostredi();
 // each character as the set has it, else without its accent, else '?'.
 std::string text_prostredi(std::string_view utf8);
 
-// This process's terminal: TERM, the environment's locale and NO_COLOR.
+// This process's terminal: TERM, the environment's locale, NO_COLOR and COLORTERM.
 std::optional<PopisTerminalu> popis_tohoto_terminalu(std::string &chyba);
 
 // Whether the game can run on this terminal; if not, says why on stderr.

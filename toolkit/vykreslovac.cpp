@@ -91,6 +91,14 @@ std::array<std::string, 16> barvy_ansi(int zaklad) {
     return t;
 }
 
+std::array<std::string, 16> barvy_prime(int zaklad) {
+    std::array<std::string, 16> t;
+    for (int c = 0; c < 16; ++c)
+        t[c] = "\x1b[" + std::to_string(zaklad) + ";2;" + std::to_string(paleta_dos[c].r) + ';' +
+               std::to_string(paleta_dos[c].g) + ';' + std::to_string(paleta_dos[c].b) + 'm';
+    return t;
+}
+
 Vykreslovac::Vzhled Vykreslovac::vzhled(const Konzole &k, const Bunka &b) const {
     Vzhled v;
     v.cara = s_.cara[b.znak];
@@ -161,36 +169,131 @@ void Vykreslovac::vymaz(std::string &ven) {
     stav_ = Vzhled{};
 }
 
-// Moves the terminal cursor to (x, y) by the shortest means it knows, rewriting a few
-// unchanged cells when that is shorter than a cursor move.
-void Vykreslovac::presun(std::string &ven, const Konzole &k, int x, int y) {
-    if (tx_ == x && ty_ == y)
-        return;
-    if (ty_ == y && x == 1) {
-        ven += '\r';
-    } else if (ty_ == y && tx_ > 0 && x > tx_) {
-        int n = x - tx_;
+// The bytes that move the terminal cursor from (z_x, z_y) to (x, y) by the shortest means
+// it knows, rewriting a few unchanged cells when that is shorter than a cursor move; z_y 0
+// when the position is unknown.
+std::string Vykreslovac::skok(const Konzole &k, int z_x, int z_y, int x, int y) const {
+    if (z_x == x && z_y == y)
+        return {};
+    if (z_y == y && x == 1)
+        return "\r";
+    if (z_y == y && z_x > 0 && x > z_x) {
+        int n = x - z_x;
         std::string skok = n == 1 ? "\x1b[C" : "\x1b[" + std::to_string(n) + "C";
         std::string mezi;
-        for (int c = tx_; c < x && mezi.size() <= skok.size(); ++c) {
+        for (int c = z_x; c < x && mezi.size() <= skok.size(); ++c) {
             const Bunka &b = k.bunky[y - 1][c - 1];
-            if (!(vzhled(k, b) == stav_)) {
-                mezi.assign(skok.size() + 1, ' ');
-                break;
-            }
+            if (!(vzhled(k, b) == stav_) || !(b == ukazano_[y - 1][c - 1]))
+                return skok;
             mezi += s_.znaky[b.znak];
         }
-        ven += mezi.size() <= skok.size() ? mezi : skok;
-    } else if (ty_ > 0 && y == ty_ + 1 && x == 1) {
-        ven += "\r\n";
-    } else if (x == 1 && y == 1) {
-        ven += "\x1b[H";
-    } else if (x == 1) {
-        ven += "\x1b[" + std::to_string(y) + "H";
-    } else {
-        ven += "\x1b[" + std::to_string(y) + ';' + std::to_string(x) + 'H';
+        return mezi.size() <= skok.size() ? mezi : skok;
     }
+    if (z_y > 0 && y == z_y + 1 && x == 1)
+        return "\r\n";
+    if (x == 1 && y == 1)
+        return "\x1b[H";
+    if (x == 1)
+        return "\x1b[" + std::to_string(y) + "H";
+    return "\x1b[" + std::to_string(y) + ';' + std::to_string(x) + 'H';
+}
+
+void Vykreslovac::presun(std::string &ven, const Konzole &k, int x, int y) {
+    ven += skok(k, tx_, ty_, x, y);
     tx_ = x, ty_ = y;
+}
+
+// A cell that erasing shows as it is: a blank in a look that has no reverse video, whose
+// background is the one erasing fills with (the current one, or the terminal's own).
+bool Vykreslovac::mazatelna(const Konzole &k, const Bunka &b, const Vzhled &v) const {
+    if (s_.znaky[b.znak] != " ")
+        return false;
+    const Vzhled w = vzhled(k, b);
+    return (w.atributy & 2) == 0 && !w.cara && w.pozadi == v.pozadi &&
+           (s_.maze_v_pozadi || w.pozadi < 0);
+}
+
+// Where a changed cell at (x, y) begins a run that erasing or repeating writes in fewer
+// bytes than the cells themselves (the cursor move after it counted in), writes it and gives
+// the column after the run; else writes nothing and gives 0.
+int Vykreslovac::beh(std::string &ven, const Konzole &k, int x, int y) {
+    const auto &radek = k.bunky[y - 1];
+    const auto &videno = ukazano_[y - 1];
+    const Bunka &b = radek[x - 1];
+    const Vzhled v = vzhled(k, b);
+    // Where the next change is, to price the cursor move after the run.
+    auto dalsi_zmena = [&](int od_x) {
+        for (int yy = y; yy <= Konzole::vyska; ++yy)
+            for (int xx = yy == y ? od_x : 1; xx <= Konzole::sirka; ++xx)
+                if (!(k.bunky[yy - 1][xx - 1] == ukazano_[yy - 1][xx - 1]))
+                    return std::pair{xx, yy};
+        return std::pair{0, 0};
+    };
+    auto cena_skoku = [&](int z_x, std::pair<int, int> kam) {
+        return kam.second == 0 ? 0 : static_cast<int>(skok(k, z_x, y, kam.first, kam.second).size());
+    };
+
+    // Each way is priced against writing the same cells one by one; the larger saving wins.
+    struct Zpusob {
+        std::string bajty;
+        int az = 0;        // the last cell it writes
+        bool kurzor_stoji; // erasing leaves the cursor where it was
+        int uspora = 0;
+    };
+    auto cena = [&](const Zpusob &z, int posledni) {
+        const auto kam = dalsi_zmena(posledni + 1);
+        const int jednotlive = posledni - x + 1 + cena_skoku(posledni + 1, kam);
+        const int tak = static_cast<int>(z.bajty.size()) +
+                        cena_skoku(z.kurzor_stoji ? x : z.az + 1, kam);
+        return jednotlive - tak;
+    };
+    Zpusob nejlepsi;
+
+    // Blanks that erasing shows as they are; the run ends at its last changed cell, or at
+    // the row's end for el.
+    if (mazatelna(k, b, v) && (s_.smaz_znaky || !s_.smaz_do_konce.empty())) {
+        int konec = x, posledni = x;
+        while (konec < Konzole::sirka && mazatelna(k, radek[konec], v))
+            if (!(radek[konec] == videno[konec]))
+                posledni = ++konec;
+            else
+                ++konec;
+        Zpusob z{s_.smaz_znaky ? "\x1b[" + std::to_string(posledni - x + 1) + "X" : "",
+                 posledni, true};
+        if (konec == Konzole::sirka && !s_.smaz_do_konce.empty() &&
+            (z.bajty.empty() || s_.smaz_do_konce.size() <= z.bajty.size()))
+            z.bajty = s_.smaz_do_konce, z.az = Konzole::sirka;
+        z.uspora = cena(z, posledni);
+        if (!z.bajty.empty() && z.uspora > nejlepsi.uspora)
+            nejlepsi = z;
+    }
+    // One character of one byte many times over: once, then repeated.
+    const std::string &znak = s_.znaky[b.znak];
+    if (s_.opakuj && znak.size() == 1 && znak[0] >= ' ' && znak[0] < 0x7F && !v.cara) {
+        int konec = x, posledni = x;
+        while (konec < Konzole::sirka && radek[konec] == b)
+            if (!(radek[konec] == videno[konec]))
+                posledni = ++konec;
+            else
+                ++konec;
+        if (posledni - x >= 2) {
+            Zpusob z{znak + "\x1b[" + std::to_string(posledni - x) + "b", posledni, false};
+            z.uspora = cena(z, posledni);
+            if (z.uspora > nejlepsi.uspora)
+                nejlepsi = z;
+        }
+    }
+    if (nejlepsi.uspora <= 0)
+        return 0;
+    // The cells' own look also before erasing: a terminal whose entry has no bce may still
+    // erase in the current background (tmux does), which is then the right one.
+    presun(ven, k, x, y);
+    nastav(ven, v);
+    ven += nejlepsi.bajty;
+    for (int c = x; c <= nejlepsi.az; ++c)
+        ukazano_[y - 1][c - 1] = radek[c - 1];
+    tx_ = nejlepsi.kurzor_stoji ? x : nejlepsi.az + 1;
+    return nejlepsi.az + 1;
 }
 
 std::string Vykreslovac::snimek(const Konzole &k) {
@@ -207,6 +310,10 @@ std::string Vykreslovac::snimek(const Konzole &k) {
             const Bunka &b = k.bunky[y - 1][x - 1];
             if (b == ukazano_[y - 1][x - 1])
                 continue;
+            if (int za = beh(ven, k, x, y); za > 0) {
+                x = za - 1;
+                continue;
+            }
             presun(ven, k, x, y);
             nastav(ven, vzhled(k, b));
             ven += s_.znaky[b.znak];

@@ -15,6 +15,21 @@ const std::array<std::string, 256> &znaky_utf8();
 // The sequences of an xterm-like terminal with 16 colours, by DOS colour number.
 std::array<std::string, 16> barvy_ansi(int zaklad);
 
+// The sixteen DOS colours as the screen of a PC shows them (and the page draws them), red,
+// green and blue 0..255 each.
+struct Rgb {
+    int r, g, b;
+};
+inline constexpr Rgb paleta_dos[16] = {
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+    {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+    {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+
+// The same colours for a terminal that takes direct colour: "ESC [ 38;2;r;g;b m" for the
+// text (`zaklad` 38), 48 for the background; the terminal's own palette does not apply.
+std::array<std::string, 16> barvy_prime(int zaklad);
+
 // What a particular terminal understands, worked out by whoever knows the terminal; the
 // renderer itself asks nothing of the system. The defaults are an xterm-like terminal in
 // UTF-8. An empty sequence is one the terminal lacks: it is then not sent.
@@ -40,6 +55,13 @@ struct Schopnosti {
     // video and text in a colour other than the screen's is bold, or underlined.
     bool barevny = true;
     std::string tucne = "\x1b[1m", inverzni = "\x1b[7m", podtrzene = "\x1b[4m";
+
+    // Shorter ways to write a run of cells, where the terminal has them (none by default):
+    // erasing to the end of the row (`el`), erasing n cells ("ESC [ n X", `ech`) and
+    // repeating the character before ("ESC [ n b", `rep`). Erased cells take the current
+    // background where the terminal erases in it (`bce`), else the terminal's own one.
+    std::string smaz_do_konce;
+    bool smaz_znaky = false, opakuj = false, maze_v_pozadi = false;
 };
 
 // Keeps what the terminal shows and produces the escape bytes that bring it to the model:
@@ -81,4 +103,7 @@ class Vykreslovac {
     void nastav(std::string &ven, const Vzhled &v);
     void vymaz(std::string &ven);
     void presun(std::string &ven, const Konzole &k, int x, int y);
+    std::string skok(const Konzole &k, int z_x, int z_y, int x, int y) const;
+    int beh(std::string &ven, const Konzole &k, int x, int y);
+    bool mazatelna(const Konzole &k, const Bunka &b, const Vzhled &v) const;
 };

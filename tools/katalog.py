@@ -20,9 +20,12 @@ catalogue must pass.
                                                wider than its field, a menu row lacks its
                                                hotkey or shares it, a text is missing or
                                                empty, or a character is not in code page
-                                               852; with the template, when a catalogue
-                                               lacks a text of it or holds one the sources
-                                               no longer have; with every literal of the
+                                               852 (each plural form checked as a text);
+                                               with the template, when a catalogue lacks a
+                                               text of it, holds one the sources no longer
+                                               have, or has plural forms for a text the
+                                               sources give no number (or none for one
+                                               they do); with every literal of the
                                                sources, when a Czech one is not marked
 
 Every message has a context "field:width" (msgctxt): the field it is shown in and the
@@ -238,6 +241,8 @@ def kontroluj(soubory, pot, literaly=None):
     for soubor in soubory:
         zaznamy, hlavicka = cti_po(soubor)
         nplurals = plural_pocet(hlavicka)
+        if any(z.plural is not None for z in zaznamy) and "Plural-Forms" not in hlavicka:
+            chyby.append(f"{soubor}: plural forms, but no Plural-Forms in the header")
         klice = {}
         mame = {(z.kontext, z.msgid) for z in zaznamy}
         if sablona is not None:
@@ -245,10 +250,16 @@ def kontroluj(soubory, pot, literaly=None):
             for s in sablona:
                 if (s.kontext, s.msgid) not in mame:
                     chyby.append(f"{soubor}: [{s.kontext}] {s.msgid!r} is missing")
+            plural_ve_zdrojich = {(s.kontext, s.msgid): s.plural for s in sablona}
             for z in zaznamy:
                 if (z.kontext, z.msgid) not in ve_zdrojich:
                     chyby.append(f"{soubor}:{z.radek}: [{z.kontext}] {z.msgid!r} is no longer "
                                  "in the sources (msgmerge makes it obsolete)")
+                elif (plural_ve_zdrojich[(z.kontext, z.msgid)] is None) != (z.plural is None):
+                    chyby.append(f"{soubor}:{z.radek}: [{z.kontext}] {z.msgid!r} " + (
+                        "goes with a number in the sources: it needs msgid_plural and a "
+                        "msgstr[n] for each plural form" if z.plural is None else
+                        "has plural forms, but the sources give it no number"))
         for z in zaznamy:
             jmeno = f"{soubor}:{z.radek}: [{z.kontext}] {z.msgid!r}"
             pole, room = pole_a_sirka(z.kontext)
@@ -259,7 +270,9 @@ def kontroluj(soubory, pot, literaly=None):
             if "fuzzy" in z.priznaky:
                 chyby.append(f"{jmeno}: the translation is fuzzy")
             if any(not t for t in tvary):
-                chyby.append(f"{jmeno}: the translation is empty")
+                prazdne = [f"msgstr[{i}]" for i, t in enumerate(tvary) if not t]
+                chyby.append(f"{jmeno}: the translation is empty"
+                             + (f" ({', '.join(prazdne)})" if z.plural is not None else ""))
                 continue
             zdroj = [z.msgid] + ([z.plural] if z.plural is not None else [])
             for t in zdroj:
@@ -267,8 +280,9 @@ def kontroluj(soubory, pot, literaly=None):
                     chyby.append(f"{jmeno}: the Czech text wraps inside a word")
                 if sirka(z, t) > room:
                     chyby.append(f"{jmeno}: the Czech text is {sirka(z, t)} columns wide, the field {room}")
-            for t in tvary:
+            for i, t in enumerate(tvary):
                 zobrazeny = t
+                tvar = f" (msgstr[{i}])" if z.plural is not None else ""
                 if je_menu(z.kontext):
                     k = klavesa(t)
                     if k is None:
@@ -286,9 +300,10 @@ def kontroluj(soubory, pot, literaly=None):
                                  f"{rozdeleno} of the window")
                 w = sirka(z, zobrazeny)
                 if w > room:
-                    chyby.append(f"{jmeno}: {zobrazeny!r} is {w} columns wide, the field {room}")
+                    chyby.append(f"{jmeno}: {zobrazeny!r} is {w} columns wide, the field {room}{tvar}")
                 if konverze(z, zobrazeny) != konverze(z, z.msgid):
-                    chyby.append(f"{jmeno}: {zobrazeny!r} has other conversions than the Czech text")
+                    chyby.append(f"{jmeno}: {zobrazeny!r} has other conversions than the Czech "
+                                 f"text{tvar}")
                 if not je_vystup(z.kontext) and not je_stranky(z.kontext):
                     try:
                         zobrazeny.encode("cp852")

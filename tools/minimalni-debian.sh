@@ -3,9 +3,12 @@
 # `debootstrap --variant=minbase` in FOLDER, installs there only the README's first
 # prerequisites line (what cloning and the run command need) with --no-install-recommends,
 # clones this repository's committed HEAD inside the root with the root's own git and runs the
-# run command (the game driven from the host's tmux, ended through its main menu); then it
-# installs the second line (the test command's) and runs the test command in that clone, and
-# in a second clone the test command first and the run command after it.
+# run command (the game driven from the host's tmux, ended through its main menu), and checks
+# that the Debian package's command there stops with the packages it lacks; then it installs
+# the second line (the test command's) and runs the test command in that clone, with the
+# root bound onto itself as an installed system's / is, then the README's install command and
+# both manual pages in a UTF-8 locale; and in a second clone the test command first, in a
+# plain chroot whose / is no mount point, and the run command after it.
 # Usage, as root on Debian with debootstrap, git, tmux and util-linux:
 #   tools/minimalni-debian.sh FOLDER      (FOLDER must not exist yet; it is kept afterwards)
 # shellcheck disable=SC2016 # the scripts in single quotes expand inside the root
@@ -34,13 +37,15 @@ PRO_HRU=$(radky_instalace | sed -n 1p)
 PRO_TESTY=$(radky_instalace | sed -n 2p)
 SPUSTENI=$(readme '/^## The two commands/,/^## /{/^    cmake -S /p}')
 TESTY=$(readme '/^## The two commands/,/^## /{/^    \.\/test\.sh/p}')
-for radek in PRO_HRU PRO_TESTY SPUSTENI TESTY; do
+INSTALACE=$(readme '/^## More commands/,/^## /{/^    cmake --install build --prefix ~\/.local/p}' | sed 's/ && .*//')
+for radek in PRO_HRU PRO_TESTY SPUSTENI TESTY INSTALACE; do
     [ -n "${!radek}" ] || { echo "$0: no $radek line found in README.md" >&2; exit 1; }
 done
 echo "to clone and run: $PRO_HRU"
 echo "to test as well:  $PRO_TESTY"
 echo "run command:      $SPUSTENI"
 echo "test command:     $TESTY"
+echo "install command:  $INSTALACE"
 
 krok() { echo; echo "=== $(date +%T) $*"; }
 
@@ -66,20 +71,22 @@ mkdir -p "$KOREN/etc/ssl/certs"
 cp "${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}" "$KOREN$HOSTITEL_CA" 2>/dev/null ||
     : >"$KOREN$HOSTITEL_CA"
 
-# Runs a shell script inside the root: its own mount and process namespaces, so that /proc,
-# /dev and every process started inside (tmux servers included) end with it. The root is
-# bound onto itself first, so that its / is a mount point, as an installed system's is: the
-# many-player test makes a mount namespace of its own, which needs that.
+# Runs a shell script inside the root: its own mount and process namespaces (their mounts
+# private), so that /proc, /dev and every process started inside (tmux servers included) end
+# with it. With JAKO_SYSTEM=1 the root is bound onto itself first, so that its / is a mount
+# point, as an installed system's is; otherwise it is a plain chroot, / a folder of the
+# host's file system.
+JAKO_SYSTEM=0
 v_koreni() {
     unshare --mount --pid --fork --kill-child /bin/sh -c '
-        mount --bind "$1" "$1"
+        [ "$4" = 0 ] || mount --bind "$1" "$1"
         mount -t proc proc "$1/proc"
         mount --rbind /dev "$1/dev"
         mount --rbind /sys "$1/sys"
         exec chroot "$1" /usr/bin/env -i HOME=/root TERM=xterm-256color \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             DEBIAN_FRONTEND=noninteractive NODE_EXTRA_CA_CERTS="$2" \
-            /bin/bash -euo pipefail -c "$3"' sh "$KOREN" "$HOSTITEL_CA" "$1"
+            /bin/bash -euo pipefail -c "$3"' sh "$KOREN" "$HOSTITEL_CA" "$1" "$JAKO_SYSTEM"
 }
 
 instaluj() {
@@ -139,20 +146,44 @@ EOS
 
 SPUST_TESTY='
 cd "/root/vorak-$1"
+if mountpoint -q /; then echo "/ is a mount point"; else echo "/ is no mount point (a plain chroot)"; fi
 start=$(date +%s)
 '"$TESTY"' </dev/null >/tmp/testy-$1.log 2>&1 || { cat /tmp/testy-$1.log; echo "the test command failed"; exit 1; }
-grep -E "tests passed|all checks passed|fuzz: every|test.sh: " /tmp/testy-$1.log
+grep -E "tests passed|all checks passed|fuzz: every|test.sh: |^  (passed|FAILED|left out) " /tmp/testy-$1.log
 echo "test command: passed in $(( $(date +%s) - start )) s"
+'
+
+# The package command of the README in a root with only the first line: cpack stops and
+# names what it lacks, rather than making a package that depends on nothing.
+BALIK_BEZ='
+cd /root/vorak-1/build
+if cpack -G DEB >/tmp/cpack.log 2>&1; then cat /tmp/cpack.log; echo "cpack made a package without dpkg-dev"; exit 1; fi
+grep -F "apt-get install dpkg-dev file" /tmp/cpack.log
+'
+# The README's install command, and both manual pages through man in a UTF-8 locale, the
+# Czech one with every letter of its name line.
+MANUAL='
+cd /root/vorak-1
+'"$INSTALACE"' >/dev/null
+export PATH=/root/.local/bin:$PATH LANG=C.UTF-8
+man 6 vorak >/tmp/man-en.txt 2>&1
+grep -m1 -F "merchant" /tmp/man-en.txt
+man -L cs 6 vorak >/tmp/man-cs.txt 2>&1
+grep -m1 -F "čínský kupec" /tmp/man-cs.txt
 '
 
 instaluj "$PRO_HRU"
 klonuj 1
 spust_hru 1
+krok "clone 1: the package command without dpkg-dev and file"
+v_koreni "$BALIK_BEZ"
 instaluj "$PRO_TESTY"
-krok "clone 1: then the test command"
-v_koreni "set -- 1; $SPUST_TESTY"
+krok "clone 1: then the test command, / a mount point"
+JAKO_SYSTEM=1 v_koreni "set -- 1; $SPUST_TESTY"
+krok "clone 1: the install command and the manual pages"
+v_koreni "$MANUAL"
 klonuj 2
-krok "clone 2: the test command"
+krok "clone 2: the test command, in a plain chroot"
 v_koreni "set -- 2; $SPUST_TESTY"
 spust_hru 2
 

@@ -4,8 +4,8 @@
 # same code as a script for sandboxed frames, and the catalogues: katalogy.js naming the
 # languages, katalog-<code>.js each the texts of one) and serves it on 127.0.0.1 for trying
 # it out.
-# Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten and
-# terser.
+# Usage: tools/web.sh [--no-serve] [port]   (port 8000 unless given). Needs emscripten,
+# terser, nodejs and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +17,16 @@ for a in "$@"; do
     *) echo "usage: $0 [--no-serve] [port]" >&2; exit 2 ;;
   esac
 done
+
+# Its prerequisites (the README's line beside this command), each named when it is missing.
+chybi=0
+for prikaz_balik in emcmake:emscripten terser:terser node:nodejs python3:python3; do
+  if ! command -v "${prikaz_balik%%:*}" >/dev/null 2>&1; then
+    echo "$0: prerequisite missing: ${prikaz_balik#*:} (apt-get install ${prikaz_balik#*:})" >&2
+    chybi=1
+  fi
+done
+[ "$chybi" -eq 0 ] || exit 1
 
 # Debian's emscripten finds its optimiser's JavaScript parser (node-acorn), and terser its
 # modules, only here.
@@ -48,6 +58,9 @@ done
 rm -rf "$katalogy"
 cp web/manifest.webmanifest web/ikona.svg build-web/
 cp build-emscripten/vorak.wasm build-web/
+# The code compressed, for pages that unpack it themselves (a third of the bytes on a wire
+# that a host does not compress).
+gzip -9 -n -c build-emscripten/vorak.wasm >build-web/vorak.wasm.gz
 # The same code as a script, for a page that may not fetch vorak.wasm (a sandboxed frame).
 printf "self.vorakWasm = '%s';\n" "$(base64 -w0 build-emscripten/vorak.wasm)" >build-web/vorak.wasm.js
 # The service worker's cache is named after the build, so that a new build replaces it.

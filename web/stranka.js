@@ -201,32 +201,71 @@
   }
 
   // ---- Fitting the picture ----
-  // The font's advance and height per pixel of size, measured once the font is there.
+  // The font's advance and height per pixel of size, measured once the font is there: a
+  // first guess of the size. The cell's width is then measured at the size chosen, as the
+  // engine lays the text out (some round a monospace advance to whole pixels).
   let sirkaEm = 0.602, vyskaEm = 1.164;
-  function zmerPismo() {
+  function sirkaRadku(velikost) {
     const s = document.createElement('span');
-    s.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
-                      'line-height:normal;display:inline-block;font-kerning:none';
+    s.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;line-height:normal;' +
+                      'display:inline-block;font-kerning:none;font-variant-ligatures:none';
     s.style.fontFamily = getComputedStyle(obrazovka).fontFamily;
+    s.style.fontSize = `${velikost}px`;
     s.textContent = '\u2588'.repeat(SLOUPCU);
     document.body.appendChild(s);
     const r = s.getBoundingClientRect();
     s.remove();
+    return r;
+  }
+  function zmerPismo() {
+    const r = sirkaRadku(100);
     if (r.width > 0 && r.height > 0)
       sirkaEm = r.width / SLOUPCU / 100, vyskaEm = r.height / 100;
   }
 
+  // The visible part of the window in CSS pixels: the visual viewport where there is one (it
+  // shrinks for a phone's on-screen keyboard), the layout viewport otherwise.
+  function viditelne() {
+    const v = window.visualViewport, e = document.documentElement;
+    if (v && v.width > 0 && v.height > 0 && v.scale <= 1.001)
+      return {l: v.pageLeft, t: v.pageTop, w: Math.min(v.width, e.clientWidth),
+              h: Math.min(v.height, e.clientHeight)};
+    return {l: 0, t: 0, w: e.clientWidth, h: e.clientHeight};
+  }
+
+  // The browser's zoom on a desktop: the window's outer width stays in the screen's pixels
+  // while the page's CSS pixels grow with the zoom (Chromium; where a browser counts both in
+  // CSS pixels it is 1). Taken only where it is a zoom level and what is left of the pixel ratio
+  // is a screen's scale, so that a panel docked beside the page is not taken for a zoom.
+  const UROVNE = [1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5];
+  const MERITKA = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3, 3.5, 4];
+  function priblizeni() {
+    if (dotykova.matches || !(window.outerWidth > 0) || !(window.innerWidth > 0))
+      return 1;
+    const z = window.outerWidth / window.innerWidth, pomer = window.devicePixelRatio || 1;
+    const blizko = (a, b) => Math.abs(a / b - 1) < 0.02;
+    const uroven = UROVNE.find((u) => blizko(z, u));
+    return uroven && MERITKA.some((m) => blizko(pomer / uroven, m)) ? uroven : 1;
+  }
+
   // The largest cells that fit, each row a whole number of device pixels high (rows that
   // end between device pixels show seams). On a touch screen the key bar goes below the
-  // picture when the screen stands and beside it when it lies.
+  // picture when the screen stands and beside it when it lies. Zoomed in, the picture is
+  // as large as it is without the zoom, in CSS pixels, so its letters grow with the zoom, and
+  // the page scrolls to show all of it.
   function prizpusob() {
     const dotyk = dotykova.matches;
-    const sirka = document.documentElement.clientWidth, vyska = document.documentElement.clientHeight;
+    const okno = viditelne();
+    const sirka = okno.w, vyska = okno.h;
     const nasirku = sirka > vyska;
+    const zoom = priblizeni();
     klavesnice.hidden = !dotyk;
     hraPrvek.classList.toggle('vedle', dotyk && nasirku);
+    hraPrvek.classList.toggle('priblizeno', zoom > 1);
     otoc.hidden = !(dotyk && !nasirku);
-    let volnoX = sirka, volnoY = vyska - lista.offsetHeight;
+    Object.assign(hraPrvek.style, {top: `${okno.t}px`, left: `${okno.l}px`, width: `${sirka}px`,
+                                   height: `${vyska}px`});
+    let volnoX = sirka * zoom, volnoY = vyska * zoom - lista.offsetHeight;
     if (dotyk && nasirku)
       volnoX -= klavesnice.offsetWidth;
     else if (dotyk)
@@ -234,16 +273,25 @@
     // Bound by the width, the letters fill it and a row rounds up to whole device pixels;
     // bound by the height, a row rounds down and the letters follow it.
     const pomer = window.devicePixelRatio || 1;
-    const pismoX = (volnoX - 1) / (SLOUPCU * sirkaEm);
-    const vyskaX = Math.ceil(pismoX * vyskaEm * pomer - 0.01) / pomer;
-    let pismo;
-    if (vyskaX * RADKU <= volnoY) {
-      pismo = pismoX, vyskaBunky = vyskaX;
-    } else {
-      vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
-      pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
+    let pismoX = (volnoX - 1) / (SLOUPCU * sirkaEm);
+    let pismo, sirkaR = 0;
+    // The size whose row, as laid out, fits: where the engine rounds the advance up, a
+    // smaller size (a few tries, each from the width measured).
+    for (let i = 0; i < 8; ++i) {
+      const vyskaX = Math.ceil(pismoX * vyskaEm * pomer - 0.01) / pomer;
+      if (vyskaX * RADKU <= volnoY) {
+        pismo = pismoX, vyskaBunky = vyskaX;
+      } else {
+        vyskaBunky = Math.max(6, Math.floor(volnoY * pomer / RADKU)) / pomer;
+        pismo = Math.min(pismoX, vyskaBunky / vyskaEm);
+      }
+      sirkaR = sirkaRadku(pismo).width;
+      if (!(sirkaR > volnoX - 0.5) || pismo <= 1)
+        break;
+      pismoX = Math.min(pismo * (volnoX - 1) / sirkaR, pismo - 0.25);
     }
-    sirkaBunky = pismo * sirkaEm, velikostPisma = pismo;
+    sirkaBunky = sirkaR > 0 ? sirkaR / SLOUPCU : pismo * sirkaEm;
+    velikostPisma = pismo;
     obrazovka.classList.toggle('cele', Number.isInteger(vyskaBunky));
     obrazovka.style.fontSize = `${pismo}px`;
     obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
@@ -256,8 +304,23 @@
     kresliPlatno();
     obrazovka.style.visibility = 'visible';
     kresliKurzor();
+    nastavPolicko();
   }
   window.addEventListener('resize', prizpusob);
+  hraPrvek.addEventListener('scroll', nastavPolicko, {passive: true}); // zoomed in: the field follows
+  // The on-screen keyboard shrinks the visual viewport alone: the picture and the field go
+  // where they can be seen.
+  let videno = '';
+  function posunuto() {
+    const o = viditelne();
+    const klic = `${o.l} ${o.t} ${o.w} ${o.h}`;
+    if (klic !== videno)
+      videno = klic, prizpusob();
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', posunuto);
+    window.visualViewport.addEventListener('scroll', posunuto);
+  }
   dotykova.addEventListener('change', prizpusob);
   if (document.fonts)
     document.fonts.ready.then(() => { zmerPismo(); prizpusob(); });
@@ -363,12 +426,27 @@
       f();
   }
 
-  // The game's compiled code, fetched once for every game of the page. A page that may not
-  // fetch it (a sandboxed frame has an origin of its own, which a plain server does not let
-  // read the file) loads the same bytes as a script instead.
-  let kod = null;
+  // The game's compiled code, fetched once for every game of the page: compressed
+  // (vorak.wasm.gz, unpacked here, which a host may also have unpacked on the way), or as it is
+  // where the browser cannot unpack; compiled from its bytes, so that a host that names its
+  // type wrongly does not matter. A page that may not fetch it (a sandboxed frame has an
+  // origin of its own, which a plain server does not let read the file) loads the same bytes
+  // as a script instead.
+  let kod = null, kodZeSkriptu = false;
+  async function bajtyKodu() {
+    const gz = typeof DecompressionStream === 'function';
+    const r = await fetch(gz ? 'vorak.wasm.gz' : 'vorak.wasm');
+    if (!r.ok)
+      throw new Error(`vorak.wasm: ${r.status}`);
+    const bajty = new Uint8Array(await r.arrayBuffer());
+    if (!gz || bajty[0] !== 0x1f || bajty[1] !== 0x8b)
+      return bajty;
+    const proud = new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(proud).arrayBuffer());
+  }
   function nactiKod() {
     const zeSkriptu = () => new Promise((hotovo, chyba) => {
+      kodZeSkriptu = true;
       const skript = document.createElement('script');
       skript.src = 'vorak.wasm.js';
       skript.onload = () => {
@@ -383,9 +461,7 @@
       skript.onerror = chyba;
       document.head.appendChild(skript);
     });
-    kod = kod || fetch('vorak.wasm')
-      .then((r) => (r.ok ? WebAssembly.compileStreaming(r) : Promise.reject(r.status)))
-      .catch(zeSkriptu);
+    kod = kod || bajtyKodu().then((b) => WebAssembly.compile(b)).catch(zeSkriptu);
     return kod;
   }
 
@@ -455,7 +531,9 @@
 
   // ---- Keys ----
   const kodovani = new TextEncoder();
+  let klavesaByla = false;  // the game has had a key of the player (typed, tapped or clicked)
   function posli(text) {
+    klavesaByla = true;
     if (skoncila) {
       novaHra();
       return;
@@ -791,14 +869,24 @@
     value: () => Array.from({length: RADKU}, (_, y) => textRadku(y)),
   });
 
-  // Offline after one visit: the service worker keeps the page's files. The language's
-  // catalogue, loaded before a service worker took the page (the first visit, a new build),
-  // is fetched once more through it, which keeps it too.
+  // Offline after one visit: the service worker keeps the page's files. The files this page
+  // loaded on demand before a service worker took it (the first visit, a new build) are
+  // fetched once more through it, which keeps them too: the language's catalogue, and the
+  // game's code as a script where the page had to load it so. A new build that the worker
+  // takes while this page was already a worker's starts at once while the game has had no
+  // key yet; otherwise on the next visit.
   try {
     if (navigator.serviceWorker && window.isSecureContext) {
+      const drivejsi = navigator.serviceWorker.controller;
       navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (drivejsi && !klavesaByla) {
+          location.reload();
+          return;
+        }
         if (VorakJazyk.jazyk !== 'cs')
           fetch(`katalog-${VorakJazyk.jazyk}.js`).catch(() => {});
+        if (kodZeSkriptu)
+          fetch('vorak.wasm.js').catch(() => {});
       });
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }

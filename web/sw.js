@@ -1,32 +1,43 @@
 // Keeps the page's files, so that after one visit the game starts and plays offline. Each
 // build has its own cache (tools/web.sh writes the build's digest below); a new build fills
-// its cache when the browser installs it and removes the old one. Requests go to the network
-// first, so an online visit always gets the build being served, and to the cache when the
-// network fails. A language's catalogue (katalog-<code>.js) is not among the files every
-// visit needs: it is cached when a page of that language loads it, and a new build fetches
-// anew those the old cache held.
+// its cache when the browser installs it and removes the old one. Requests are answered from
+// the cache at once, whatever the network does (refused, or accepted and never answered), and
+// go to the network only for a file the cache does not hold yet, which is then kept. A new
+// build comes through the browser's own check of this script on every visit; the page then
+// takes it (web/stranka.js). A language's catalogue (katalog-<code>.js) and the game's code as
+// a script (vorak.wasm.js) are not among the files every visit needs: each is cached when a
+// page loads it, and a new build fetches anew those the old cache held.
 'use strict';
 const SESTAVENI = '@SESTAVENI@';
 const CACHE = `vorak-${SESTAVENI}`;
-const SOUBORY = ['./', 'katalogy.js', 'jazyk.js', 'stranka.js', 'vorak.js', 'vorak.wasm',
+// The game's code compressed where the page can unpack it, as it is otherwise.
+const KOD = typeof DecompressionStream === 'function' ? 'vorak.wasm.gz' : 'vorak.wasm';
+const SOUBORY = ['./', 'katalogy.js', 'jazyk.js', 'stranka.js', 'vorak.js',
                  'manifest.webmanifest', 'ikona.svg'];
-const KATALOG = /\/katalog-[a-z]+\.js$/;
+const NA_VYZADANI = /\/(katalog-[a-z]+\.js|vorak\.wasm\.js)$/;
 
-// The catalogues the old caches held, for the new build to fetch (a failure loses only that).
-async function stareKatalogy() {
+// The files on demand the old caches held, for the new build to fetch (a failure loses only
+// that one).
+async function stareNaVyzadani() {
   const adresy = new Set();
   for (const k of await caches.keys())
     if (k.startsWith('vorak-') && k !== CACHE)
       for (const r of await (await caches.open(k)).keys())
-        if (KATALOG.test(new URL(r.url).pathname))
+        if (NA_VYZADANI.test(new URL(r.url).pathname))
           adresy.add(r.url);
   return [...adresy];
 }
 
+// Past the browser's own cache: a new build's files as the server has them now.
+const zeSite = (adresa) => new Request(adresa, {cache: 'no-cache'});
+
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then(async (c) => {
-    await c.addAll(SOUBORY);
-    await Promise.all((await stareKatalogy()).map((a) => c.add(new Request(a, {cache: 'no-cache'})).catch(() => {})));
+    await c.addAll(SOUBORY.map(zeSite));
+    // The code in the form the page will fetch; where the host refuses that, as the script
+    // the page then loads.
+    await c.add(zeSite(KOD)).catch(() => c.add(zeSite('vorak.wasm.js')));
+    await Promise.all((await stareNaVyzadani()).map((a) => c.add(zeSite(a)).catch(() => {})));
   }).then(() => self.skipWaiting()));
 });
 
@@ -41,12 +52,13 @@ self.addEventListener('fetch', (e) => {
   const r = e.request;
   if (r.method !== 'GET' || new URL(r.url).origin !== self.location.origin)
     return;
-  e.respondWith(fetch(r, {cache: 'no-cache'}).then((odpoved) => {
-    if (odpoved.ok) {
-      const kopie = odpoved.clone();
-      caches.open(CACHE).then((c) => c.put(r, kopie));
-    }
+  e.respondWith(caches.open(CACHE).then(async (c) => {
+    const ulozena = await c.match(r, {ignoreSearch: true});
+    if (ulozena)
+      return ulozena;
+    const odpoved = await fetch(r);
+    if (odpoved.ok)
+      await c.put(r, odpoved.clone());
     return odpoved;
-  }, () => caches.open(CACHE).then((c) => c.match(r, {ignoreSearch: true}))
-                   .then((v) => v || Response.error())));
+  }));
 });

@@ -180,8 +180,10 @@ Radek odmitnuti_popularity(Relace &r, i32 cislo) {
     if (r.hra.popularita == nejvic_popularity && cislo > 0)
         return zprava(r.preloz("hlaska:80", "Máš maximum bodů!!! Nepotřebuješ si žádné kupovat."_k));
     if (cislo > zbyva)
-        return formatuj(
-            r.preloz("hlaska:80", "Popularita je maximálně 100, můžeš si koupit %ld bodů."_k), zbyva);
+        return formatuj(r.preloz_pocet("hlaska:80",
+                                       "Popularita je maximálně 100, můžeš si koupit %ld bodů."_k,
+                                       static_cast<unsigned long>(std::max<std::int64_t>(zbyva, 0))),
+                        zbyva);
     // Points that cost nothing pass whatever the cash: with negative cash 0 is the way out.
     if (cena > 0 && cena > r.hra.hotovost())
         return formatuj(r.preloz("hlaska:80", "Nemáš dostatek peněz. Chybí Ti %ld$."_k),
@@ -237,8 +239,9 @@ Prechod zvyseni_popularity(Relace &r) {
     const i32 cena = omez(std::int64_t{cislo} * r.hra.bod_popularita);
     Radek shrnuti;
     std::snprintf(shrnuti.text, sizeof shrnuti.text,
-                  r.preloz("okno:45", "Chystas si koupit %ld bodu za %ld$"), static_cast<long>(cislo),
-                  static_cast<long>(cena));
+                  r.preloz_pocet("okno:45", "Chystas si koupit %ld bodu za %ld$",
+                                 static_cast<unsigned long>(std::max<i32>(cislo, 0))),
+                  static_cast<long>(cislo), static_cast<long>(cena));
     if (potvrd(r, shrnuti.text, r.preloz("okno:45", "Chces uskutecnit transakci?"))) {
         r.hra.popularita += cislo;
         r.hra.hotovost() -= cena;

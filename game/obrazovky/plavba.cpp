@@ -232,10 +232,13 @@ void odpocet(Relace &r) {
     r.clrscr();
     r.barva_centr_text(sirka_okna, 3, r.preloz("okno:45", "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:"_k),
                      barvy::okno);
-    radek_vypisu(r, 5, r.preloz("okno:45", "Vydej za %ld lod: %ld$"), r.hra.pocet_lodi(),
+    // Never negative: at least one ship, and crates are counted as held.
+    const auto lodi = static_cast<unsigned long>(r.hra.pocet_lodi());
+    const auto beden = static_cast<unsigned long>(r.hra.pocet_beden());
+    radek_vypisu(r, 5, r.preloz_pocet("okno:45", "Vydej za %ld lod: %ld$", lodi), r.hra.pocet_lodi(),
                  r.hra.naklady_za_lod);
-    radek_vypisu(r, 6, r.preloz("okno:45", "Vydej za %ld beden: %ld$"), r.hra.pocet_beden(),
-                 r.hra.naklady_za_bedny);
+    radek_vypisu(r, 6, r.preloz_pocet("okno:45", "Vydej za %ld beden: %ld$", beden),
+                 r.hra.pocet_beden(), r.hra.naklady_za_bedny);
     radek_vypisu(r, 7, r.preloz("okno:45", "Mestska dan z aktiv: %ld$"), r.hra.mestska_dan1);
     radek_vypisu(r, 8, r.preloz("okno:45", "Celkove naklady(prijem-vydej): %ld$"),
                  r.hra.naklady_na_plavbu);

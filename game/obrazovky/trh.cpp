@@ -48,13 +48,33 @@ unsigned long pocet(i32 n) {
     return static_cast<unsigned long>(n < 0 ? -std::int64_t{n} : std::int64_t{n});
 }
 
+// Whether the good traded is ships. The Czech game counts everything in crates; another
+// language counts ships as ships, so its words for them have contexts of their own.
+bool lode(Relace &r) {
+    return r.tok.akt_zbozi == lod;
+}
+
 // The crate word of the info lines, which say "bednu" for one.
 const char *slovo_info(Relace &r, i32 n) {
     if (!r.cesky())
-        return r.preloz_n("bedny:6", "bednu", "beden", pocet(n));
+        return lode(r) ? r.preloz_n("lode:6", "bednu", "beden", pocet(n))
+                       : r.preloz_n("bedny:6", "bednu", "beden", pocet(n));
     if (n == 1)
         return "bednu";
     return n >= 2 && n <= 4 ? "bedny" : "beden";
+}
+
+// An info line. The Czech words of a number are all as long, and each line covers the one
+// it replaces; another language's ("ship", "crates") are not, so there the line fills the
+// window's 45 columns and leaves nothing of the longer line before it.
+void radek_infa(Relace &r, int y, const char *text) {
+    if (r.cesky()) {
+        r.barva_textxy(1, y, text, barvy::okno);
+        return;
+    }
+    char radek[46];
+    std::snprintf(radek, sizeof radek, "%-45s", text);
+    r.barva_textxy(1, y, radek, barvy::okno);
 }
 
 void postav_ceny(Relace &r, const Trh &t) {
@@ -225,18 +245,19 @@ void info_nakup(Relace &r) {
     char poptavka_beden[20];
     std::snprintf(poptavka_beden, sizeof poptavka_beden, "%s", r.preloz("poptavka:8", poptavka));
     std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
-                  r.preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k), poptavka_beden,
-                  static_cast<long>(S));
-    r.barva_textxy(1, 11, r.hra.tisk, barvy::okno);
+                  lode(r) ? r.preloz("okno lode:45", "Poptávka je %s Beden ve městě: %-6ld"_k)
+                          : r.preloz("okno:45", "Poptávka je %s Beden ve městě: %-6ld"_k),
+                  poptavka_beden, static_cast<long>(S));
+    radek_infa(r, 11, r.hra.tisk);
     if (r.hra.prodej == 0) {
         i32 n = P > 0 ? r.hra.hotovost() / P : 0; // a price is never 0 after a draw
         std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
                       r.preloz("okno:45", "Za %7ld$ si koupíš maximálně %4ld %s."_k),
                       static_cast<long>(r.hra.hotovost()), static_cast<long>(n), slovo_info(r, n));
-        r.barva_textxy(1, 12, r.hra.tisk, barvy::okno);
+        radek_infa(r, 12, r.hra.tisk);
         // xgettext:no-c-format
         std::strcpy(r.hra.tisk3, r.preloz("okno:45", "Až zboží prodáš, musíš zaplatit '25%' daň."_k));
-        r.barva_textxy(1, 13, r.hra.tisk3, barvy::okno);
+        radek_infa(r, 13, r.hra.tisk3);
     } else {
         i32 h = r.hra.zbozi(k);
         const i32 zisk1 = cele(static_cast<double>(h) * P);
@@ -244,11 +265,11 @@ void info_nakup(Relace &r) {
         std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
                       r.preloz("okno:45", "Máš %ld %s, prodejem získáš %8ld$.   "_k),
                       static_cast<long>(h), slovo_info(r, h), static_cast<long>(zisk1));
-        r.barva_textxy(1, 12, r.hra.tisk, barvy::okno);
+        radek_infa(r, 12, r.hra.tisk);
         std::snprintf(r.hra.tisk3, sizeof r.hra.tisk3,
                       r.preloz("okno:45", "Po zdanění zisku dostaneš %8ld$.    "_k),
                       static_cast<long>(omez(std::int64_t{zisk1} - dan1)));
-        r.barva_textxy(1, 13, r.hra.tisk3, barvy::okno);
+        radek_infa(r, 13, r.hra.tisk3);
     }
     r.init(barvy::podklad);
 }
@@ -257,13 +278,18 @@ void vlastni_nakup(Relace &r) {
     const int k = r.tok.akt_zbozi;
     const i32 P = r.hra.bedny_mesto[k][1];
     init_hlavni_okno(r);
-    const char *vyzva = r.hra.prodej == 0 ? r.preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k)
-                                        : r.preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
+    const char *vyzva;
+    if (r.hra.prodej == 0)
+        vyzva = lode(r) ? r.preloz("okno lode:45", "Kolik chceš koupit beden? [    ]"_k)
+                        : r.preloz("okno:45", "Kolik chceš koupit beden? [    ]"_k);
+    else
+        vyzva = lode(r) ? r.preloz("okno lode:45", "Kolik chceš prodat beden? [    ]"_k)
+                        : r.preloz("okno:45", "Kolik chceš prodat beden? [    ]"_k);
     r.barva_textxy(1, 14, vyzva, barvy::okno);
     const MistoPole pole = misto_pole(vyzva, 14);
     const i32 n = vloz_castku(r, 4, pole.x, pole.y, [&r](i32 m) { return over_mnozstvi(r, m); });
 
-    const char *slovo = test(r.jazyk, n);
+    const char *slovo = test(r.jazyk, n, lode(r));
     const std::int64_t cena = std::int64_t{n} * P;
     if (r.hra.prodej == 0) {
         std::snprintf(r.hra.tisk, sizeof r.hra.tisk,

@@ -40,12 +40,32 @@ bool zapis(Relace &r, const char *soubor, const std::string &obsah, const std::o
     return ohlas_zapis(r, z, soubor);
 }
 
+// The output window, the cursor and the colours of the screen being drawn, put back after a
+// message has been written on the message line in between.
+class MistoVystupu {
+  public:
+    explicit MistoVystupu(Konzole &kon) : kon(kon) {}
+    ~MistoVystupu() {
+        kon.window(l_, t_, r_, b_);
+        kon.kx = x_, kon.ky = y_, kon.zalom_ceka = zalom_;
+        kon.textattr(atribut_);
+    }
+
+  private:
+    Konzole &kon;
+    int l_ = kon.okno_l, t_ = kon.okno_t, r_ = kon.okno_r, b_ = kon.okno_b, x_ = kon.kx,
+        y_ = kon.ky, atribut_ = kon.atribut;
+    bool zalom_ = kon.zalom_ceka;
+};
+
 // While another game holds the files, the message line says so; it goes once the lock is had.
+// The screen goes on drawing where it was.
 class CekaniNaJinouHru {
   public:
     explicit CekaniNaJinouHru(Relace &r) : r(r) {}
     std::function<void()> pri_cekani() {
         return [this] {
+            MistoVystupu misto(r.kon);
             r.hlaska(r.preloz("hlaska:80", "Jiná hra právě ukládá, čekám, až skončí..."_k),
                    barvy::hlaska);
             r.platforma().ukaz();
@@ -53,8 +73,10 @@ class CekaniNaJinouHru {
         };
     }
     ~CekaniNaJinouHru() {
-        if (ukazano_)
+        if (ukazano_) {
+            MistoVystupu misto(r.kon);
             r.smaz_znak(1, 24, r.my.smaz_text);
+        }
     }
 
   private:
@@ -62,16 +84,29 @@ class CekaniNaJinouHru {
     bool ukazano_ = false;
 };
 
+// Sets right what a crash left, with its messages: a journal that is none is moved aside and
+// the game goes on; false when one could not be carried out.
+bool obnov_s_hlasenim(Relace &r) {
+    std::string odlozeno;
+    const bool ok = obnov_soubory(soubory_hry, &odlozeno);
+    if (!odlozeno.empty())
+        ohlas_odlozeny(r, zurnal, odlozeno.c_str());
+    if (!ok)
+        ohlas_cteni(r, Precteno::neotevren, zurnal);
+    return ok;
+}
+
 // The game's files under the lock, with a save a crash interrupted completed or undone first;
-// ok() is false, with its message, when they cannot be used.
+// ok() is false, with its message, when they cannot be used. Only to read them, a folder on a
+// read-only file system needs no lock: no game can be writing there.
 class ZamceneSoubory {
   public:
-    explicit ZamceneSoubory(Relace &r) : cekani_(r), zamek_(cekani_.pri_cekani()) {
-        ok_ = ohlas_zamek(r, zamek_);
-        if (ok_ && !obnov_soubory(soubory_hry)) {
-            ohlas_cteni(r, Precteno::neotevren, zurnal);
+    enum Ucel { k_zapisu, ke_cteni };
+    explicit ZamceneSoubory(Relace &r, Ucel u = k_zapisu)
+        : cekani_(r), zamek_(cekani_.pri_cekani()) {
+        ok_ = (u == ke_cteni && zamek_.stav() == Zamek::jen_cteni) || ohlas_zamek(r, zamek_);
+        if (ok_ && !obnov_s_hlasenim(r))
             ok_ = false;
-        }
     }
     bool ok() const { return ok_; }
     void uvolni() { zamek_.uvolni(); }
@@ -107,7 +142,7 @@ bool cti_pozice(Relace &r) {
 
 // The slot list as the screens show it: read under the lock, never from a save half done.
 void cti_pozice_zamcene(Relace &r) {
-    ZamceneSoubory soubory(r);
+    ZamceneSoubory soubory(r, ZamceneSoubory::ke_cteni);
     if (soubory.ok())
         cti_pozice(r);
 }
@@ -209,7 +244,7 @@ Prechod load_game(Relace &r) {
     std::string obsah;
     bool precteno = false;
     {
-        ZamceneSoubory soubory(r);
+        ZamceneSoubory soubory(r, ZamceneSoubory::ke_cteni);
         precteno = soubory.ok() && precteno_cele(precti(r, soubor, obsah));
     }
     if (!precteno || !cti_hru(obsah, r.hra)) {
@@ -232,67 +267,92 @@ struct VysledekZapisu {
     bool zapsan;        // the game entered the table
 };
 
-// The hall of fame under its lock: tabulka.dat here, or the table every player of the machine
-// shares, whose two files the helper opens. A table read without the lock (it was not had)
-// may still turn the player away, as that writes nothing; the shared one is read only under
-// it, as its file may be half written by a game that crashed.
+const char *zprava_nezdaru(Relace &r) {
+    return r.preloz("hlaska:80", "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k);
+}
+const char *zprava_nevstoupil(Relace &r) {
+    return r.preloz("hlaska:80",
+                  "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
+}
+const char *zprava_vstoupil(Relace &r) {
+    return r.preloz("hlaska:80",
+                  "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
+}
+
+// The hall of fame of this directory, tabulka.dat, under the lock of the game's files. A
+// table read without the lock (it was not had) may still turn the player away, as that
+// writes nothing.
 class MistoTabulky {
   public:
-    explicit MistoTabulky(Relace &r) : r(r), cekani_(r) {
-        if (!sdilena_) {
-            zamek_.emplace(cekani_.pri_cekani());
-        } else if (Otevreno o = otevri_sdilenou_tabulku(pomocnik_tabulky, soubory_);
-                   o == Otevreno::ok) {
-            zamek_.emplace(soubory_.zamek, cekani_.pri_cekani());
-        } else {
-            ohlas_cteni(r, Precteno::neotevren, o == Otevreno::zamek ? Zamek::soubor : "tabulka.dat");
-            return;
-        }
+    explicit MistoTabulky(Relace &r) : r(r), cekani_(r), zamek_(cekani_.pri_cekani()) {
         // What a crash interrupted is set right first; without the lock nothing is.
-        if (zamek_->stav() != Zamek::ziskan)
-            dokonceno_ = !sdilena_;
-        else if (sdilena_ ? !dokonci_tabulku(soubory_) : !obnov_soubory(soubory_hry))
+        if (zamek_.stav() != Zamek::ziskan)
+            dokonceno_ = true;
+        else if (!obnov_s_hlasenim(r))
             ohlas_zapis(r, Zapis::nezapsan, "tabulka.dat");
         else
             dokonceno_ = true;
     }
     Precteno precti(std::string &obsah) {
-        if (!dokonceno_) {
-            if (zamek_ && sdilena_)
-                ohlas_zamek(r, *zamek_);
+        if (!dokonceno_)
             return Precteno::neotevren;
-        }
-        if (!sdilena_)
-            return ::precti(r, "tabulka.dat", obsah, false); // none yet: an empty table
-        Precteno p = precti_tabulku(soubory_, obsah);
-        ohlas_cteni(r, p, "tabulka.dat");
-        return p;
+        return ::precti(r, "tabulka.dat", obsah, false); // none yet: an empty table
     }
     bool zapis(const std::string &obsah, const std::optional<std::string> &stara) {
-        if (!zamek_ || !ohlas_zamek(r, *zamek_) || !dokonceno_)
+        if (!ohlas_zamek(r, zamek_) || !dokonceno_)
             return false;
-        return sdilena_ ? ohlas_zapis(r, zapis_tabulku(soubory_, obsah), "tabulka.dat")
-                        : ::zapis(r, "tabulka.dat", obsah, stara);
+        return ::zapis(r, "tabulka.dat", obsah, stara);
     }
-    void uvolni() {
-        if (zamek_)
-            zamek_->uvolni();
-    }
+    void uvolni() { zamek_.uvolni(); }
 
   private:
     Relace &r;
-    const bool sdilena_ = !pomocnik_tabulky.empty();
-    SdilenaTabulka soubory_;
     CekaniNaJinouHru cekani_;
-    std::optional<Zamek> zamek_;
+    Zamek zamek_;
     bool dokonceno_ = false;
 };
+
+// The table every player of the machine shares: the helper reads, decides and writes it.
+// The file message of what went wrong; true when the answer holds the table.
+bool ohlas_odpoved(Relace &r, const predani::Odpoved &o) {
+    using predani::Vysledek;
+    switch (o.vysledek) {
+    case Vysledek::vstoupil:
+    case Vysledek::nevstoupil:
+    case Vysledek::precteno:
+        return true;
+    case Vysledek::neotevren:
+        ohlas_cteni(r, Precteno::neotevren, o.soubor.c_str());
+        break;
+    case Vysledek::necteno:
+        ohlas_cteni(r, Precteno::necteno, "tabulka.dat");
+        break;
+    case Vysledek::poskozen:
+        ohlas_poskozeny(r, "tabulka.dat");
+        break;
+    case Vysledek::nezapsan:
+        ohlas_zapis(r, Zapis::nezapsan, "tabulka.dat");
+        break;
+    case Vysledek::obsazen:
+        ohlas_zamek(r, Zamek::obsazen);
+        break;
+    case Vysledek::chybna_zadost:
+    case Vysledek::bez_pomocnika:
+        ohlas_cteni(r, Precteno::neotevren, "tabulka.dat");
+        break;
+    }
+    return false;
+}
+
+predani::Odpoved pozadej(Relace &r, const predani::Zadost &z) {
+    CekaniNaJinouHru cekani(r);
+    return pozadej_tabulku(z, cekani.pri_cekani());
+}
 
 // Reads the table, decides and writes. A table that is there but cannot be read, or is
 // damaged, is neither judged nor replaced.
 VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
-    const VysledekZapisu nezdar{
-        r.preloz("hlaska:80", "Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"_k), false};
+    const VysledekZapisu nezdar{zprava_nezdaru(r), false};
     std::string obsah;
     Precteno p = misto.precti(obsah); // none yet: an empty table
     if (necitelny(p))
@@ -303,16 +363,28 @@ VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
     }
     r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
     if (!zarad_do_tabulky(r.hra.z, text(r.hra.jmeno), r.hra.aktiva, r.hra.obtiznost))
-        return {r.preloz("hlaska:80", "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. "
-                                    "Stiskni SPACE!"_k),
-                false};
+        return {zprava_nevstoupil(r), false};
     const std::optional<std::string> stara =
         precteno_cele(p) ? std::optional(obsah) : std::nullopt;
     if (!misto.zapis(zapis_tabulky(r.hra.z), stara))
         return nezdar;
-    return {r.preloz("hlaska:80",
-                   "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k),
-            true};
+    return {zprava_vstoupil(r), true};
+}
+
+// The shared table: the entry goes to the helper, which answers whether it entered.
+VysledekZapisu zapis_do_sdilene_tabulky(Relace &r) {
+    r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
+    predani::Zadost z;
+    z.ukon = predani::Ukon::zapis;
+    z.jmeno = text(r.hra.jmeno).substr(0, sizeof(Tabulka::jmeno) - 1); // what an entry holds
+    z.prachy = r.hra.aktiva;
+    z.obtiznost = r.hra.obtiznost;
+    predani::Odpoved o = pozadej(r, z);
+    if (!ohlas_odpoved(r, o))
+        return {zprava_nezdaru(r), false};
+    if (o.vysledek == predani::Vysledek::vstoupil)
+        return {zprava_vstoupil(r), true};
+    return {zprava_nevstoupil(r), false};
 }
 
 } // namespace
@@ -320,7 +392,10 @@ VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
 // Under the lock, so that two games quitting at once both enter.
 bool zapis_do_tabulky(Relace &r) {
     VysledekZapisu v;
-    {
+    if (!pomocnik_tabulky.empty()) {
+        DrzeniSignalu drzeni;
+        v = zapis_do_sdilene_tabulky(r);
+    } else {
         MistoTabulky misto(r);
         DrzeniSignalu drzeni;
         v = zapis_do_tabulky_zamcene(r, misto);
@@ -339,7 +414,12 @@ void cist_tabulka(Relace &r) {
                      barvy::okno);
     std::string obsah;
     Precteno p;
-    {
+    if (!pomocnik_tabulky.empty()) {
+        // The helper waits only a moment for the lock before it reads without it: no message.
+        predani::Odpoved o = pozadej_tabulku(predani::Zadost{}, {});
+        p = ohlas_odpoved(r, o) ? Precteno::ok : Precteno::neotevren;
+        obsah = std::move(o.tabulka);
+    } else {
         MistoTabulky misto(r);
         p = misto.precti(obsah);
     }

@@ -11,6 +11,8 @@ const char *const neotevrit = k_prekladu("soubor:80", "\nSoubor %s nešel otevř
 const char *const neuzavrit = k_prekladu("soubor:80", "\nSoubor %s nešel uzavřít!"_k);
 const char *const neprecist = k_prekladu("soubor:80", "\nSoubor %s nešel přečíst!"_k);
 const char *const poskozeny = k_prekladu("soubor:80", "\nSoubor %s je poškozený!"_k);
+const char *const odlozeny =
+    k_prekladu("soubor:80", "\nSoubor %s byl neplatný, odložen jako %s!"_k);
 
 void zprava(Relace &r, const char *format, const char *soubor) {
     char s[80];
@@ -48,12 +50,22 @@ void ohlas_poskozeny(Relace &r, const char *soubor) {
     zprava(r, poskozeny, soubor);
 }
 
+void ohlas_odlozeny(Relace &r, const char *soubor, const char *odlozen) {
+    char s[100];
+    std::snprintf(s, sizeof s, r.preloz("soubor:80", odlozeny), soubor, odlozen);
+    r.tiskni(s);
+}
+
 bool ohlas_zamek(Relace &r, const Zamek &z) {
-    if (z.stav() == Zamek::neotevren)
+    return ohlas_zamek(r, z.stav());
+}
+
+bool ohlas_zamek(Relace &r, Zamek::Stav s) {
+    if (s == Zamek::neotevren || s == Zamek::jen_cteni)
         zprava(r, neotevrit, Zamek::soubor);
-    else if (z.stav() == Zamek::obsazen)
+    else if (s == Zamek::obsazen)
         r.tiskni(r.preloz("soubor:80", "\nSoubory hry právě používá jiná hra!"_k));
-    return z.stav() == Zamek::ziskan;
+    return s == Zamek::ziskan;
 }
 
 void init_menu(Relace &r) {

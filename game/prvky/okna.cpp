@@ -1,5 +1,6 @@
 #include "okna.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -75,8 +76,10 @@ void aktualni_stav(Relace &r) {
 void kresli_hodnoty(Relace &r) {
     init_okno_panelu(r);
     r.gotoxy(1, 16);
-    r.tiskni(r.preloz("panel:11", "Obtížnost:"_k));
-    r.gotoxy(12, 16);
+    const char *obtiznost = r.preloz("panel:11", "Obtížnost:"_k);
+    r.tiskni(obtiznost);
+    // A label as wide as its field ("Difficulty:") still has a blank before the word.
+    r.gotoxy(std::max(12, static_cast<int>(std::strlen(obtiznost)) + 2), 16);
     if (const Obtiznost *o = radek_obtiznosti(r.hra.obtiznost)) {
         r.tiskni(r.preloz("obtiznost:7", o->slovo));
         r.tiskni(" ");

@@ -13,11 +13,12 @@ template <std::size_t N> void vloz_text_do(Relace &r, int delka, int x, int y, c
     kopiruj(cil, text(r.my.string));
 }
 
-// An amount of at most `delka` digits typed at screen (x, y). Each try waits for a key,
-// clears the message line and blanks the field; `prijmi(n)` says whether n passes and shows
-// its own refusal (odmitni) when it does not.
+// An amount of at most `delka` digits typed at screen (x, y). Each try waits for a key with
+// the focus on the field, clears the message line and blanks the field; `prijmi(n)` says
+// whether n passes and shows its own refusal (odmitni) when it does not.
 template <class Prijmi> i32 vloz_castku(Relace &r, int delka, int x, int y, Prijmi prijmi) {
     for (;;) {
+        r.fokus_pole(x, y);
         r.cekej_na_klavesu(r.my.b_poz, r.my.b_tex);
         r.smaz_znak(1, 24, r.my.smaz_text);
         r.smaz_znak(x, y, delka);

@@ -19,9 +19,10 @@ template <class... Hodnoty> void odmitni(Odmitnuti &o, const char *format, Hodno
 
 } // namespace
 
-const char *test(const Jazyk &jazyk, i32 p) {
+const char *test(const Jazyk &jazyk, i32 p, bool lode) {
     if (!jazyk.cesky())
-        return jazyk.preloz_n("bedny:6", "bedna", "beden", pocet(p));
+        return lode ? jazyk.preloz_n("lode:6", "bedna", "beden", pocet(p))
+                    : jazyk.preloz_n("bedny:6", "bedna", "beden", pocet(p));
     return p == 1 ? "bedna" : p >= 2 && p <= 4 ? "bedny" : "beden";
 }
 
@@ -39,22 +40,23 @@ Odmitnuti odmitnuti_mnozstvi(const Hra &hra, const Jazyk &jazyk, Obchod o, i32 n
     const int k = o.k;
     const i32 S = hra.bedny_mesto[k][0], P = hra.bedny_mesto[k][1];
     const std::int64_t cena = std::int64_t{n} * P;
+    const bool lode = k == lod;
     Odmitnuti z; // a later check looks only while every check so far has passed
     if (o.prodej == 0) {
         if (n > S)
             odmitni(z, jazyk.preloz("hlaska:80", "Ve městě je jen %ld %s, nemůžeš koupit víc!"_k),
-                    static_cast<long>(S), test(jazyk, S));
+                    static_cast<long>(S), test(jazyk, S, lode));
         if (!z && n != 0 && cena > hra.hotovost())
             odmitni(z,
                     jazyk.preloz("hlaska:80",
                                  "Koupení %ld %s stojí %ld$, tolik peněz bohužel nemáš!"_k),
-                    static_cast<long>(n), test(jazyk, n), static_cast<long>(omez(cena)));
+                    static_cast<long>(n), test(jazyk, n, lode), static_cast<long>(omez(cena)));
         if (!z && k != kapacita && k != lod && n > hra.zbozi(kapacita))
             odmitni(z,
                     jazyk.preloz(
                         "hlaska:80",
                         "Tvoje kapacita je jen %ld %s, víc prázdných beden bohužel nemáš!"_k),
-                    static_cast<long>(hra.zbozi(kapacita)), test(jazyk, hra.zbozi(kapacita)));
+                    static_cast<long>(hra.zbozi(kapacita)), test(jazyk, hra.zbozi(kapacita), lode));
         // Looks at no earlier failure: it can follow one with its own message and bell.
         if (k == kapacita) {
             const i32 lodi = hra.zbozi(lod);
@@ -63,15 +65,17 @@ Odmitnuti odmitnuti_mnozstvi(const Hra &hra, const Jazyk &jazyk, Obchod o, i32 n
             // were sold); otherwise no amount at all would leave this prompt.
             if (n != 0 && n > mista)
                 odmitni(z,
-                        jazyk.preloz("hlaska:80", "Na každou loď se vejde 100 beden! Máš %ld "
-                                                  "loď = %ld beden dohromady."_k),
+                        jazyk.preloz_pocet("hlaska:80",
+                                           "Na každou loď se vejde 100 beden! Máš %ld loď = %ld "
+                                           "beden dohromady."_k,
+                                           pocet(lodi)),
                         static_cast<long>(lodi),
                         static_cast<long>(omez(std::int64_t{beden_na_lod} * lodi)));
         }
     } else {
         if (n > hra.zbozi(k))
             odmitni(z, jazyk.preloz("hlaska:80", "Máš jen %ld %s, nemůžeš prodat víc!"_k),
-                    static_cast<long>(hra.zbozi(k)), test(jazyk, hra.zbozi(k)));
+                    static_cast<long>(hra.zbozi(k)), test(jazyk, hra.zbozi(k), lode));
         if (!z && k == lod && std::int64_t{n} + 1 > hra.zbozi(lod))
             odmitni(z, "%s", jazyk.preloz("hlaska:80", "Nemůžeš prodat svojí poslední loď!!!"_k));
     }

@@ -37,4 +37,5 @@ double dan_z(double zisk);
 i32 cele(double d);
 
 // Not a test, despite its name: the crate word for p, "bedna", "bedny" (2..4) or "beden".
-const char *test(const Jazyk &jazyk, i32 p);
+// Another language counts ships (`lode`) as ships, with words of their own.
+const char *test(const Jazyk &jazyk, i32 p, bool lode = false);

@@ -1,23 +1,87 @@
-// How the hall-of-fame helper hands its two open files to the game: one message on a Unix
-// socket, a byte that says what it opened and, when it opened both, the two descriptors.
+// The shared hall of fame's helper and the game that asks it: one request and one answer on a
+// Unix socket. The game never holds a descriptor of the shared files: it names the entry (or
+// asks to see the table), and the helper, with its group, opens, locks, reads, decides and
+// writes. Both messages are versioned text, bounded, and checked like any outside input.
+//
+// The request, version 1, each line ending in LF, nothing before or after:
+//   vorak-tabulka 1
+//   cteni                  (show the table) or zapis (enter a game), then for zapis:
+//   jmeno=NAME             at most 21 bytes, none of them a control byte
+//   prachy=N               the worth, a decimal i32 without leading zeros or '+'
+//   obtiznost=D            1, 2 or 3 (0 before any game)
+//   konec
+// A later version may add lines before "konec"; version 1 takes no other line.
+//
+// The answer: "vorak-tabulka 1 RESULT FILE LENGTH" and LF, then LENGTH bytes of the table as
+// it stands after the request (only with vstoupil, nevstoupil and precteno).
 #pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stav.h"
 
 namespace predani {
 
 // The helper's descriptor of the socket to the game.
 inline constexpr int kanal = 3;
+// The longest request version 1 can be, and the longest table either side takes.
+inline constexpr std::size_t nejvic_zadosti = 512;
+inline constexpr std::size_t nejvic_tabulky = 1u << 16;
+// How long the helper waits for the lock: an entry gives up after this, a view reads the
+// table without it.
+inline int cekani_zapisu_ms = 1500;
+inline int cekani_cteni_ms = 200;
+// How long the helper waits for the request to arrive and for the answer to be taken.
+inline int cekani_zpravy_ms = 2000;
 
-enum Co : char { oba = 'o', bez_tabulky = 't', bez_zamku = 'z', chyba = '?' };
+enum class Ukon { cteni, zapis };
 
-struct Vysledek {
-    Co co = chyba;
-    int tabulka = -1, zamek = -1;
+struct Zadost {
+    Ukon ukon = Ukon::cteni;
+    std::string jmeno;
+    i32 prachy = 0;
+    int obtiznost = 1;
+};
+std::string zakoduj(const Zadost &z);
+// Only a request exactly as version 1 writes it; nullopt for anything else.
+std::optional<Zadost> rozeber_zadost(std::string_view zprava);
+
+enum class Vysledek {
+    vstoupil,   // the game entered the table, which was written
+    nevstoupil, // it did not beat the fifth place; nothing written
+    precteno,   // the table, for the view
+    neotevren,  // FILE could not be opened (or is no regular file, or the two are one file)
+    necteno,    // reading the table failed or it is too big
+    poskozen,   // the table holds a name with a control byte
+    nezapsan,   // writing failed; the table is the old one or the new one
+    obsazen,    // the lock was not had in time
+    chybna_zadost,
+    bez_pomocnika, // the game's own: the helper did not run or gave no valid answer
 };
 
-// The game's side: waits for the helper's message (the helper's end must be closed here).
-Vysledek prijmi(int socket);
-// The helper's side: opens tabulka.dat and its lock file in `adresar`, gives up the group the
-// program runs with at once, and sends what it has. The exit code of the helper.
-int predej(const char *adresar, int socket);
+struct Odpoved {
+    Vysledek vysledek = Vysledek::bez_pomocnika;
+    std::string soubor = "tabulka.dat"; // the file a failure is about
+    std::string tabulka;                // the table's content, with a success
+};
+std::string zakoduj(const Odpoved &o);
+std::optional<Odpoved> rozeber_odpoved(std::string_view zprava);
+
+// The helper: opens tabulka.dat and its lock file .vorak.lock in `adresar` (both must be
+// there, regular files, not links and not one file), gives up the group it runs with, reads
+// one request from `socket`, carries it out under the lock and answers. The exit code.
+int obsluz(const char *adresar, int socket);
+
+// The game's side: runs the helper at `pomocnik` with the socket on its descriptor `kanal`,
+// no argument and no environment (but `prostredi`, for tests), and gives its answer.
+// `pri_cekani` is called once when no answer has come after a quarter of a second.
+Odpoved pozadej(const std::string &pomocnik, const Zadost &z,
+                const std::function<void()> &pri_cekani = {},
+                const std::vector<std::string> &prostredi = {});
 
 } // namespace predani

@@ -5,11 +5,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifndef __EMSCRIPTEN__
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +19,6 @@
 
 #include "hodiny.h"
 #include "platforma.h"
-#include "predani.h"
 
 namespace {
 
@@ -290,9 +284,15 @@ std::string text_zurnalu(bool zpet, const std::vector<Zaznam> &z) {
 }
 
 // The journal takes its place by a rename of its own, so that it is there whole or not at all.
+// The names it points at reach the disk first: a file system may keep the directory's changes
+// in any order until the directory is synced, and a journal whose files never got their names
+// would be carried out with some of them missing.
 bool zapis_zurnal(const std::string &text) {
     Nahrada n(zurnal);
-    if (n.priprav(text) != Zapis::ok || !prejmenuj(n.docasny(), zurnal))
+    if (n.priprav(text) != Zapis::ok)
+        return false;
+    synchronizuj_adresar(zurnal);
+    if (!prejmenuj(n.docasny(), zurnal))
         return false;
     n.opust();
     synchronizuj_adresar(zurnal);
@@ -354,6 +354,22 @@ bool proved_zurnal(bool zpet, const std::vector<Zaznam> &z) {
     }
     synchronizuj_adresar(zurnal);
     return true;
+}
+
+// A journal that is none (no regular file, or not what this game writes) goes aside under a
+// name that says so and that no recovery removes; `kam` gets it. Nothing it names is touched.
+bool odloz_zurnal(std::string &kam) {
+    for (int k = 0; k < 100; ++k) {
+        kam = std::string(zurnal) + ".neplatny" + (k > 0 ? std::to_string(k) : "");
+        if (je_tam(kam))
+            continue; // one moved aside before stays
+        if (!prejmenuj(zurnal, kam))
+            break;
+        synchronizuj_adresar(zurnal);
+        return true;
+    }
+    kam.clear();
+    return false;
 }
 
 // After a journal is done: it goes, then what it kept and wrote beside the files.
@@ -438,16 +454,28 @@ Zapis Davka::proved() {
     return Zapis::ok;
 }
 
-bool obnov_soubory(std::initializer_list<const char *> jmena) {
+bool obnov_soubory(std::initializer_list<const char *> jmena, std::string *odlozeno) {
+    if (odlozeno)
+        odlozeno->clear();
     std::string t;
     Precteno p = precti_soubor(zurnal, t);
     bool zmena = false;
     if (p != Precteno::chybi) {
         bool zpet = false;
         std::vector<Zaznam> z;
-        if (!precteno_cele(p) || !cti_zurnal(t, jmena, zpet, z) || !proved_zurnal(zpet, z))
-            return false;
-        uzavri_zurnal(z);
+        // A FIFO, a directory or a link is no journal; neither is a file this game did not
+        // write. One that cannot be read (another user's, a read error) may be a real one.
+        struct stat st {};
+        const bool zadny = lstat(zurnal, &st) == 0 && !S_ISREG(st.st_mode);
+        const bool platny = !zadny && precteno_cele(p) && cti_zurnal(t, jmena, zpet, z);
+        if (!platny && odlozeno && (zadny || precteno_cele(p))) {
+            if (!odloz_zurnal(*odlozeno))
+                return false;
+        } else {
+            if (!platny || !proved_zurnal(zpet, z))
+                return false;
+            uzavri_zurnal(z);
+        }
         zmena = true;
     }
     if (DIR *d = opendir(".")) {
@@ -492,26 +520,38 @@ Zamek::Stav zamkni(int fd, const std::function<void()> &pri_cekani, int cekani_m
     }
 }
 
+// Opening the lock file to write it, or to make it; the test seam counts it as an opening.
+int otevri_zamek_k_zapisu(int priznaky) {
+    if (int e = krok(Krok::otevreni, Zamek::soubor))
+        return errno = e, -1;
+    return open(Zamek::soubor, priznaky, 0666);
+}
+
 // Only a regular file is opened, never through a link and never waiting (a FIFO, a device).
 // A lock file this game makes is open to everybody who may write the directory, whatever the
-// umask; one of its own that is not gets its bits back.
+// umask; one of its own that is not gets its bits back. On a read-only file system with no
+// lock file -1 with EROFS.
 int otevri_zamek() {
     const int priznaky = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (;;) {
         struct stat st {};
         if (lstat(Zamek::soubor, &st) == 0 && !S_ISREG(st.st_mode))
             return errno = EINVAL, -1;
-        int fd = open(Zamek::soubor, O_RDWR | O_CREAT | O_EXCL | priznaky, 0666);
+        int fd = otevri_zamek_k_zapisu(O_RDWR | O_CREAT | O_EXCL | priznaky);
         if (fd >= 0) {
             fchmod(fd, 0666);
             return fd;
         }
-        if (errno == EEXIST) {
-            fd = open(Zamek::soubor, O_RDWR | priznaky);
-            if (fd < 0 && errno == EACCES) // left by another user: a lock needs no writing
-                fd = open(Zamek::soubor, O_RDONLY | priznaky);
-        }
+        const int vytvoreni = errno;
+        if (vytvoreni == EEXIST)
+            fd = otevri_zamek_k_zapisu(O_RDWR | priznaky);
+        // Left by another user, or on a read-only file system: a lock needs no writing.
+        if (fd < 0 &&
+            (vytvoreni == EROFS || (vytvoreni == EEXIST && (errno == EACCES || errno == EROFS))))
+            fd = open(Zamek::soubor, O_RDONLY | priznaky);
         if (fd < 0) {
+            if (vytvoreni == EROFS && errno == ENOENT)
+                return errno = EROFS, -1; // none there, and none can be made
             if (errno == EINTR || errno == ENOENT)
                 continue;
             return -1;
@@ -520,7 +560,10 @@ int otevri_zamek() {
             close(fd);
             return errno = EINVAL, -1;
         }
-        if (st.st_uid == geteuid() && (st.st_mode & 0666) != 0666)
+        // Only a lock file as the game makes it: one link (a hard link of another file would
+        // open that file to everybody) and nothing in it.
+        if (st.st_uid == geteuid() && (st.st_mode & 0666) != 0666 && st.st_nlink == 1 &&
+            st.st_size == 0)
             fchmod(fd, (st.st_mode & 07777) | 0666);
         return fd;
     }
@@ -531,8 +574,11 @@ int otevri_zamek() {
 Zamek::Zamek(const std::function<void()> &pri_cekani, int cekani_ms) {
     const std::int64_t zacatek = ted_ms();
     int fd = otevri_zamek();
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == EROFS)
+            stav_ = jen_cteni;
         return;
+    }
     stav_ = zamkni(fd, pri_cekani, cekani_ms);
     // A platform whose files other instances share holds its own lock beside this one.
     if (stav_ == ziskan) {
@@ -674,39 +720,22 @@ Zapis zapis_tabulku(const SdilenaTabulka &t, const std::string &obsah) {
     return Zapis::ok;
 }
 
-Otevreno otevri_sdilenou_tabulku(const std::string &pomocnik, SdilenaTabulka &t) {
+Precteno precti_tabulku_bez_zamku(const SdilenaTabulka &t, std::string &obsah) {
+    std::string z;
+    if (precti_od_zacatku(t.zamek, z, 1u << 17, Zamek::soubor))
+        if (std::optional<std::string> zaznam = obsah_zaznamu(z)) {
+            obsah = std::move(*zaznam);
+            return Precteno::ok;
+        }
+    return precti_tabulku(t, obsah);
+}
+
+predani::Odpoved pozadej_tabulku(const predani::Zadost &z, const std::function<void()> &pri_cekani) {
 #ifdef __EMSCRIPTEN__
-    (void)pomocnik, (void)t;
-    return Otevreno::bez_pomocnika;
+    (void)z, (void)pri_cekani;
+    return {};
 #else
-    int s[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s) != 0)
-        return Otevreno::bez_pomocnika;
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_adddup2(&akce, s[1], predani::kanal);
-    char *argv[] = {const_cast<char *>(pomocnik.c_str()), nullptr};
-    char *envp[] = {nullptr};
-    pid_t pid = -1;
-    int r = posix_spawn(&pid, pomocnik.c_str(), &akce, nullptr, argv, envp);
-    posix_spawn_file_actions_destroy(&akce);
-    close(s[1]);
-    Otevreno v = Otevreno::bez_pomocnika;
-    if (r == 0) {
-        predani::Vysledek p = predani::prijmi(s[0]);
-        if (p.co == predani::oba) {
-            t.tabulka = p.tabulka, t.zamek = p.zamek;
-            v = Otevreno::ok;
-        } else if (p.co == predani::bez_tabulky) {
-            v = Otevreno::tabulka;
-        } else if (p.co == predani::bez_zamku) {
-            v = Otevreno::zamek;
-        }
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    close(s[0]);
-    return v;
+    return predani::pozadej(pomocnik_tabulky, z, pri_cekani, prostredi_pomocnika);
 #endif
 }
 namespace {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "predani.h"
+
 enum class Precteno {
     ok,        // read whole
     chybi,     // no such file: counts as empty
@@ -98,8 +100,11 @@ inline const std::initializer_list<const char *> soubory_hry = {
 // Under the lock: completes the save a journal names (or undoes it when it was being undone),
 // then removes the temporary files and kept old files that any crash left (.NAME.XXXXXX beside
 // each file of `jmena`, and the journal's own). False when a journal is there and could not be
-// carried out: no file it names may be read then.
-bool obnov_soubory(std::initializer_list<const char *> jmena);
+// carried out: no file it names may be read then. Given `odlozeno`, a journal that is no
+// journal at all (no regular file, or not one this game wrote) is moved aside under the
+// name stored there (.vorak.zurnal.neplatny, with a number when that is taken), the files it
+// names left as they are; false only when even that failed.
+bool obnov_soubory(std::initializer_list<const char *> jmena, std::string *odlozeno = nullptr);
 
 // As long as a save of a slow disk can take (every step synced): a lock never had is a
 // reported failure, never a hang.
@@ -114,7 +119,9 @@ inline int ukaz_cekani_po_ms = 250;
 // lock is still taken after a moment, so that the player can be told another game is saving.
 class Zamek {
   public:
-    enum Stav { ziskan, neotevren, obsazen };
+    // jen_cteni: the directory is on a read-only file system and holds no lock file; no game
+    // can write there, so its files may be read without a lock, but nothing can be written.
+    enum Stav { ziskan, neotevren, obsazen, jen_cteni };
     explicit Zamek(const std::function<void()> &pri_cekani = {},
                    int cekani_ms = cekani_na_zamek_ms);
     // The lock of a file opened elsewhere (the shared hall of fame's); the descriptor stays
@@ -136,9 +143,9 @@ class Zamek {
     Stav stav_ = neotevren;
 };
 // The shared hall of fame: the table file and its lock file, both opened by the game's
-// helper, which alone may open them (its group may write their folder). The lock file also
-// holds the table's next content while it is written in place, so a crash at any step leaves
-// the old table or the new one.
+// helper, which alone may open them (its group may write them). The lock file also holds the
+// table's next content while it is written in place, so a crash at any step leaves the old
+// table or the new one.
 struct SdilenaTabulka {
     int tabulka = -1, zamek = -1;
     SdilenaTabulka() = default;
@@ -146,19 +153,22 @@ struct SdilenaTabulka {
     SdilenaTabulka &operator=(const SdilenaTabulka &) = delete;
     ~SdilenaTabulka();
 };
-enum class Otevreno { ok, bez_pomocnika, tabulka, zamek };
-// Runs the helper, which opens both files and hands them over; which of them it could not
-// open otherwise.
-Otevreno otevri_sdilenou_tabulku(const std::string &pomocnik, SdilenaTabulka &t);
 // Under its lock: carries out a write a crash interrupted; false when that failed.
 bool dokonci_tabulku(const SdilenaTabulka &t);
 Precteno precti_tabulku(const SdilenaTabulka &t, std::string &obsah);
+// Without the lock: the table as a write under way (or cut short) will leave it, from a whole
+// record in the lock file, else the table as it stands.
+Precteno precti_tabulku_bez_zamku(const SdilenaTabulka &t, std::string &obsah);
 // Under its lock: the new content, first into the lock file (synced), then into the table.
 Zapis zapis_tabulku(const SdilenaTabulka &t, const std::string &obsah);
 
 // Where the hall of fame lives: empty for tabulka.dat in the current directory, else the
-// path of the helper that opens the shared one.
+// path of the helper that keeps the shared one.
 inline std::string pomocnik_tabulky;
+// For tests: the environment the helper is started with (none otherwise).
+inline std::vector<std::string> prostredi_pomocnika;
+// Asks the helper to enter a game into the shared table or to give it for the view.
+predani::Odpoved pozadej_tabulku(const predani::Zadost &z, const std::function<void()> &pri_cekani);
 
 // Blocks the signals that end the game (and Ctrl-Z) for as long as it lives; any that came in
 // the meantime act the moment it ends.
@@ -174,8 +184,9 @@ class DrzeniSignalu {
 };
 
 // For tests: called before each step taken on a file, with the name the caller gave; a
-// non-zero result makes the step fail with that errno. Reading opens and reads; a
-// replacement makes its temporary file, writes, syncs and renames it.
+// non-zero result makes the step fail with that errno. Reading opens and reads, and opening
+// the lock file to write or make it is an opening too; a replacement makes its temporary
+// file, writes, syncs and renames it.
 // Keeping an old file takes a hard link, a finished save removes what it kept, and the shared
 // table is cut to its new length.
 enum class Krok {

@@ -5,7 +5,9 @@
 # port with the game as every player's forced command. Each player logs in over ssh in a tmux
 # pane, loads a slot prepared in their own data directory, saves it into another slot, and
 # then all of them quit at the same moment into the hall of fame: each keeps their own slots,
-# and the one table holds the best five of them, none lost.
+# and the one table holds the best five of them, none lost. A hostile account outside group
+# games tries the files and feeds the helper what no game sends, then floods it while the
+# players quit: the table stays as the players made it, and every quit is answered at once.
 # Usage: hostitel.sh path/to/vorak_*.deb [players]  (root; tmux, openssh-server, openssh-client)
 set -u
 
@@ -33,8 +35,19 @@ for prikaz in tmux sshd ssh ssh-keygen unshare chroot; do
     fi
 done
 if [ "$UVNITR" -eq 0 ]; then
-    # Everything mounted below vanishes with the namespace, whatever ends the script.
-    exec unshare --mount --propagation private bash "$0" --uvnitr "$DEB" "$HRACU"
+    # Everything mounted below vanishes with the namespace, whatever ends the script, and
+    # none of it reaches the outside. Where / is not a mount point (a plain chroot) its
+    # propagation cannot be changed; the mounts of such a root are then taken as they are if
+    # none that shows is shared with another namespace (the root made in a mount namespace
+    # of its own, private, as tools/minimalni-debian.sh does).
+    if unshare --mount --propagation private true 2>/dev/null; then
+        exec unshare --mount --propagation private bash "$0" --uvnitr "$DEB" "$HRACU"
+    fi
+    if [ ! -r /proc/self/mountinfo ] || grep -q ' shared:' /proc/self/mountinfo; then
+        echo "FAIL - / is not a mount point here (a chroot?) and its mounts may be shared, so the test's mounts could reach the outside: bind the root onto itself before entering it (mount --bind DIR DIR), or enter it from a mount namespace of its own (unshare --mount chroot DIR), with /proc mounted inside"
+        exit 1
+    fi
+    exec unshare --mount --propagation unchanged bash "$0" --uvnitr "$DEB" "$HRACU"
 fi
 
 PRACE=$(mktemp -d /var/tmp/vorak-hostitel.XXXXXX)
@@ -72,8 +85,23 @@ fi
 over "the helper is set-group-id games" "$(stat -c '%A %U:%G' "$KOREN/usr/lib/games/vorak/vorak-tabulka")" \
     "-rwxr-sr-x root:games"
 over "the shared table" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/tabulka.dat")" "664 root:games"
-over "its lock file" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/.vorak.lock")" "664 root:games"
+over "its lock file, the helper's alone" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/.vorak.lock")" "660 root:games"
 over "its folder is root's" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak")" "755 root:root"
+# An upgrade from a package that left the lock open to every player closes it.
+chmod 0664 "$KOREN/var/games/vorak/.vorak.lock"
+v_koreni /var/lib/dpkg/info/vorak.postinst configure
+over "configured again, the lock is closed again" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/.vorak.lock")" "660 root:games"
+
+# --- A hostile user outside group games, against the files and the helper. ---
+v_koreni useradd -M -s /bin/sh zloduch || exit 1
+UTOK=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/utok_na_tabulku.py
+cp "$UTOK" "$KOREN/tmp/utok.py"
+jako_zloduch() { chroot --userspec=zloduch:zloduch "$KOREN" "$@"; }
+over "the attacker is not of group games" "$(jako_zloduch id -Gn)" "zloduch"
+jako_zloduch python3 /tmp/utok.py zkus >"$PRACE/utok.log" 2>&1
+grep -v '^FAIL' "$PRACE/utok.log"
+while IFS= read -r r; do chyba "${r#FAIL - }"; done < <(grep '^FAIL' "$PRACE/utok.log")
+grep -q '^ok' "$PRACE/utok.log" || chyba "the attacks did not run: $(tail -n 3 "$PRACE/utok.log")"
 
 # --- Accounts, keys and sshd on a free loopback port. ---
 ssh-keygen -q -t ed25519 -N '' -f "$PRACE/klic" || exit 1
@@ -184,7 +212,16 @@ for i in $(seq 1 "$HRACU"); do
         "$(v_koreni stat -c %U "/home/$u/.local/share/vorak/save2.dat" "/home/$u/.local/share/vorak/saves.dat" | sort -u)" "$u"
 done
 
-# --- All of them quit at the same moment, in a shuffled order. ---
+# --- All of them quit at the same moment, in a shuffled order, while the attacker floods the
+# helper from sixty processes, holds a flock of the table (anybody may read it) and tries to
+# hold one of the lock. ---
+jako_zloduch python3 /tmp/utok.py zaplav 3 >"$PRACE/zaplava.log" 2>&1 &
+ZAPLAVA=$!
+jako_zloduch flock -s /var/games/vorak/tabulka.dat sleep 5 &
+DRZI=$!
+jako_zloduch flock -x /var/games/vorak/.vorak.lock sleep 5 2>/dev/null &
+DRZI_ZAMEK=$!
+sleep 0.5
 ZACATEK=$(ms)
 for i in $(seq 1 "$HRACU" | shuf); do tm send-keys -t "$(hrac "$i")" K; done
 vstoupili=0
@@ -206,13 +243,20 @@ for i in $(seq 1 "$HRACU"); do
         chyba "$u: '$vysledek'"; obrazovka "$u"
     fi
 done
-echo "# $HRACU players quit at once: $vstoupili entered the table, all answered within $(($(ms) - ZACATEK)) ms"
+TRVANI=$(($(ms) - ZACATEK))
+echo "# $HRACU players quit at once under the flood: $vstoupili entered the table, all answered within $TRVANI ms"
+over "every quit answered within 2.5 s under the flood" "$([ "$TRVANI" -le 2500 ] && echo yes || echo "no, $TRVANI ms")" yes
+wait "$ZAPLAVA"
+kill "$DRZI" "$DRZI_ZAMEK" 2>/dev/null; wait "$DRZI" "$DRZI_ZAMEK" 2>/dev/null
+cat "$PRACE/zaplava.log"
+grep -q '^# attacker: [1-9]' "$PRACE/zaplava.log" || chyba "the flood did not run"
 ocekavana=""
 for i in $(seq "$HRACU" -1 $((HRACU - 4))); do
     ocekavana+="$(printf 'Hrac %02d' "$i")"$'\n'"$((1000 * i)) 2 "$'\n'
 done
 over "the one table holds the best five, none lost" "$(cat "$KOREN/var/games/vorak/tabulka.dat")" "${ocekavana%$'\n'}"
 over "the table is still root's and the group's" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/tabulka.dat")" "664 root:games"
+over "the lock is still the group's alone" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/.vorak.lock")" "660 root:games"
 over "nothing else in the shared folder" "$(ls -A "$KOREN/var/games/vorak" | tr '\n' ' ')" ".vorak.lock tabulka.dat "
 over "the lock holds no record" "$(stat -c %s "$KOREN/var/games/vorak/.vorak.lock")" 0
 

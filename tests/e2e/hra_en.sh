@@ -4,6 +4,7 @@
 # with its statement, the bank, a save, quitting; the save loaded by the Czech game and a
 # save of the Czech game loaded by the English one; the hall of fame on the way out. No
 # Czech word on any English screen but the town names.
+# The words that go with a number take its form (ships counted as ships).
 # Usage: hra_en.sh path/to/vorak. Exits 77 (skipped) when tmux is missing.
 # shellcheck disable=SC2317 # the predicates below are called through cekej_na_podminku
 set -u
@@ -28,7 +29,7 @@ spust_s() { # session, env assignments and arguments...
 slovo() { if [ "$1" -eq 1 ]; then echo crate; else echo crates; fi; }
 
 # The status panel's labels in English, for cti_panel.
-PANEL=("Cash:" "In the bank:" "Owed the shark:" "Town:" "Voyages:" "Date:" "Name:")
+PANEL=("Cash:" "Bank account:" "Debt:" "Town:" "Voyages:" "Date:" "Name:")
 
 # A Czech letter on the screen outside the town names (mesta.dat, beside the program) is a
 # text left untranslated.
@@ -55,6 +56,8 @@ anglicky() { bez_cestiny "$1"; bez_ceskych_slov "$1"; }
 vystup() { VEN=$(env "$@" </dev/null 2>"$PRACE/chyba"); KOD=$?; CHYBA=$(cat "$PRACE/chyba"); }
 vystup LANGUAGE=en "$VORAK" --help
 over "--help in English: usage line and exit code" "$(head -n 1 <<<"$VEN") $KOD" "Usage: vorak [OPTION]... 0"
+if grep -qF -- "  --directory DIR " <<<"$VEN"; then ok "--help lists --directory"; else chyba "--help: $VEN"; fi
+over "--help: no line wider than 80 columns" "$(LANGUAGE=en "$VORAK" --help | awk 'length($0) > 80' | wc -l)" 0
 vystup LC_ALL= LANG=en_US.UTF-8 "$VORAK" --bogus
 over "an English locale: the error in English" "$CHYBA $KOD" "vorak: unknown option “--bogus” (vorak --help lists the options) 2"
 vystup LC_ALL= LANG=en_US.UTF-8 "$VORAK" --jazyk cs --bogus
@@ -74,6 +77,7 @@ spust_s "$S" LANGUAGE=de:en "'$VORAK'"
 krok "MAIN MENU:"
 over "title frame" "$(orez "$(radek "$S" 2 | tr -d '║')")" "VORAK, A TEXT GAME"
 over "main menu row 1" "$(orez "$(okno 6)")" "New game ..................."
+over "main menu: the story" "$(orez "$(okno 12)")" "The story .................."
 over "the bottom line" "$(radek "$S" 25 | grep -oF '[ESC] Quit')" "[ESC] Quit"
 anglicky "main menu"
 # Up and Down move the bar; Delete (whose second code is S) and PgUp (I) are no hotkeys.
@@ -118,7 +122,7 @@ over "more than the town holds" "$(radek24)" "The town has only $SKLAD0 $(slovo 
 napis_enter 2
 krok "You will buy"
 over "purchase: confirmation" "$(okno 15)" "You will buy 2 crates for $((2 * P0))\$"
-over "purchase: question and Yes/No" "$(okno 16)" "Do you want to make the deal?          Yes No"
+over "purchase: question and Yes/No" "$(okno 16)" "Do you agree to this?                  Yes No"
 anglicky "purchase"
 klavesy Y
 cekej_az panel_hotovost_je $((5000 - 2 * P0))
@@ -140,6 +144,20 @@ HOT=$((5000 - 2 * P0 + P0 - DAN))
 cekej_az panel_hotovost_je "$HOT"
 klavesy N
 krok "$MENU_MESTA"
+# Ships are counted as ships, in the form their number takes.
+klavesy B
+krok "B U Y I N G"
+klavesy 9
+krok "How many ships will you buy? [    ]"
+over "ships: info line" "$(okno 12)" "For $(printf '%7d' "$HOT")\$ you can buy at most    0 ships."
+over "ships: demand line" "$(okno 11 | grep -oE 'Ships in town: [0-9]+' | cut -d: -f1)" "Ships in town"
+napis_enter 0
+krok "You will buy 0"
+over "ships: confirmation" "$(okno 15)" "You will buy 0 ships for 0\$"
+klavesy N
+krok "B U Y I N G"
+klavesy N
+krok "$MENU_MESTA"
 
 # ---------------------------------------------------------------------------------------
 # 3. A voyage with its statement.
@@ -152,9 +170,10 @@ over "departure: stay row" "$(okno 11)" "              Stay here for now ..."
 klavesy 3
 krok "YOUR INCOME AND COSTS THIS MONTH:"
 anglicky "statement"
-CELKEM=$(castka "$(okno 8)" "Total costs (income-costs): ")
+CELKEM=$(castka "$(okno 8)" "Costs of the voyage in all: ")
 if [ -n "$CELKEM" ]; then ok "statement: total $CELKEM\$"; else chyba "statement: total row '$(okno 8)'"; fi
-over "statement: debt interest" "$(okno 10)" "5 per cent interest on the debt: 0\$"
+over "statement: one ship" "$(okno 5 | cut -d: -f1)" "Upkeep of 1 ship"
+over "statement: debt interest" "$(okno 10)" "Moneylender's interest, 5 per cent: 0\$"
 over "statement: message" "$(radek24)" "Once you have read this, press SPACE!"
 klavesy Space
 udalost_nebo_mesto() { obrazovka "$S" | grep -qE "AT SEA:|$MENU_MESTA"; }
@@ -182,14 +201,14 @@ klavesy D
 krok "How much will you deposit? ["
 napis_enter "$VKLAD"
 krok "You will deposit"
-over "deposit: confirmation" "$(okno 15)" "You will deposit $VKLAD\$ at '1%' interest."
+over "deposit: confirmation" "$(okno 15)" "You will deposit $VKLAD\$ at 1% a month."
 klavesy Y
 cekej_az panel_konto_je "$VKLAD"
 klavesy N
 krok "$MENU_MESTA"
 klavesy L
-krok "WHAT YOU CAN DO AT THE LOAN SHARK'S:"
-anglicky "loan shark"
+krok "WHAT YOU CAN DO AT THE MONEYLENDER'S:"
+anglicky "moneylender"
 klavesy N
 krok "$MENU_MESTA"
 
@@ -204,7 +223,7 @@ krok "HERE YOU CAN SAVE THE GAME INTO A SLOT:"
 anglicky "save screen"
 over "save screen: the slot list's headings" "$(okno 3)" "Slot          Saved game             Time"
 napis_enter 2
-krok "Write the name of the saved game:"
+krok "Write a name for the saved game:"
 napis_enter "$NAZEV_POZICE"
 krok "The game has been saved."
 klavesy Space
@@ -218,7 +237,7 @@ krok "Press any key to continue..."
 klavesy Space
 sleep 0.3
 klavesy Space
-krok "Testers of this game in alphabet order:"
+krok "Testers of this game in alphabetical order:"
 klavesy Space
 cekej_na_podminku 5 skoncil "$S" || chyba "$S: the program did not end"
 
@@ -285,9 +304,26 @@ over "hall of fame: header" "$(okno 3)" "Rank and name          Difficulty  Wort
 if okno 5 | grep -qE "^1\) ($JMENO|Wang Li) +Medium "; then ok "hall of fame: the first place, difficulty in English"; else chyba "hall of fame: '$(okno 5)'"; fi
 anglicky "hall of fame"
 klavesy Space
-krok "Testers of this game in alphabet order:"
+krok "Testers of this game in alphabetical order:"
 klavesy Space
 cekej_na_podminku 5 skoncil "$S" || chyba "$S: the program did not end"
 over "$S: exit code" "$(cat "$PRACE/$S.exit" 2>/dev/null)" "EXIT=0"
+
+# ---------------------------------------------------------------------------------------
+# 8. --directory DIR, the English name of --adresar: every file of the game in DIR.
+S=en3
+spust_s "$S" "'$VORAK'" --language en --directory "'$PRACE/jinde/hry'"
+krok "MAIN MENU:"
+klavesy f
+krok "HALL OF FAME->5 BEST MERCHANTS OF ALL TIME!"
+if [ -f "$PRACE/jinde/hry/.vorak.lock" ]; then
+    ok "--directory makes DIR and keeps the lock there"
+else
+    chyba "--directory: $(ls -A "$PRACE/jinde/hry" 2>&1)"
+fi
+vystup "$VORAK" --directory
+over "--directory without a value" "$CHYBA $KOD" "vorak: volba potřebuje hodnotu: „--directory“ (vorak --help vypíše volby) 2"
+vystup "$VORAK" --directory=
+over "--directory= empty" "$CHYBA $KOD" "vorak: adresář nesmí být prázdný: „--directory=“ (vorak --help vypíše volby) 2"
 
 konec_sady

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+# The module beside is read, not compiled into a __pycache__ of the clone.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 # The pty game of the host benchmark, and its slots and keys.
 from hostitel import DO_JMENA, MENU, NAHRAJ_DRUHOU, SEZNAMY, Hra, klavesy, predloha, priprav_pozice  # noqa: E402

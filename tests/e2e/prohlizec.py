@@ -11,10 +11,19 @@ one. Then in English: a browser whose language is en-US gets the English page an
 without ?jazyk and plays one game (a new game, a purchase, a voyage, a save, a reload and the
 load, the hall of fame); ?jazyk chooses over the browser's languages and is remembered; the
 English page in a sandboxed frame and offline, its catalogue kept by a new build too. The
-Czech page fetches no language's catalogue. Any error in a browser console fails the suite.
+Czech page fetches no language's catalogue. Behind a network that accepts and never answers,
+and with the network refused, the page starts from its cache within a second; a host that
+serves .wasm with another type, or refuses the code as a file, leaves the page playing offline;
+a new build arriving during a game leaves it be. In Chromium, Firefox and WebKitGTK
+(tests/e2e/motory.py) a game by the mouse on the drawn words at three window sizes, the text,
+the canvas, the cursor and the field on their cells within a pixel, a voyage, a save and the
+load after the page is opened anew; in Chromium zoomed to 200 % the letters twice as large.
+Any error in a browser console fails the suite.
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
+import functools
+import http.server
 import math
 import os
 import re
@@ -23,14 +32,16 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support import expected_conditions as EC  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-from stranka import Keys, Stranka, serve  # noqa: E402
+from stranka import Keys, Stranka, TichyHandler, serve  # noqa: E402
 
 CHYBY = 0
 MENU_MESTA = "CO MUZES PODNIKNOUT:"
@@ -91,7 +102,7 @@ def okno(s, r):
 POPISKY_PANELU = {
     "cs": ("Hotovost:", "Konto v bance:", "Dluh lichvářovi:", "Město:", "Počet plaveb:",
            "Datum:", "Jméno:"),
-    "en": ("Cash:", "In the bank:", "Owed the shark:", "Town:", "Voyages:", "Date:", "Name:"),
+    "en": ("Cash:", "Bank account:", "Debt:", "Town:", "Voyages:", "Date:", "Name:"),
 }
 
 
@@ -1162,7 +1173,13 @@ def offline(adresar, jazyky="cs"):
         server, _ = serve(kopie, port)
         s.obnov()
         krok(s, menu)
-        over(f"{jmeno}, a new build: the next visit shows it", s.d.title, "Vorak nový")
+        # The visit starts from the cache; the new build, once the browser has it, takes the
+        # page before its first key.
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and s.d.title != "Vorak nový":
+            time.sleep(0.1)
+        over(f"{jmeno}, a new build: the visit shows it before its first key", s.d.title, "Vorak nový")
+        krok(s, menu)
         konec = time.monotonic() + 10
         klice = None
         while time.monotonic() < konec:
@@ -1185,6 +1202,164 @@ def offline(adresar, jazyky="cs"):
         pass
     finally:
         konec_stranky(s, jmeno)
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
+def server_kopie(adresar, typy=None, odmita=()):
+    """Serves a copy of the page's folder on loopback; `typy` names other content types by
+    suffix, `odmita` suffixes the server answers 403 to. Returns (server, url, copy, hang):
+    while the event `hang` is set, the server accepts every connection and never answers."""
+    kopie = tempfile.mkdtemp(prefix="vorak-sit-")
+    shutil.copytree(adresar, kopie, dirs_exist_ok=True)
+    visi, konec = threading.Event(), threading.Event()
+
+    class Handler(TichyHandler):
+        extensions_map = {**TichyHandler.extensions_map, **(typy or {})}
+
+        def handle(self):
+            if visi.is_set():
+                konec.wait(60)  # the connection stays open, unanswered
+                return
+            super().handle()
+
+        def send_head(self):
+            if self.path.split("?")[0].endswith(tuple(odmita)):
+                self.send_error(403)
+                return None
+            return super().send_head()
+
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=kopie))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server.uvolni = konec
+    return server, f"http://127.0.0.1:{server.server_address[1]}/", kopie, visi
+
+
+def pod_workerem(s):
+    konec = time.monotonic() + 10
+    while time.monotonic() < konec and not s.js(
+            "return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"):
+        time.sleep(0.1)
+    time.sleep(0.5)  # what the page fetches again through it
+
+
+def start_po_obnoveni(s, jmeno, limit=10.0):
+    """Reloads the page; the main menu must come from the cache without waiting on the
+    network, within `limit` seconds of the navigation's start (the page's own clock; a page
+    that waits on a hanging network waits minutes; how fast it starts is the benchmark's),
+    and a key must lead on."""
+    s.d.set_page_load_timeout(20)
+    try:
+        s.obnov()
+    except TimeoutException:
+        chyba(f"{jmeno}: the page did not load in 20 s")
+        return
+    if not s.cekej_na("HLAVNI MENU:", 20):
+        chyba(f"{jmeno}: the game did not start")
+        print(s.text())
+        return
+    ms = s.js("return performance.now();")
+    over(f"{jmeno}: the game starts without waiting on the network ({ms:.0f} ms)", ms <= limit * 1000, True)
+    s.ustalena()
+    s.klavesy("Z")
+    krok(s, "OBTIZNOST HRY:")
+
+
+def nactene_soubory(s):
+    return sorted({n.rsplit("/", 1)[-1].split("?")[0] for n in s.js(
+        "return performance.getEntriesByType('resource').map((e) => e.name);")})
+
+
+def zavisla_sit(adresar):
+    """After one visit, the page behind a network that accepts and never answers (a captive
+    portal, a dead Wi-Fi) and with the network refused: the game starts from the cache either
+    way, without waiting on the network."""
+    server, url, kopie, visi = server_kopie(adresar)
+    s = Stranka(url)
+    jmeno = "a hanging network"
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        pod_workerem(s)
+        visi.set()
+        start_po_obnoveni(s, jmeno)
+        server.uvolni.set()
+        server.shutdown()
+        server.server_close()
+        start_po_obnoveni(s, "the network refused")
+    except Konec:
+        pass
+    finally:
+        server.uvolni.set()
+        konec_stranky(s, jmeno)
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
+def kod_jinak(adresar, jmeno, typy=None, odmita=(), skript=False):
+    """A host that serves the game's code otherwise than the page asks it: the page plays,
+    offline too, from whichever form of the code it used (the script form only where it had
+    to)."""
+    server, url, kopie, _ = server_kopie(adresar, typy, odmita)
+    s = Stranka(url)
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        pod_workerem(s)
+        over(f"{jmeno}: the code as a script fetched only where the page had to",
+             "vorak.wasm.js" in nactene_soubory(s), skript)
+        server.shutdown()
+        server.server_close()
+        start_po_obnoveni(s, f"{jmeno}, offline")
+        over(f"{jmeno}, offline: no failure to load", "Hru se nepodařilo načíst." in
+             s.js("return document.getElementById('stav').textContent;"), False)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, jmeno, "vorak.wasm" if odmita else None)
+        shutil.rmtree(kopie, ignore_errors=True)
+
+
+def novy_build_ve_hre(adresar):
+    """A new build arriving while a game is going on does not take the page from under it:
+    the game stays where it was, and the next visit is the new build."""
+    server, url, kopie, _ = server_kopie(adresar)
+    s = Stranka(url)
+    jmeno = "a new build during a game"
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        pod_workerem(s)
+        s.obnov()  # a visit that the worker serves from the start
+        krok(s, "HLAVNI MENU:")
+        s.klavesy("Z")
+        krok(s, "OBTIZNOST HRY:")
+        with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        with open(os.path.join(kopie, "index.html"), "w", encoding="utf-8") as f:
+            f.write(html.replace("<title>Vorak</title>", "<title>Vorak nový</title>"))
+        with open(os.path.join(kopie, "sw.js"), encoding="utf-8") as f:
+            sw = f.read()
+        with open(os.path.join(kopie, "sw.js"), "w", encoding="utf-8") as f:
+            f.write(re.sub(r"const SESTAVENI = '[^']*'", "const SESTAVENI = 'behem'", sw))
+        s.d.execute_async_script("""
+            const hotovo = arguments[arguments.length - 1];
+            navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => hotovo(), () => hotovo());""")
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and s.d.execute_async_script(
+                "caches.keys().then(arguments[arguments.length - 1]);") != ["vorak-behem"]:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        over(f"{jmeno}: the new build is in, the game goes on where it was",
+             (s.d.execute_async_script("caches.keys().then(arguments[arguments.length - 1]);"),
+              "OBTIZNOST HRY:" in s.text(), s.d.title), (["vorak-behem"], True, "Vorak"))
+        s.obnov()
+        krok(s, "HLAVNI MENU:")
+        over(f"{jmeno}: the next visit is the new build", s.d.title, "Vorak nový")
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, jmeno)
+        server.shutdown()
         shutil.rmtree(kopie, ignore_errors=True)
 
 
@@ -1254,7 +1429,7 @@ NAKUP = {
            "sklad": r"Crates in town: (\d+)", "otazka": "How many crates will you buy? [    ]",
            "chystas": "You will buy",
            "veta": lambda n, cena: f"You will buy {n} {'crate' if n == 1 else 'crates'} for {n * cena}$",
-           "transakce": "Do you want to make the deal?", "ano": "Y", "zpet": "N",
+           "transakce": "Do you agree to this?", "ano": "Y", "zpet": "N",
            "menu": MENU_MESTA_EN},
 }
 # The voyage's words and keys in each language.
@@ -1264,7 +1439,7 @@ PLAVBA = {
            "precteno": "Jakmile si prectes info, zmackni klavesu SPACE!", "nahoda": "NAHODA:",
            "menu": MENU_MESTA, "unor": "Únor 1738"},
     "en": {"popis": "English ", "klavesa": "T", "nabidka": "WHERE YOU CAN SAIL:",
-           "vypis": "YOUR INCOME AND COSTS THIS MONTH:", "celkem": "Total costs (income-costs): ",
+           "vypis": "YOUR INCOME AND COSTS THIS MONTH:", "celkem": "Costs of the voyage in all: ",
            "precteno": "Once you have read this, press SPACE!", "nahoda": "AT SEA:",
            "menu": MENU_MESTA_EN, "unor": "February 1738"},
 }
@@ -1338,7 +1513,7 @@ def anglicka_hra(s):
     krok_en(s, "HERE YOU CAN SAVE THE GAME INTO A SLOT:")
     over("English save: the slot list's headings", okno(s, 3), "Slot          Saved game             Time")
     s.klavesy(str(POZICE_EN), Keys.ENTER)
-    krok_en(s, "Write the name of the saved game:")
+    krok_en(s, "Write a name for the saved game:")
     s.klavesy(NAZEV_POZICE_EN, Keys.ENTER)
     krok_en(s, "The game has been saved.")
     s.klavesy(Keys.SPACE)
@@ -1372,7 +1547,7 @@ def anglicka_hra(s):
     else:
         chyba(f"English hall of fame: first place reads {okno(s, 5)!r}, worth {majetek}")
     s.klavesy(Keys.SPACE)
-    krok(s, "Testers of this game in alphabet order:")
+    krok(s, "Testers of this game in alphabetical order:")
     s.klavesy(Keys.SPACE)
     konec = time.monotonic() + 5
     while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
@@ -1442,6 +1617,269 @@ def anglicky_v_ramu(url):
             ramec.zavri()
 
 
+# ---- The same picture in every engine ----
+
+# How far, in CSS pixels, the drawn picture strays from its grid of 80 x 25 cells, the grid
+# being the picture's box divided evenly: every run of text of rows 1..24 (its left and right
+# edge at its columns' edges, its top at its row's), the canvas of the bottom row, the cursor
+# and the page's hidden field (on the cell after a field's "["), and whether the picture lies
+# inside the window.
+GEOMETRIE = """
+const o = document.getElementById('obrazovka').getBoundingClientRect();
+const w = o.width / 80, h = o.height / 25;
+const radky = [...document.querySelectorAll('#obrazovka > div:not(#kurzor)')];
+let odchylka = 0, kde = '';
+const vedle = (a, b, co) => { if (Math.abs(a - b) > odchylka) odchylka = Math.abs(a - b), kde = co; };
+radky.slice(0, 24).forEach((r, y) => {
+  let sloupec = 0;
+  for (const s of r.children) {
+    const n = [...s.textContent].length, b = s.getBoundingClientRect();
+    vedle(b.left - o.left, sloupec * w, `row ${y + 1} column ${sloupec + 1}`);
+    vedle(b.right - o.left, (sloupec + n) * w, `row ${y + 1} column ${sloupec + n}`);
+    vedle(b.top - o.top, y * h, `row ${y + 1}`);
+    sloupec += n;
+  }
+});
+const c = radky[24].querySelector('canvas').getBoundingClientRect();
+vedle(c.left, o.left, 'canvas'); vedle(c.width, o.width, 'canvas'); vedle(c.top - o.top, 24 * h, 'canvas');
+const k = document.getElementById('kurzor');
+if (!k.hidden) {
+  const b = k.getBoundingClientRect(), x = (b.left - o.left) / w;
+  vedle(b.left - o.left, Math.round(x) * w, 'cursor'); vedle(b.width, w, 'cursor');
+}
+const obr = window.vorakObrazovka();
+let poleUvnitr = null;
+for (let y = 6; y < 23; ++y) {
+  const l = obr[y].indexOf('[', 2);
+  if (l >= 2 && l < 47 && obr[y].indexOf(']', l) > l) {
+    const p = document.getElementById('pole').getBoundingClientRect();
+    vedle(p.left - o.left, (l + 1) * w, 'field'); vedle(p.top - o.top, y * h, 'field');
+    poleUvnitr = p.top >= 0 && p.bottom <= innerHeight && p.left >= 0 && p.right <= innerWidth;
+  }
+}
+const uvnitr = o.left >= -0.5 && o.top >= -0.5 && o.right <= innerWidth + 0.5 && o.bottom <= innerHeight + 0.5;
+return {odchylka, kde, uvnitr, poleUvnitr, w: innerWidth, h: innerHeight, bunka: [w, h]};
+"""
+
+# The middle of the drawn text of n cells from cell (x, y) (from 1), as the engine laid the
+# text out (a range over those characters), in CSS pixels of the window, scrolled into sight.
+STRED_TEXTU = """
+const [x, y, n] = args;
+const r = document.querySelectorAll('#obrazovka > div:not(#kurzor)')[y - 1];
+const rozsah = document.createRange();
+let sloupec = 0;
+for (const s of r.children) {
+  const t = s.firstChild, delka = t.data.length;
+  if (sloupec <= x - 1 && x - 1 < sloupec + delka)
+    rozsah.setStart(t, x - 1 - sloupec);
+  if (sloupec < x - 1 + n && x - 1 + n <= sloupec + delka)
+    rozsah.setEnd(t, x - 1 + n - sloupec);
+  sloupec += delka;
+}
+let b = rozsah.getBoundingClientRect();
+if (b.left < 0 || b.top < 0 || b.right > innerWidth || b.bottom > innerHeight) {
+  // out of sight on a page larger than the window (zoomed in): scrolled to it, as a player would
+  document.getElementById('hra').scrollBy(b.left + b.width / 2 - innerWidth / 2,
+                                          b.top + b.height / 2 - innerHeight / 2);
+  b = rozsah.getBoundingClientRect();
+}
+return [b.left + b.width / 2, b.top + b.height / 2];
+"""
+
+
+def cekej_motor(m, podminka, limit=10.0):
+    konec = time.monotonic() + limit
+    while time.monotonic() < konec:
+        if podminka("\n".join(m.obrazovka())):
+            return True
+        time.sleep(0.03)
+    return False
+
+
+def motor_krok(m, text, limit=10.0):
+    if not cekej_motor(m, lambda t: text in t, limit):
+        chyba(f"{m.jmeno}: {text!r} did not appear")
+        print("\n".join(m.obrazovka()))
+        raise Konec()
+    time.sleep(0.15)
+
+
+def klikni_na_slovo(m, text, od_radku=1):
+    """A click in the middle of the drawn word: the game must take it as a click on it."""
+    for y, r in enumerate(m.obrazovka(), 1):
+        if y >= od_radku and text in r:
+            m.klikni(*m.js(STRED_TEXTU, r.index(text) + 1, y, len(text)))
+            return
+    chyba(f"{m.jmeno}: no {text!r} on the screen to click")
+    raise Konec()
+
+
+def motor_hotovost(m):
+    r = m.obrazovka()
+    return r[7][50:78][len("Hotovost:"):].strip().rstrip("$").strip() if len(r) > 7 else ""
+
+
+def over_geometrii(m, popis):
+    g = m.js(GEOMETRIE)
+    over(f"{m.jmeno} {g['w']}x{g['h']}, {popis}: text, canvas, cursor and field on the cells "
+         f"within 1 px (worst: {g['odchylka']:.2f} px at {g['kde']}), the picture inside the window",
+         (g["odchylka"] <= 1, g["uvnitr"]), (True, True))
+
+
+def motor_plavba_a_ulozeni(m, url):
+    """A voyage by a click on a town, a save into slot 3, the page opened anew and the slot
+    loaded with its cash and town: the engine's store keeps the game."""
+    from motory import ENTER, MEZERA
+    klikni_na_slovo(m, "Odjezd do jiného města")
+    motor_krok(m, "KAM MUZES ODJET:")
+    cil = m.obrazovka()[11][2:47].strip()[3:]
+    klikni_na_slovo(m, cil)
+    motor_krok(m, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+    m.klavesy(MEZERA)
+    cekej_motor(m, lambda t: "NAHODA:" in t or MENU_MESTA in t)
+    if "NAHODA:" in "\n".join(m.obrazovka()):
+        time.sleep(0.15)
+        m.klavesy(MEZERA)
+    motor_krok(m, MENU_MESTA)
+    mesto = m.obrazovka()[10][50:78][len("Město:"):].strip()
+    over(f"{m.jmeno}: the voyage by a click on the town", mesto, cil)
+    hotovost = motor_hotovost(m)
+    m.klavesy("Z")
+    motor_krok(m, "HLAVNI MENU:")
+    m.klavesy("U")
+    motor_krok(m, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+    m.klavesy("3" + ENTER)
+    motor_krok(m, "Napiš, jak se bude jmenovat uložená hra:")
+    m.klavesy(m.jmeno + ENTER)
+    motor_krok(m, "Hra byla uložena.")
+    m.klavesy(MEZERA)
+    motor_krok(m, "HLAVNI MENU:")
+    m.otevri(url + "?jazyk=cs")
+    motor_krok(m, "HLAVNI MENU:")
+    m.klavesy("N")
+    motor_krok(m, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    m.klavesy("3" + ENTER)
+    motor_krok(m, "Hra byla úspešně nahrána.")
+    m.klavesy(MEZERA)
+    motor_krok(m, MENU_MESTA)
+    over(f"{m.jmeno}: the page opened anew loads the saved game",
+         (motor_hotovost(m), m.obrazovka()[10][50:78][len("Město:"):].strip()), (hotovost, cil))
+
+
+# The window sizes the engines play at: the small one where a click on "Ano" went wrong.
+OKNA_MOTORU = ((510, 400), (1000, 700), (760, 560))
+
+
+def hra_v_motoru(url, klic):
+    """The desktop game in one engine, by the mouse on the drawn words: a new game, then at
+    each of three window sizes a purchase confirmed by a click on "Ano" (and at the first one
+    turned down by a click on "Ne"); at every size the text, the canvas, the cursor and the
+    field agree with the cells, and a click lands on the cell it was made on."""
+    from motory import ENTER, MOTORY
+    try:
+        m = MOTORY[klic]()
+    except Exception as e:  # noqa: BLE001 - the engine's own message says why
+        chyba(f"{klic}: the engine did not start: {e}")
+        return
+    try:
+        m.okno(*OKNA_MOTORU[0])
+        m.otevri(url + "?jazyk=cs")  # the engine's languages follow the machine's locale
+        motor_krok(m, "HLAVNI MENU:")
+        over_geometrii(m, "the main menu")
+        klikni_na_slovo(m, "Začít novou hru")
+        motor_krok(m, "OBTIZNOST HRY:")
+        klikni_na_slovo(m, "Střední obtižnost")
+        motor_krok(m, "PROSIM ZADEJTE VASE JMENO:")
+        over_geometrii(m, "the name field")
+        # The window shrinks below the field (as for a phone's on-screen keyboard): the
+        # picture and the field go into what is left.
+        m.okno(510, 170)
+        time.sleep(0.3)
+        g = m.js(GEOMETRIE)
+        over(f"{m.jmeno}: the window shrunk to 170 px, the field on its cell (worst: "
+             f"{g['odchylka']:.2f} px at {g['kde']}) and inside the window",
+             (g["odchylka"] <= 1, g["poleUvnitr"]), (True, True))
+        m.okno(*OKNA_MOTORU[0])
+        time.sleep(0.3)
+        m.klavesy("Motor" + ENTER)
+        motor_krok(m, MENU_MESTA)
+        over(f"{m.jmeno}: the new game by clicks and keys", motor_hotovost(m), "5000")
+        klikni_na_slovo(m, "Nákup zboží")
+        motor_krok(m, "N A K U P")
+        hotovost = 5000
+        for i, (sirka, vyska) in enumerate(OKNA_MOTORU):
+            m.okno(sirka, vyska)
+            time.sleep(0.3)
+            over_geometrii(m, "the market")
+            cena = int(re.findall(r"(\d+)\$", m.obrazovka()[9][2:47])[0])
+            for slovo_, koupeno in (("Ne", False), ("Ano", True)) if i == 0 else (("Ano", True),):
+                klikni_na_slovo(m, "Konzervy")
+                motor_krok(m, "Kolik chceš koupit beden? [    ]")
+                over_geometrii(m, "the amount field")
+                m.klavesy("1" + ENTER)
+                motor_krok(m, "Chystáš se koupit")
+                klikni_na_slovo(m, slovo_, 22)
+                cil = hotovost - cena if koupeno else hotovost
+                cekej_motor(m, lambda t: "Chystáš se koupit" not in t and motor_hotovost(m) == str(cil), 5)
+                over(f"{m.jmeno} {sirka}x{vyska}: a click on the drawn {slovo_!r}", motor_hotovost(m), str(cil))
+                hotovost = cil
+        klikni_na_slovo(m, "Zatím nechci nic kupovat")
+        motor_krok(m, MENU_MESTA)
+        over(f"{m.jmeno}: back in town by a click", MENU_MESTA in "\n".join(m.obrazovka()), True)
+        motor_plavba_a_ulozeni(m, url)
+    except Konec:
+        pass
+    finally:
+        over(f"{m.jmeno}: no error in the console", m.chyby(), [])
+        m.zavri()
+
+
+# What a letter of the picture measures on the screen, in device pixels, and whether the whole
+# picture can be reached by scrolling (the page scrolled to its start and to its end).
+PISMENO_A_DOSAH = """
+const o = document.getElementById('obrazovka'), hra = document.getElementById('hra');
+const pismeno = parseFloat(getComputedStyle(o).fontSize) * devicePixelRatio;
+hra.scrollTo(0, 0);
+const a = o.getBoundingClientRect();
+hra.scrollTo(hra.scrollWidth, hra.scrollHeight);
+const b = o.getBoundingClientRect();
+hra.scrollTo(0, 0);
+return {pismeno, dosah: a.left >= -0.5 && a.top >= -0.5 && b.right <= innerWidth + 0.5 &&
+        b.bottom <= innerHeight + 0.5, zoom: devicePixelRatio};
+"""
+
+
+def priblizeni(url):
+    """The browser zoomed to 200 %: the game's letters twice as large on the screen as at
+    100 %, the whole picture reachable by scrolling, and a click on a drawn word still lands
+    on it."""
+    from motory import Chromium
+    pismena = {}
+    for zoom in (1.0, 2.0):
+        m = Chromium(zoom=zoom)
+        try:
+            m.otevri(url + "?jazyk=cs")
+            motor_krok(m, "HLAVNI MENU:")
+            v = m.js(PISMENO_A_DOSAH)
+            pismena[zoom] = v["pismeno"]
+            over(f"zoom {zoom:.0%}: the whole picture within reach", (v["dosah"], v["zoom"]), (True, zoom))
+            if zoom > 1:
+                over(f"zoom {zoom:.0%}: the letters twice as large on the screen as at 100 % "
+                     f"({pismena[1.0]:.1f} and {v['pismeno']:.1f} device px)",
+                     abs(v["pismeno"] / pismena[1.0] - zoom) < 0.1, True)
+                g = m.js(GEOMETRIE)
+                over(f"zoom {zoom:.0%}: text, canvas and cursor on the cells within 1 px (worst: "
+                     f"{g['odchylka']:.2f} px at {g['kde']})", g["odchylka"] <= 1, True)
+                klikni_na_slovo(m, "Začít novou hru")
+                motor_krok(m, "OBTIZNOST HRY:")
+                ok(f"zoom {zoom:.0%}: a click on a drawn word lands on it")
+        except Konec:
+            pass
+        finally:
+            over(f"zoom {zoom:.0%}: no error in the console", m.chyby(), [])
+            m.zavri()
+
+
 ADRESAR = ""
 
 
@@ -1479,7 +1917,16 @@ CASTI = {
         bez_uloziste(url, "a sandboxed frame", ram=True)),
     "telefon": lambda url, program: telefon(url),
     "offline": lambda url, program: (svy(url), offline(ADRESAR), offline(ADRESAR, ANGLICKY)),
+    "sit": lambda url, program: (
+        zavisla_sit(ADRESAR),
+        kod_jinak(ADRESAR, ".wasm served as application/octet-stream",
+                  typy={".wasm": "application/octet-stream", ".gz": "application/octet-stream"}),
+        kod_jinak(ADRESAR, "the code refused as a file", odmita=(".wasm", ".wasm.gz"), skript=True),
+        novy_build_ve_hre(ADRESAR)),
     "anglicky": lambda url, program: (anglicky(url), jazyk_z_adresy(url), anglicky_v_ramu(url)),
+    "chromium": lambda url, program: (hra_v_motoru(url, "chromium"), priblizeni(url)),
+    "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
+    "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
 }
 
 

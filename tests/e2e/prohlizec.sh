@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end suite of the browser edition in headless Chromium (tests/e2e/prohlizec.py), its
-# parts side by side.
+# End-to-end suite of the browser edition in headless Chromium, Firefox and WebKitGTK (under
+# an X server of its own) (tests/e2e/prohlizec.py), its parts side by side.
 # Usage: prohlizec.sh path/to/build-web [path/to/terminal/vorak]
 # (the page built by tools/web.sh --no-serve; the terminal game, when given, takes the page's
 # files and gives its own back).
-# Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
+# Exits 77 (skipped) when a browser, its driver, Selenium or the X server is missing.
 set -u
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1/index.html" ]; then
     echo "usage: $0 path/to/build-web [path/to/terminal/vorak]" >&2
@@ -12,22 +12,27 @@ if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1/index.html" ]; then
 fi
 # Debian's python3-selenium belongs to the system Python, which need not be the first on PATH.
 python=/usr/bin/python3
-for f in /usr/bin/chromium /usr/bin/chromedriver $python; do
+for f in /usr/bin/chromium /usr/bin/chromedriver /usr/bin/firefox /usr/bin/WebKitWebDriver \
+         /usr/bin/xvfb-run $python; do
     if [ ! -x "$f" ]; then
         echo "$f is missing: skipped"
         exit 77
     fi
 done
-if ! $python -c 'import selenium' 2>/dev/null; then
-    echo "python3-selenium is missing: skipped"
-    exit 77
-fi
+for m in selenium websocket; do
+    if ! $python -c "import $m" 2>/dev/null; then
+        echo "python3-$m is missing: skipped"
+        exit 77
+    fi
+done
 # The suite's parts run side by side, each its own browser; their reports follow in order.
-casti=(desktop uloziste telefon offline anglicky)
+casti=(desktop uloziste telefon offline sit anglicky chromium firefox webkit)
 prace=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$prace"' EXIT
 for cast in "${casti[@]}"; do
-    $python "$(dirname "$0")/prohlizec.py" --cast "$cast" "$@" >"$prace/$cast" 2>&1 &
+    obal=()
+    [ "$cast" = webkit ] && obal=(xvfb-run -a)  # WebKitGTK draws on an X server
+    "${obal[@]}" $python -B "$(dirname "$0")/prohlizec.py" --cast "$cast" "$@" >"$prace/$cast" 2>&1 &
     echo $! >"$prace/$cast.pid"
 done
 vysledek=0

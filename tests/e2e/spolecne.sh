@@ -17,6 +17,7 @@ PRACE=$(mktemp -d)
 
 export LC_ALL=C.UTF-8 # ${line:i:n} counts characters, not bytes
 unset LANGUAGE         # the game's language is the default one unless a suite picks another
+unset COLORTERM        # numbered colours, as the checks read them, unless a suite asks for RGB
 SOKET="vorak-e2e-$$"
 tm() { tmux -L "$SOKET" -f /dev/null "$@"; }
 uklid() {

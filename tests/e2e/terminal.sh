@@ -251,6 +251,15 @@ tm send-keys -t keypad n
 sleep 0.5
 if cekej_na_podminku 3 jmeno_je keypad "Wan  " 17; then ok "Esc and n 151 ms later: the quit declined, no letter added"; else chyba "Esc n: name row '$(radek keypad 13)', cursor '$(kurzor keypad)'"; fi
 over "Esc and n: the prompt is gone again" "$(radek keypad 24 | tr -d ' ')" ""
+# Esc and then a byte that begins a sequence, with no sequence coming of it: Esc, then the key.
+for uvod in O '['; do
+    tm send-keys -t keypad Escape
+    sleep 0.05
+    tm send-keys -t keypad -l "$uvod"
+    if cekej_na keypad "Chces ukoncit program" 3; then ok "Esc and $uvod 50 ms later: the quit prompt"; else chyba "Esc $uvod: no quit prompt, message row '$(radek keypad 24)'"; fi
+    tm send-keys -t keypad n
+    if cekej_na_podminku 3 jmeno_je keypad "Wan  " 17; then ok "Esc and $uvod: declined, no letter added"; else chyba "Esc $uvod n: name row '$(radek keypad 13)', cursor '$(kurzor keypad)'"; fi
+done
 tm send-keys -t keypad Escape
 sleep 0.151
 tm send-keys -t keypad y
@@ -262,6 +271,65 @@ cekej_na keypad "Testers of this game" 5 || true
 tm send-keys -t keypad Space
 obnoveno keypad "EXIT=0"
 over "keypad: application mode left as it was" "$(tm display -p -t keypad '#{keypad_flag}')" 1
+
+# --- Direct colour where the terminal says it takes it: the DOS colours as exact RGB. ---
+tm new-session -d -x 80 -y 25 -s prime -c "$PRACE" "env COLORTERM=truecolor sh '$PRACE/spust.sh' prime"
+if cekej_na prime "Konec ......" 5; then
+    r2=$(tm capture-pane -p -e -t prime | sed -n 2p)
+    case $r2 in
+        *'38;2;0;0;170'*'48;2;0;170;0'* | *'48;2;0;170;0'*'38;2;0;0;170'*) ok "COLORTERM=truecolor: the title blue on green as RGB" ;;
+        *) chyba "COLORTERM=truecolor: title row $(printf %q "$r2")" ;;
+    esac
+    case $r2 in
+        *'[34'* | *'[42'* | *';34m'* | *';42m'*) chyba "COLORTERM=truecolor: numbered colours left in the title row" ;;
+        *) ok "COLORTERM=truecolor: no numbered colours" ;;
+    esac
+else
+    chyba "COLORTERM=truecolor: no main menu"
+fi
+tm send-keys -t prime C-c
+obnoveno prime "EXIT=130"
+
+# --- Erasing and repeating: xterm-256color's el, ech and rep with background-colour erase
+# (which tmux does as well) give the picture that tmux-256color's plain blanks give. ---
+tm new-session -d -x 80 -y 25 -s bez_bce -c "$PRACE" "sh '$PRACE/spust.sh' bez_bce"
+tm new-session -d -x 80 -y 25 -s bce -c "$PRACE" "env TERM=xterm-256color sh '$PRACE/spust.sh' bce"
+# Rows 1..24 cell by cell: the character, its background, and the text colour where it shows
+# (a blank has none to show).
+obraz24() {
+    tm capture-pane -p -e -t "$1" | sed -n 1,24p | perl -CS -ne '
+        BEGIN { $f = 39; $b = 49 }
+        chomp;
+        while (length) {
+            if (s/^\e\[([0-9;]*)m//) {
+                for my $p (split /;/, ($1 eq "" ? "0" : $1)) {
+                    if ($p == 0) { $f = 39; $b = 49 }
+                    elsif (($p >= 30 && $p <= 39) || ($p >= 90 && $p <= 97)) { $f = $p }
+                    elsif (($p >= 40 && $p <= 49) || ($p >= 100 && $p <= 107)) { $b = $p }
+                }
+            } elsif (s/^\e\[[0-9;?]*[A-Za-z]// || s/^[\016\017]//) {
+            } else {
+                s/^(.)//; print $1, " ", $b, ($1 eq " " ? "" : " $f"), "|";
+            }
+        }
+        print "\n"'
+}
+stejne() { [ "$(obraz24 bez_bce)" = "$(obraz24 bce)" ]; }
+for krok in "main menu|Konec ......|" "difficulty|OBTIZNOST HRY|Z" "name field|PROSIM ZADEJTE|M" \
+    "town screen|CO MUZES PODNIKNOUT|Wang Enter" "market|Konzervy|N" "market redrawn|Konzervy|C-l" \
+    "bank|V BANCE|Z B"; do
+    IFS='|' read -r popis text klavesy <<<"$krok"
+    for s in bez_bce bce; do
+        # shellcheck disable=SC2086 # the keys are words
+        [ -z "$klavesy" ] || tm send-keys -t $s $klavesy
+        cekej_na $s "$text" 5 || chyba "$s: no $popis"
+    done
+    if cekej_na_podminku 3 stejne; then ok "erasing and repeating: the $popis as with blanks"; else chyba "erasing and repeating: the $popis differs"; diff <(obraz24 bez_bce) <(obraz24 bce) | cat -v | head -20; fi
+done
+for s in bez_bce bce; do
+    tm send-keys -t $s C-c
+    obnoveno $s "EXIT=130"
+done
 
 # --- A terminal that cannot address its cursor: a message and exit code 1. ---
 tm new-session -d -x 80 -y 25 -s dumb -c "$PRACE" "env TERM=dumb sh '$PRACE/spust.sh' dumb"

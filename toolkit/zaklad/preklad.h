@@ -36,6 +36,12 @@ class Jazyk {
     // The form of a word that goes with the number n; Czech picks its forms itself.
     const char *preloz_n(const char *kontext, const char *jedna, const char *vice,
                          unsigned long n) const;
+    // A text whose words go with the number n in another language ("1 ship", "2 ships") where
+    // the Czech text has one form for every n: Czech gets the text itself, another language
+    // the form its catalogue gives for n.
+    const char *preloz_pocet(const char *kontext, const char *text, unsigned long n) const {
+        return preloz_n(kontext, text, text, n);
+    }
     PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa) const;
 
   private:
@@ -71,6 +77,10 @@ std::string jazyk_z_prostredi(PromennaProstredi promenna);
 // A text in the process's language (Jazyk::preloz).
 const char *preloz(const char *kontext, const char *text);
 const char *preloz_n(const char *kontext, const char *jedna, const char *vice, unsigned long n);
+// A text whose words go with the number n (Jazyk::preloz_pocet), in the process's language.
+inline const char *preloz_pocet(const char *kontext, const char *text, unsigned long n) {
+    return preloz_n(kontext, text, text, n);
+}
 PrelozenyRadek preloz_radek(const char *kontext, const char *text, const char *klavesa);
 
 // Marks a text in a table for the catalogue; the table's reader translates it where it is
