@@ -197,8 +197,9 @@ etapa_testy_asan() {
 }
 
 etapa_testy_tsan() {
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/vorak_tests \
-    --gtest_filter='SoubezneHry.*:NahodnaHra.OtiskSnimkuPevnehoSeminka:Trh*:Shell*:Finance*:Plavba*:Popularita*:Toolkit*:Jazyk*:Stav*:Klavesy*'
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan \
+    --output-on-failure -j "$jobs" -R '^(SoubezneHry|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy)' |
+    tee build-logy/ctest-tsan.log
 }
 
 # The Debian package, unpacked into a temporary root, its program started there in tmux, and
@@ -248,7 +249,7 @@ while read -r jmeno jak potrebne text; do
   popis[$jmeno]=$text
 done <<<"$ETAPY"
 
-rm -rf build-logy/stav build-logy/ctest-test.log build-logy/ctest-asan.log
+rm -rf build-logy/stav build-logy/ctest-test.log build-logy/ctest-asan.log build-logy/ctest-tsan.log
 mkdir -p build-logy/stav
 [ ! -e .git ] || nesledovane >build-logy/nesledovane-pred
 stav() { cat "build-logy/stav/$1" 2>/dev/null; } # "passed|FAILED|left out: why" and "|seconds"
@@ -374,7 +375,7 @@ for e in "${poradi[@]}"; do
       ;;
   esac
 done
-preskoceno=$(cat build-logy/ctest-test.log build-logy/ctest-asan.log 2>/dev/null |
+preskoceno=$(cat build-logy/ctest-test.log build-logy/ctest-asan.log build-logy/ctest-tsan.log 2>/dev/null |
   grep -E '\*\*\*(Skipped|Not Run)' | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$/\1/' | sort -u |
   tr '\n' ' ' || true)
 for etapa in ${VORAK_PRESKOCIT:-}; do echo "test.sh: left out on purpose: $etapa (VORAK_PRESKOCIT)"; done
