@@ -109,7 +109,7 @@ fi
 ETAPY='
 sestaveni_asan vedle  -              the sanitizer build (build-asan)
 fuzz           vedle  -              the fuzz targets, a short run of each (build-fuzz)
-prohlizec      vedle  -              the browser edition in headless Chromium (build-web)
+prohlizec      vedle  -              the browser edition in headless Chromium, Firefox and WebKitGTK (build-web)
 sestaveni      poradi -              the normal build (build-test)
 testy          poradi sestaveni      the tests of the normal build (ctest)
 testy_asan     poradi sestaveni_asan the tests of the sanitizer build (ctest)
