@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,8 +67,8 @@ TEST(Otisk, ZnameHodnoty) {
     std::uint64_t v = 0;
     EXPECT_TRUE(ze_sestnactkove("fedcba9876543210", v));
     EXPECT_EQ(v, 0xfedcba9876543210ull);
-    for (const char *chybny : {"", "0123456789abcde", "0123456789abcdef0", "0123456789ABCDEF",
-                               "0123456789abcdeg"})
+    for (const char *chybny :
+         {"", "0123456789abcde", "0123456789abcdef0", "0123456789ABCDEF", "0123456789abcdeg"})
         EXPECT_FALSE(ze_sestnactkove(chybny, v)) << chybny;
 }
 
@@ -144,10 +144,11 @@ TEST(StavNahody, ChybnyTextNicNemeni) {
     zasej_nahodu(5);
     nahodne(10);
     const std::string stav = stav_nahody();
-    for (const std::string &chybny : std::vector<std::string>{"", "mt19937", "mt19937 5", "mt19937 5 ", "mt19937  5 1",
-                               "mt19937 5 1 2", "mt19937 -5 1", "mt19937 +5 1", "mt19937 05 1",
-                               "mt19937 4294967296 1", "mt19937 5 100000001", "mt19937 5 1x",
-                               "MT19937 5 1", std::string("mt19937 5 1\0", 12)})
+    for (const std::string &chybny :
+         std::vector<std::string>{"", "mt19937", "mt19937 5", "mt19937 5 ", "mt19937  5 1",
+                                  "mt19937 5 1 2", "mt19937 -5 1", "mt19937 +5 1", "mt19937 05 1",
+                                  "mt19937 4294967296 1", "mt19937 5 100000001", "mt19937 5 1x",
+                                  "MT19937 5 1", std::string("mt19937 5 1\0", 12)})
         EXPECT_FALSE(obnov_nahodu(chybny)) << chybny;
     EXPECT_EQ(stav_nahody(), stav);
     EXPECT_TRUE(obnov_nahodu("mt19937 4294967295 100000000"));
@@ -163,8 +164,8 @@ Zaznam maly_zaznam() {
     z.jazyk = "en";
     z.otisk_katalogu = 0xaaaabbbbccccddddull;
     z.seminko = 4294967295u;
-    for (int kod : std::initializer_list<int>{'n', '_', ' ', '~', 13, 27, 8, '\\', 'a', 0, 72, 0, 80, 0, 75, 0, 77, 0, 59,
-                    0x9f, 0, 0})
+    for (int kod : std::initializer_list<int>{'n', '_', ' ', '~', 13, 27, 8, '\\', 'a',  0, 72,
+                                              0,   80,  0,   75,  0,  77, 0, 59,   0x9f, 0, 0})
         z.klavesa(kod, kod == 'a' ? 70000 : kod == '~' ? 61 : kod == '\\' ? 62 : 3);
     z.konec_mesice(0x0123456789abcdefull);
     z.konec_mesice(42);
@@ -185,17 +186,18 @@ std::string s_koncem(std::string radky) {
 // The text of a record is its format: this one is written in README.md too.
 TEST(Zaznam, PodobaTextu) {
     const std::string text = zapis_zaznamu(maly_zaznam());
-    EXPECT_EQ(text, s_koncem("vorak-zaznam 1\n"
-                             "hra 1.0.0\n"
-                             "pravidla 1\n"
-                             "mesta 1111222233334444\n"
-                             "jazyk en aaaabbbbccccdddd\n"
-                             "seminko 4294967295\n"
-                             "m 0123456789abcdef n\\__\\~~\\e\\b\\\\a\\^\\v\\<\\>\\x00;\\x9f\\x00\\x00 "
-                             "333Z333{62}{65535}3333333\n"
-                             "m 000000000000002a\n"
-                             "k y c\n"
-                             "vysledek -4000000000 2 2 3 Wang_Li_\\x9f\n"));
+    EXPECT_EQ(text,
+              s_koncem("vorak-zaznam 1\n"
+                       "hra 1.0.0\n"
+                       "pravidla 1\n"
+                       "mesta 1111222233334444\n"
+                       "jazyk en aaaabbbbccccdddd\n"
+                       "seminko 4294967295\n"
+                       "m 0123456789abcdef n\\__\\~~\\e\\b\\\\a\\^\\v\\<\\>\\x00;\\x9f\\x00\\x00 "
+                       "333Z333{62}{65535}3333333\n"
+                       "m 000000000000002a\n"
+                       "k y c\n"
+                       "vysledek -4000000000 2 2 3 Wang_Li_\\x9f\n"));
 }
 
 TEST(Zaznam, CteSeJakBylZapsan) {
@@ -245,7 +247,9 @@ struct Chyba {
     Odmitnuti odmitnuti;
     std::size_t radek;
 };
-void PrintTo(const Chyba &c, std::ostream *os) { *os << c.popis; }
+void PrintTo(const Chyba &c, std::ostream *os) {
+    *os << c.popis;
+}
 
 // The small record's lines with one of them replaced, summed up again (so that only the
 // replaced line is at fault) or not.
@@ -282,16 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
         Chyba{"binary", std::string("\x1f\x8b\x08\0\0\n", 6), Odmitnuti::neni_zaznam, 1},
         Chyba{"version 2", s_radkem(1, "vorak-zaznam 2"), Odmitnuti::jina_verze, 1},
         Chyba{"version 01", s_radkem(1, "vorak-zaznam 01"), Odmitnuti::neni_zaznam, 1},
-        Chyba{"edited seed", s_radkem(6, "seminko 4294967294", false), Odmitnuti::upraveny,
-              11},
+        Chyba{"edited seed", s_radkem(6, "seminko 4294967294", false), Odmitnuti::upraveny, 11},
         Chyba{"edited key", s_radkem(9, "k x c", false), Odmitnuti::upraveny, 11},
-        Chyba{"edited sum", s_radkem(11, "konec 0000000000000000", false),
-              Odmitnuti::upraveny, 11},
+        Chyba{"edited sum", s_radkem(11, "konec 0000000000000000", false), Odmitnuti::upraveny, 11},
         Chyba{"no sum", s_radkem(11, "konec", false), Odmitnuti::poskozeny, 11},
         Chyba{"after the end", zapis_zaznamu(maly_zaznam()) + "m 0123456789abcdef\n",
               Odmitnuti::poskozeny, 12},
-        Chyba{"unknown required", s_radkem(2, "hra 1.0.0\nbarva zelena"),
-              Odmitnuti::neznamy_udaj, 3},
+        Chyba{"unknown required", s_radkem(2, "hra 1.0.0\nbarva zelena"), Odmitnuti::neznamy_udaj,
+              3},
         Chyba{"required twice", s_radkem(2, "hra 1.0.0\nhra 1.0.1"), Odmitnuti::poskozeny, 3},
         Chyba{"required missing", s_radkem(6, ""), Odmitnuti::poskozeny, 6},
         Chyba{"empty value", s_radkem(2, "hra "), Odmitnuti::poskozeny, 2},
@@ -319,10 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         Chyba{"months claimed", s_radkem(10, "vysledek 1 3 3 1 W"), Odmitnuti::poskozeny, 10},
         Chyba{"difficulty 4", s_radkem(10, "vysledek 1 2 2 4 W"), Odmitnuti::poskozeny, 10},
         Chyba{"minus zero", s_radkem(10, "vysledek -0 2 2 1 W"), Odmitnuti::poskozeny, 10},
-        Chyba{"fortune beyond", s_radkem(10, "vysledek 6442450945 2 2 1 W"),
-              Odmitnuti::poskozeny, 10},
-        Chyba{"name with Enter", s_radkem(10, "vysledek 1 2 2 1 W~"), Odmitnuti::poskozeny,
+        Chyba{"fortune beyond", s_radkem(10, "vysledek 6442450945 2 2 1 W"), Odmitnuti::poskozeny,
               10},
+        Chyba{"name with Enter", s_radkem(10, "vysledek 1 2 2 1 W~"), Odmitnuti::poskozeny, 10},
         Chyba{"name too long", s_radkem(10, "vysledek 1 2 2 1 " + std::string(25, 'W')),
               Odmitnuti::poskozeny, 10}),
     [](const auto &info) {
@@ -411,7 +412,8 @@ TEST(Zaznam, HraStoDvacetiMesicuSeVejdeDoOsmiKilobajtu) {
 // The fuzz target's seeds are records that read.
 TEST(Zaznam, SemenaFuzzeruSeCtou) {
     int semen = 0;
-    for (const auto &e : fs::directory_iterator(fs::path(VORAK_ZDROJE) / "tests/fuzz/korpus/zaznam")) {
+    for (const auto &e :
+         fs::directory_iterator(fs::path(VORAK_ZDROJE) / "tests/fuzz/korpus/zaznam")) {
         PrectenyZaznam p = cti_zaznam(soubor(e.path()));
         EXPECT_TRUE(p) << e.path() << ": " << zprava(p.odmitnuti) << " line " << p.radek;
         ++semen;
@@ -439,14 +441,26 @@ TEST(Asciicast, BajtyJakoUtf8) {
         {{{0, "\"\\/\t\b\f\x7f\x01"}}, "[0.000, \"o\", \"\\\"\\\\/\\t\\b\\f\\u007f\\u0001\"]\n"},
         {{{0, "Příliš ╔═╗"}}, "[0.000, \"o\", \"Příliš ╔═╗\"]\n"},
         // A character split over two writes goes out whole with the second.
-        {{{0, "a\xc5"}, {100, "\x99" "b"}}, "[0.000, \"o\", \"a\"]\n[0.100, \"o\", \"řb\"]\n"},
+        {{{0, "a\xc5"},
+          {100, "\x99"
+                "b"}},
+         "[0.000, \"o\", \"a\"]\n[0.100, \"o\", \"řb\"]\n"},
         {{{0, "\xe2\x95"}, {100, "\x94"}}, "[0.100, \"o\", \"╔\"]\n"},
         // Bytes that are no UTF-8: a stray continuation, an overlong form, a surrogate, a
         // character cut by the next one, beyond U+10FFFF, and a character never finished.
-        {{{0, "\x80" "a\xc0\xaf" "b\xed\xa0\x80" "c\xc5" "d\xf4\x90\x80\x80"}},
-         "[0.000, \"o\", \"\xef\xbf\xbd" "a\xef\xbf\xbd\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd"
-         "\xef\xbf\xbd" "c\xef\xbf\xbd" "d\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"]\n"},
-        {{{0, "z"}, {7, "\xf0\x9f\x98"}}, "[0.000, \"o\", \"z\"]\n[0.007, \"o\", \"\xef\xbf\xbd\"]\n"},
+        {{{0, "\x80"
+              "a\xc0\xaf"
+              "b\xed\xa0\x80"
+              "c\xc5"
+              "d\xf4\x90\x80\x80"}},
+         "[0.000, \"o\", \"\xef\xbf\xbd"
+         "a\xef\xbf\xbd\xef\xbf\xbd"
+         "b\xef\xbf\xbd\xef\xbf\xbd"
+         "\xef\xbf\xbd"
+         "c\xef\xbf\xbd"
+         "d\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"]\n"},
+        {{{0, "z"}, {7, "\xf0\x9f\x98"}},
+         "[0.000, \"o\", \"z\"]\n[0.007, \"o\", \"\xef\xbf\xbd\"]\n"},
         {{{0, "\xf0\x9f\x98\x80"}}, "[0.000, \"o\", \"\xf0\x9f\x98\x80\"]\n"},
         // Time never goes back.
         {{{500, "a"}, {200, "b"}, {-5, ""}}, "[0.500, \"o\", \"a\"]\n[0.500, \"o\", \"b\"]\n"},
@@ -481,7 +495,8 @@ TEST(Asciicast, AsciinemaJiPrehraje) {
         std::optional<int> stav = beh.konec();
         ASSERT_TRUE(stav) << prikaz << " did not end: " << beh.vystup;
         EXPECT_TRUE(WIFEXITED(*stav) && WEXITSTATUS(*stav) == 0) << prikaz << ": " << beh.vystup;
-        EXPECT_NE(beh.vystup.find(obsah), std::string::npos) << prikaz << ": " << ::testing::PrintToString(beh.vystup);
+        EXPECT_NE(beh.vystup.find(obsah), std::string::npos)
+            << prikaz << ": " << ::testing::PrintToString(beh.vystup);
     }
     fs::remove_all(cesta);
 }

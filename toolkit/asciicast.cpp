@@ -28,14 +28,29 @@ void pridej_utf8(std::string &ven, char32_t c) {
 // escaped, the rest as its UTF-8.
 void pridej_json(std::string &ven, char32_t c) {
     switch (c) {
-    case '"': ven += "\\\""; return;
-    case '\\': ven += "\\\\"; return;
-    case '\n': ven += "\\n"; return;
-    case '\r': ven += "\\r"; return;
-    case '\t': ven += "\\t"; return;
-    case '\b': ven += "\\b"; return;
-    case '\f': ven += "\\f"; return;
-    default: break;
+    case '"':
+        ven += "\\\"";
+        return;
+    case '\\':
+        ven += "\\\\";
+        return;
+    case '\n':
+        ven += "\\n";
+        return;
+    case '\r':
+        ven += "\\r";
+        return;
+    case '\t':
+        ven += "\\t";
+        return;
+    case '\b':
+        ven += "\\b";
+        return;
+    case '\f':
+        ven += "\\f";
+        return;
+    default:
+        break;
     }
     if (c < 0x20 || c == 0x7F) {
         char s[8];

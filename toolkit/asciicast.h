@@ -16,5 +16,5 @@ struct VystupTerminalu {
 // The events' texts are the bytes as UTF-8, escaped for JSON; a character whose bytes are
 // split over two writes goes out whole with the second, and a byte that begins or continues
 // no character becomes U+FFFD. A time earlier than the one before it counts as that one.
-std::string asciicast(const std::vector<VystupTerminalu> &vystup, int sirka = 80,
-                      int vyska = 25, std::string_view titulek = {});
+std::string asciicast(const std::vector<VystupTerminalu> &vystup, int sirka = 80, int vyska = 25,
+                      std::string_view titulek = {});

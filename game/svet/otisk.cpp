@@ -21,7 +21,9 @@ template <std::size_t N> void text(Otisk &o, const char (&pole)[N]) {
     o.cislo(static_cast<std::int64_t>(n));
     o.bajty({pole, n});
 }
-void realne(Otisk &o, double v) { o.cislo(std::bit_cast<std::int64_t>(v)); }
+void realne(Otisk &o, double v) {
+    o.cislo(std::bit_cast<std::int64_t>(v));
+}
 } // namespace
 
 std::uint64_t otisk_hry(const Hra &h) {

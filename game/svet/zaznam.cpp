@@ -51,13 +51,27 @@ void zapis_kody(std::string &ven, std::string_view kody) {
             }
         }
         switch (k) {
-        case ' ': ven += '_'; break;
-        case 13: ven += '~'; break;
-        case 27: ven += "\\e"; break;
-        case 8: ven += "\\b"; break;
-        case '\\': ven += "\\\\"; break;
-        case '_': ven += "\\_"; break;
-        case '~': ven += "\\~"; break;
+        case ' ':
+            ven += '_';
+            break;
+        case 13:
+            ven += '~';
+            break;
+        case 27:
+            ven += "\\e";
+            break;
+        case 8:
+            ven += "\\b";
+            break;
+        case '\\':
+            ven += "\\\\";
+            break;
+        case '_':
+            ven += "\\_";
+            break;
+        case '~':
+            ven += "\\~";
+            break;
         default:
             if (k > ' ' && k < 127) {
                 ven += static_cast<char>(k);
@@ -99,9 +113,17 @@ bool cti_kody(std::string_view s, std::string &kody) {
             if (sipka)
                 continue;
             switch (d) {
-            case '\\': case '_': case '~': kody += d; break;
-            case 'e': kody += '\x1b'; break;
-            case 'b': kody += '\b'; break;
+            case '\\':
+            case '_':
+            case '~':
+                kody += d;
+                break;
+            case 'e':
+                kody += '\x1b';
+                break;
+            case 'b':
+                kody += '\b';
+                break;
             case 'x': {
                 if (i + 2 >= s.size())
                     return false;
@@ -112,7 +134,8 @@ bool cti_kody(std::string_view s, std::string &kody) {
                 i += 2;
                 break;
             }
-            default: return false;
+            default:
+                return false;
             }
         }
     }
@@ -196,8 +219,10 @@ void Zaznam::klavesa(int kod, std::int64_t desetin) {
     bool druhy = pocet_klaves(rozehrany.kody) < 0;
     rozehrany.kody += static_cast<char>(static_cast<unsigned char>(kod));
     if (!druhy)
-        rozehrany.casy.push_back(static_cast<std::uint16_t>(
-            desetin < 0 ? 0 : desetin > nejdelsi_pauza ? nejdelsi_pauza : desetin));
+        rozehrany.casy.push_back(static_cast<std::uint16_t>(desetin < 0 ? 0
+                                                            : desetin > nejdelsi_pauza
+                                                                ? nejdelsi_pauza
+                                                                : desetin));
 }
 
 void Zaznam::konec_mesice(std::uint64_t otisk) {
@@ -217,15 +242,20 @@ std::size_t Zaznam::pocet_kodu() const {
 
 const char *zprava(Odmitnuti o) {
     switch (o) {
-    case Odmitnuti::zadne: return preloz("zaznam:80", "Záznam je v pořádku."_k);
-    case Odmitnuti::prilis_velky: return preloz("zaznam:80", "Záznam je příliš velký."_k);
-    case Odmitnuti::neni_zaznam: return preloz("zaznam:80", "Soubor není záznam hry."_k);
+    case Odmitnuti::zadne:
+        return preloz("zaznam:80", "Záznam je v pořádku."_k);
+    case Odmitnuti::prilis_velky:
+        return preloz("zaznam:80", "Záznam je příliš velký."_k);
+    case Odmitnuti::neni_zaznam:
+        return preloz("zaznam:80", "Soubor není záznam hry."_k);
     case Odmitnuti::jina_verze:
         return preloz("zaznam:80", "Záznam je v jiné verzi, než jakou tato hra čte."_k);
-    case Odmitnuti::useknuty: return preloz("zaznam:80", "Záznam je useknutý."_k);
+    case Odmitnuti::useknuty:
+        return preloz("zaznam:80", "Záznam je useknutý."_k);
     case Odmitnuti::upraveny:
         return preloz("zaznam:80", "Záznam byl upraven: jeho součet nesouhlasí."_k);
-    case Odmitnuti::poskozeny: return preloz("zaznam:80", "Záznam je poškozený."_k);
+    case Odmitnuti::poskozeny:
+        return preloz("zaznam:80", "Záznam je poškozený."_k);
     case Odmitnuti::neznamy_udaj:
         return preloz("zaznam:80", "Záznam má údaj, kterému tato hra nerozumí."_k);
     case Odmitnuti::jina_pravidla:
@@ -320,8 +350,7 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
         // Only the beginning of a first line: cut off, or no record at all.
         std::string_view zacatek = text.substr(0, znacka.size());
         ++cislo_radku;
-        return odmitni(std::string_view(znacka).starts_with(zacatek) ||
-                               zacatek.starts_with(znacka)
+        return odmitni(std::string_view(znacka).starts_with(zacatek) || zacatek.starts_with(znacka)
                            ? Odmitnuti::useknuty
                            : Odmitnuti::neni_zaznam);
     }
@@ -418,8 +447,7 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
             return Odmitnuti::poskozeny;
         if ((kodu += u.kody.size()) > nejvic_kodu)
             return Odmitnuti::prilis_velky;
-        if (!cti_casy(zbytek, u.casy) ||
-            pocet_klaves(u.kody) != static_cast<long>(u.casy.size()))
+        if (!cti_casy(zbytek, u.casy) || pocet_klaves(u.kody) != static_cast<long>(u.casy.size()))
             return Odmitnuti::poskozeny;
         return Odmitnuti::zadne;
     };
@@ -462,11 +490,11 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
                 j.remove_prefix(1);
             if (cislo(j, mez, jmeni) && !(zaporne && jmeni == 0) &&
                 cislo(slovo(zbytek), 1'000'000, v.mesicu) &&
-                cislo(slovo(zbytek), 1'000'000, v.plaveb) &&
-                cislo(slovo(zbytek), 3, v.obtiznost) && v.obtiznost >= 1 &&
-                static_cast<std::size_t>(v.mesicu) == z.mesice.size() && !zbytek.empty() &&
-                zbytek.find(' ') == std::string_view::npos && cti_kody(zbytek, v.jmeno) &&
-                v.jmeno.size() <= nejdelsi_jmeno && tisknutelny(v.jmeno)) {
+                cislo(slovo(zbytek), 1'000'000, v.plaveb) && cislo(slovo(zbytek), 3, v.obtiznost) &&
+                v.obtiznost >= 1 && static_cast<std::size_t>(v.mesicu) == z.mesice.size() &&
+                !zbytek.empty() && zbytek.find(' ') == std::string_view::npos &&
+                cti_kody(zbytek, v.jmeno) && v.jmeno.size() <= nejdelsi_jmeno &&
+                tisknutelny(v.jmeno)) {
                 v.jmeni = zaporne ? -jmeni : jmeni;
                 z.zaver = std::move(v);
                 o = Odmitnuti::zadne;

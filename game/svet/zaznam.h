@@ -15,10 +15,10 @@
 
 inline constexpr int verze_zaznamu = 1;  // of the format, in its first line
 inline constexpr int verze_pravidel = 1; // of the rules: another when the same keys play otherwise
-inline constexpr std::size_t nejvetsi_zaznam = 1 << 20;  // bytes of a record
-inline constexpr std::size_t nejvic_kodu = 250'000;      // key codes in a record
-inline constexpr std::uint16_t nejdelsi_pauza = 65'535;  // tenths of a second between keys
-inline constexpr std::size_t nejdelsi_jmeno = 24;        // bytes of the player's name
+inline constexpr std::size_t nejvetsi_zaznam = 1 << 20; // bytes of a record
+inline constexpr std::size_t nejvic_kodu = 250'000;     // key codes in a record
+inline constexpr std::uint16_t nejdelsi_pauza = 65'535; // tenths of a second between keys
+inline constexpr std::size_t nejdelsi_jmeno = 24;       // bytes of the player's name
 
 // A run of keys: the codes as the game reads them (code page 852; a key without a character is
 // 0 followed by its second code) and, for each key (such a pair is one), the tenths of a
@@ -46,17 +46,17 @@ struct ZaverHry {
 };
 
 struct Zaznam {
-    std::string verze_hry;              // the program's version, for the reader's information
-    int pravidla = verze_pravidel;      // what the replay must play by
-    std::uint64_t otisk_mest = 0;       // of mesta.dat's bytes
-    std::string jazyk = "cs";           // the language the game spoke
-    std::uint64_t otisk_katalogu = 0;   // of that language's catalogue
-    std::uint32_t seminko = 0;          // the seed of the random generator
-    std::optional<int> neovereno;       // after this many months the game was not replayed on
-    std::string denni;                  // reserved for a game of the day; kept as read
-    std::vector<Mesic> mesice;          // every month ended, in order
-    Usek rozehrany;                     // the keys after the last month's end
-    std::optional<ZaverHry> zaver;      // once the game has ended
+    std::string verze_hry;            // the program's version, for the reader's information
+    int pravidla = verze_pravidel;    // what the replay must play by
+    std::uint64_t otisk_mest = 0;     // of mesta.dat's bytes
+    std::string jazyk = "cs";         // the language the game spoke
+    std::uint64_t otisk_katalogu = 0; // of that language's catalogue
+    std::uint32_t seminko = 0;        // the seed of the random generator
+    std::optional<int> neovereno;     // months after which it went on unverified
+    std::string denni;                // reserved for a game of the day; kept as read
+    std::vector<Mesic> mesice;        // every month ended, in order
+    Usek rozehrany;                   // the keys after the last month's end
+    std::optional<ZaverHry> zaver;    // once the game has ended
     bool operator==(const Zaznam &) const = default;
 
     // Recording as the game reads: a code `desetin` tenths after the key before it (the
