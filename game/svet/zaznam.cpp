@@ -216,7 +216,8 @@ bool hlavicka_hodnota(std::string_view s) {
 
 void Zaznam::klavesa(int kod, std::int64_t desetin) {
     // The second code of a key without a character follows its 0 and takes no time of its own.
-    bool druhy = pocet_klaves(rozehrany.kody) < 0;
+    bool druhy = druhy_kod;
+    druhy_kod = !druhy && kod == 0;
     rozehrany.kody += static_cast<char>(static_cast<unsigned char>(kod));
     if (!druhy)
         rozehrany.casy.push_back(static_cast<std::uint16_t>(desetin < 0 ? 0

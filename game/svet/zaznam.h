@@ -57,6 +57,7 @@ struct Zaznam {
     std::vector<Mesic> mesice;        // every month ended, in order
     Usek rozehrany;                   // the keys after the last month's end
     std::optional<ZaverHry> zaver;    // once the game has ended
+    bool druhy_kod = false;           // while recording: the last code was a key's 0
     bool operator==(const Zaznam &) const = default;
 
     // Recording as the game reads: a code `desetin` tenths after the key before it (the
