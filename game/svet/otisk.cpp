@@ -1,6 +1,5 @@
 #include "otisk.h"
 
-#include <bit>
 #include <cstring>
 
 void Otisk::cislo(std::int64_t v) {
@@ -22,7 +21,10 @@ template <std::size_t N> void text(Otisk &o, const char (&pole)[N]) {
     o.bajty({pole, n});
 }
 void realne(Otisk &o, double v) {
-    o.cislo(std::bit_cast<std::int64_t>(v));
+    std::int64_t bity = 0;
+    static_assert(sizeof bity == sizeof v);
+    std::memcpy(&bity, &v, sizeof bity);
+    o.cislo(bity);
 }
 } // namespace
 
