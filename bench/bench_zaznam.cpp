@@ -18,6 +18,6 @@ static void VelikostZaznamu(benchmark::State &stav) {
             stav.SkipWithError("the record does not read");
     }
     stav.counters["bajtu"] = static_cast<double>(bajtu);
-    stav.counters["klaves"] = static_cast<double>(z.pocet_kodu());
+    stav.counters["kodu"] = static_cast<double>(z.pocet_kodu());
 }
 BENCHMARK(VelikostZaznamu)->Arg(12)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
