@@ -16,6 +16,7 @@
 #include "asciicast.h"
 #include "cp852.h"
 #include "formaty.h"
+#include "mesta.h"
 #include "nahodny_zaznam.h"
 #include "otisk.h"
 #include "preklad.h"
@@ -307,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         Chyba{"unknown escape", s_radkem(9, "k \\q c"), Odmitnuti::poskozeny, 9},
         Chyba{"cut escape", s_radkem(9, "k y\\x4 cc"), Odmitnuti::poskozeny, 9},
         Chyba{"upper-case hex", s_radkem(9, "k \\x9F c"), Odmitnuti::poskozeny, 9},
-        Chyba{"lone 0 at the end", s_radkem(9, "k y\\x00 cc"), Odmitnuti::poskozeny, 9},
+        Chyba{"second code timed", s_radkem(8, "m 000000000000002a a\\x00 11\nk H c"),
+              Odmitnuti::poskozeny, 9},
         Chyba{"fewer times", s_radkem(9, "k yy c"), Odmitnuti::poskozeny, 9},
         Chyba{"more times", s_radkem(9, "k y cc"), Odmitnuti::poskozeny, 9},
         Chyba{"time too long", s_radkem(9, "k y {65536}"), Odmitnuti::poskozeny, 9},
@@ -419,6 +421,108 @@ TEST(Zaznam, SemenaFuzzeruSeCtou) {
         ++semen;
     }
     EXPECT_GE(semen, 3);
+}
+
+namespace {
+// The random play recorded as the game reads its keys: a month ends where the voyage counter
+// has grown by the next key.
+class Nahravani : public NahodnaPlatforma {
+  public:
+    using NahodnaPlatforma::NahodnaPlatforma;
+    Zaznam zaznam;
+    int getch() override {
+        if (hra.pocet_plaveb > plavby_)
+            zaznam.konec_mesice(otisk_hry(hra));
+        plavby_ = hra.pocet_plaveb;
+        int kod = NahodnaPlatforma::getch();
+        zaznam.klavesa(kod, 2);
+        return kod;
+    }
+
+  private:
+    int plavby_ = 1;
+};
+
+// The same game fed the codes of a record, noting the digest at every month's end.
+class Prehravani : public NahodnaPlatforma {
+  public:
+    explicit Prehravani(std::string kody) : NahodnaPlatforma(0, 0), kody_(std::move(kody)) {}
+    std::vector<std::uint64_t> otisky;
+    int getch() override {
+        if (hra.pocet_plaveb > plavby_)
+            otisky.push_back(otisk_hry(hra));
+        plavby_ = hra.pocet_plaveb;
+        if (i_ >= kody_.size())
+            throw KonecSkriptu();
+        return static_cast<unsigned char>(kody_[i_++]);
+    }
+
+  private:
+    std::string kody_;
+    std::size_t i_ = 0;
+    int plavby_ = 1;
+};
+
+// Plays on the model in a fresh folder of its own (the play saves and loads).
+template <typename P> void hraj_v_adresari(P &p, const char *jmeno) {
+    auto adresar = fs::temp_directory_path() /
+                   ("vorak-zaznam-" + std::string(jmeno) + "-" + std::to_string(getpid()));
+    fs::remove_all(adresar);
+    fs::create_directories(adresar);
+    auto puvodni = fs::current_path();
+    fs::current_path(adresar);
+    adresar_programu = VORAK_ZDROJE "/data";
+    nastav_nahodu(nullptr);
+    zasej_nahodu(2027);
+    hraj_nahodne(p, nullptr);
+    fs::current_path(puvodni);
+    fs::remove_all(adresar);
+    adresar_programu.clear();
+}
+
+std::vector<std::uint64_t> otisky_mesicu(const Zaznam &z) {
+    std::vector<std::uint64_t> v;
+    for (const Mesic &m : z.mesice)
+        v.push_back(m.otisk);
+    return v;
+}
+} // namespace
+
+// A record of the real game, written and read again, plays the same months: the key codes
+// and the state digests are what a replay needs; a record that lost a month's keys parts
+// from its digests by that month.
+TEST(Zaznam, HraZeZaznamuDojdeKTymzOtiskum) {
+    Nahravani n(20270101, 30000);
+    n.zaznam.verze_hry = "1.0.0";
+    n.zaznam.seminko = 2027;
+    hraj_v_adresari(n, "nahravani");
+    const std::string text = zapis_zaznamu(n.zaznam);
+    PrectenyZaznam p = cti_zaznam(text);
+    ASSERT_TRUE(p) << zprava(p.odmitnuti) << " line " << p.radek;
+    const Zaznam &z = p.zaznam;
+    EXPECT_EQ(z, n.zaznam);
+    ASSERT_GE(z.mesice.size(), 20u);
+    std::string kody;
+    for (const Mesic &m : z.mesice)
+        kody += m.kody;
+    kody += z.rozehrany.kody;
+
+    Prehravani znovu(kody);
+    hraj_v_adresari(znovu, "prehravani");
+    EXPECT_EQ(znovu.otisky, otisky_mesicu(z));
+
+    const std::size_t vynechany = 5;
+    std::string bez_mesice;
+    for (std::size_t i = 0; i < z.mesice.size(); ++i)
+        if (i != vynechany)
+            bez_mesice += z.mesice[i].kody;
+    Prehravani jinak(bez_mesice);
+    hraj_v_adresari(jinak, "jinak");
+    std::size_t prvni_jiny = 0;
+    while (prvni_jiny < jinak.otisky.size() && prvni_jiny < z.mesice.size() &&
+           jinak.otisky[prvni_jiny] == z.mesice[prvni_jiny].otisk)
+        ++prvni_jiny;
+    EXPECT_LE(prvni_jiny, vynechany);
 }
 
 TEST(Asciicast, HlavickaAUdalosti) {

@@ -142,12 +142,18 @@ bool cti_kody(std::string_view s, std::string &kody) {
     return true;
 }
 
-// Keys in a run of codes, or -1 when it ends inside one.
-long pocet_klaves(std::string_view kody) {
+// The keys that begin in a run of codes. `ceka` says on entry that the run begins with the
+// second code of a key whose 0 came before it, and on exit that the run ends with a key's 0.
+long pocet_klaves(std::string_view kody, bool &ceka) {
     long n = 0;
-    for (std::size_t i = 0; i < kody.size(); ++i, ++n)
-        if (kody[i] == '\0' && ++i >= kody.size())
-            return -1;
+    for (char c : kody) {
+        if (ceka) {
+            ceka = false;
+            continue;
+        }
+        ++n;
+        ceka = c == '\0';
+    }
     return n;
 }
 
@@ -440,7 +446,8 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
     enum { mesice, rozehrano, vysledek } cast = mesice;
     std::size_t kodu = 0;
     // The keys and the times of a line, appended to u.
-    auto usek = [&kodu](std::string_view zbytek, Usek &u, bool prazdny) {
+    bool ceka = false; // the codes so far end with a key's 0
+    auto usek = [&kodu, &ceka](std::string_view zbytek, Usek &u, bool prazdny) {
         if (zbytek.empty())
             return prazdny ? Odmitnuti::zadne : Odmitnuti::poskozeny;
         std::string_view kody = slovo(zbytek);
@@ -448,7 +455,8 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
             return Odmitnuti::poskozeny;
         if ((kodu += u.kody.size()) > nejvic_kodu)
             return Odmitnuti::prilis_velky;
-        if (!cti_casy(zbytek, u.casy) || pocet_klaves(u.kody) != static_cast<long>(u.casy.size()))
+        if (!cti_casy(zbytek, u.casy) ||
+            pocet_klaves(u.kody, ceka) != static_cast<long>(u.casy.size()))
             return Odmitnuti::poskozeny;
         return Odmitnuti::zadne;
     };
@@ -505,6 +513,7 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
         if (o != Odmitnuti::zadne)
             return odmitni(o);
     }
+    z.druhy_kod = ceka;
     if (z.neovereno && static_cast<std::size_t>(*z.neovereno) > z.mesice.size()) {
         cislo_radku = radek_neovereno;
         return odmitni(Odmitnuti::poskozeny);

@@ -21,8 +21,8 @@ inline constexpr std::uint16_t nejdelsi_pauza = 65'535; // tenths of a second be
 inline constexpr std::size_t nejdelsi_jmeno = 24;       // bytes of the player's name
 
 // A run of keys: the codes as the game reads them (code page 852; a key without a character is
-// 0 followed by its second code) and, for each key (such a pair is one), the tenths of a
-// second since the key before it.
+// 0 followed by its second code) and, for each key that begins in the run (such a pair is
+// one), the tenths of a second since the key before it.
 struct Usek {
     std::string kody;
     std::vector<std::uint16_t> casy;
@@ -57,7 +57,7 @@ struct Zaznam {
     std::vector<Mesic> mesice;        // every month ended, in order
     Usek rozehrany;                   // the keys after the last month's end
     std::optional<ZaverHry> zaver;    // once the game has ended
-    bool druhy_kod = false;           // while recording: the last code was a key's 0
+    bool druhy_kod = false;           // the last code is a key's 0: its second code is due
     bool operator==(const Zaznam &) const = default;
 
     // Recording as the game reads: a code `desetin` tenths after the key before it (the
@@ -65,7 +65,8 @@ struct Zaznam {
     // nejdelsi_pauza counts as that).
     void klavesa(int kod, std::int64_t desetin);
     // The month has ended in the state whose digest is `otisk`: the keys so far are its own.
-    // Called between keys, never between the two codes of one.
+    // A key's two codes may fall into two months: the game may read the 0 before a voyage
+    // and the second code after it.
     void konec_mesice(std::uint64_t otisk);
     std::size_t pocet_kodu() const;
 };
