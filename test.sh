@@ -52,6 +52,7 @@ potreba gettext prikaz msgfmt
 potreba python3 prikaz python3
 potreba libgtest-dev test -f /usr/include/gtest/gtest.h
 potreba tmux prikaz tmux
+potreba asciinema test -x /usr/bin/asciinema
 potreba procps prikaz pgrep
 potreba perl prikaz perl
 [ ! -e .git ] || potreba git prikaz git
