@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "pomocne.h"
+#include "vstup.h"
 
 namespace {
 class Toolkit : public Konzolovy {
@@ -447,4 +448,23 @@ TEST_F(Toolkit, FokusNaVybranemRadkuPoliAZprave) {
                                                 {30, 24}, {31, 20}};
     EXPECT_EQ(fokusy, cekane) << "the quit prompt holds it at its end while it asks";
     nastav_platformu(&p);
+}
+
+// An amount waits for its first key with the focus already in its field, not on the row
+// chosen before it (a menu's, or the market's good).
+TEST_F(Toolkit, FokusVPoliCastkyUzPredPrvniKlavesou) {
+    struct Sledujici : SkriptovanaPlatforma {
+        std::vector<Konzole::Misto> fokusy;
+        void spi() override {
+            fokusy.push_back(kon.kde_fokus());
+            SkriptovanaPlatforma::spi();
+        }
+    } s;
+    kon.fokus = {17, 14};
+    s.klavesy = {SkriptovanaPlatforma::pauza, '7', klavesa::enter};
+    nastav_platformu(&s);
+    EXPECT_EQ(vloz_castku(4, 30, 20, [](i32) { return true; }), 7);
+    nastav_platformu(&p);
+    ASSERT_FALSE(s.fokusy.empty());
+    EXPECT_EQ(s.fokusy.front(), (Konzole::Misto{30, 20}));
 }

@@ -14,9 +14,10 @@ template <std::size_t N> void vloz_text_do(int delka, int x, int y, char (&cil)[
 
 // An amount of at most `delka` digits typed at screen (x, y). Each try waits for a key,
 // clears the message line and blanks the field; `prijmi(n)` says whether n passes and shows
-// its own refusal (odmitni) when it does not.
+// its own refusal (odmitni) when it does not. The focus is in the field while it waits.
 template <class Prijmi> i32 vloz_castku(int delka, int x, int y, Prijmi prijmi) {
     for (;;) {
+        kon.fokus = {x, y};
         cekej_na_klavesu(my.b_poz, my.b_tex);
         smaz_znak(1, 24, my.smaz_text);
         smaz_znak(x, y, delka);
