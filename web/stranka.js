@@ -128,6 +128,13 @@
     return p;
   }
 
+  // High contrast on or off: the canvas takes the colours the page's classes have now.
+  window.matchMedia('(forced-colors: active)').addEventListener('change', () => {
+    paleta = null;
+    platnoCele = false;
+    kresliPlatno();
+  });
+
   function kresliPlatno() {
     const z = znakyBunek[RADEK_PLATNA], a = atributyBunek[RADEK_PLATNA];
     const text = textRadku(RADEK_PLATNA);

@@ -23,7 +23,7 @@ if ! $python -c 'import selenium' 2>/dev/null; then
     exit 77
 fi
 # The suite's parts run side by side, each its own browser; their reports follow in order.
-casti=(desktop uloziste telefon offline anglicky)
+casti=(desktop uloziste telefon offline anglicky pristupnost)
 prace=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$prace"' EXIT
 for cast in "${casti[@]}"; do
