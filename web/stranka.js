@@ -214,16 +214,28 @@
     }
     return null;
   }
+  // The page's field goes onto the game's field in the next frame, where the browser lays
+  // the page out anyway: read at once, the position would lay out every changed row within
+  // the key's own time.
+  let umisteni = 0;
   function nastavPolicko() {
     policko = najdiPolicko();
     klavesnice.classList.toggle('pole', !!(policko && policko.ciselne));
-    pole.inputMode = policko && policko.ciselne ? 'numeric' : 'text';
+    const rezim = policko && policko.ciselne ? 'numeric' : 'text';
+    if (pole.inputMode !== rezim)
+      pole.inputMode = rezim;
+    if (policko) {
+      umisteni = umisteni || requestAnimationFrame(umistiPole);
+    } else if (dotykova.matches && document.activeElement === pole) {
+      pole.blur(); // the phone's keyboard goes when the field goes
+    }
+  }
+  function umistiPole() {
+    umisteni = 0;
     if (policko) {
       const r = obrazovka.getBoundingClientRect();
       pole.style.left = `${r.left + policko.x * sirkaBunky}px`;
       pole.style.top = `${r.top + (policko.y - 1) * vyskaBunky}px`;
-    } else if (dotykova.matches && document.activeElement === pole) {
-      pole.blur(); // the phone's keyboard goes when the field goes
     }
   }
 

@@ -11,7 +11,11 @@ one. Then in English: a browser whose language is en-US gets the English page an
 without ?jazyk and plays one game (a new game, a purchase, a voyage, a save, a reload and the
 load, the hall of fame); ?jazyk chooses over the browser's languages and is remembered; the
 English page in a sandboxed frame and offline, its catalogue kept by a new build too. The
-Czech page fetches no language's catalogue. Any error in a browser console fails the suite.
+Czech page fetches no language's catalogue. For assistive technology: what the accessibility
+tree reads at the menu, the name field, the amount prompt, the confirmation, the statement
+after a voyage and the slot prompt (the question, no frame character or dot leader), Tab out
+of the game to the page's buttons and back, forced colours by pixels, and twenty games in
+one tab leaving one connection to the store and one channel open. Any error in a browser console fails the suite.
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
