@@ -1336,7 +1336,7 @@ def anglicka_stranka(s):
     over("English bottom line: the quit key", s.radek(25)[-10:], "[ESC] Quit")
     over("English: the live region announces the highlighted row",
          s.js("return document.getElementById('oznameni').textContent;"),
-         "New game ...................")
+         "New game")
 
 
 def anglicka_hra(s):
