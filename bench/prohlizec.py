@@ -53,7 +53,8 @@ const pozorovatel = new MutationObserver(() => {
 });
 const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
 for (let y = 0; y < 24; ++y)
-  pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true});
+  pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true,
+                                 attributes: true, attributeFilter: ["class"]});
 """
 
 
@@ -127,10 +128,12 @@ DRUHY = ("menu move", "answer move", "field key", "field asked", "question asked
 
 
 def kolo(s, casy):
-    """One round of KOLO; appends (kind, ms) for every key."""
+    """One round of KOLO; appends (kind, ms) for every key. Nothing asks the page anything
+    while its frame is made and painted: a script of the driver's would take its thread."""
     for klavesa, druh, cil in KOLO:
         s.js("window.__vorakCasy = [];")
         s.klavesy(klavesa)
+        time.sleep(0.4)
         if cil:
             na_obrazovce(s, cil)
         cekej(lambda: s.js("return window.__vorakCasy.length;"), 5)

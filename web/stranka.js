@@ -46,9 +46,8 @@
     return t;
   }
 
-  // Row y drawn anew: one box a run of cells of one colour. Where the runs keep their
-  // colours (a changed number), only the text of the changed boxes is set. The bottom row
-  // is the canvas's.
+  // Row y drawn anew: one box a run of cells of one colour, only what changed of each box
+  // set. The bottom row is the canvas's.
   function kresliRadek(y) {
     if (y === RADEK_PLATNA) {
       kresliPlatno();
@@ -63,23 +62,28 @@
         text += glyfy[z[x]];
       rozdelOzdoby(`f${atr & 15} b${atr >> 4}`, text, behy);
     }
+    // The row's boxes are kept and given their new colours and texts; only boxes that are
+    // too many or too few come and go (a new screen then makes almost no new elements).
     const radek = radky[y], deti = radek.children;
-    if (deti.length === behy.length && behy.every(([trida], i) => deti[i].className === trida)) {
-      behy.forEach(([, text], i) => {
-        const uzel = deti[i].firstChild;
-        if (uzel.data !== text)
-          uzel.data = text;
-      });
-      return;
-    }
-    radek.replaceChildren(...behy.map(([trida, text]) => {
-      const s = document.createElement('span');
-      s.className = trida;
-      s.textContent = text;
-      if (trida.endsWith(' o'))
-        s.setAttribute('aria-hidden', 'true');
-      return s;
-    }));
+    behy.forEach(([trida, text], i) => {
+      let s = deti[i];
+      if (!s) {
+        s = document.createElement('span');
+        s.appendChild(document.createTextNode(text));
+        radek.appendChild(s);
+      } else if (s.firstChild.data !== text) {
+        s.firstChild.data = text;
+      }
+      if (s.className !== trida) {
+        s.className = trida;
+        if (trida.endsWith(' o'))
+          s.setAttribute('aria-hidden', 'true');
+        else
+          s.removeAttribute('aria-hidden');
+      }
+    });
+    while (deti.length > behy.length)
+      radek.lastChild.remove();
   }
 
   // A run of one colour as boxes, the frame characters, rules and dot leaders in it boxes
