@@ -87,6 +87,7 @@ VysledekHry hraj_nahodne(NahodnaPlatforma &p, std::uint32_t kostky,
             r.nastav_nahodu(&g);
             r.nastav_jazyk(jazyk);
             p.kon = &r.kon;
+            p.hra = &r.hra;
             ++v.her;
             try {
                 start_programu(r);
@@ -94,16 +95,16 @@ VysledekHry hraj_nahodne(NahodnaPlatforma &p, std::uint32_t kostky,
                     o = spust(r, o);
                     ++v.obrazovek;
                     if (po_obrazovce && !po_obrazovce(r)) {
-                        p.kon = nullptr;
+                        p.kon = nullptr, p.hra = nullptr;
                         return v;
                     }
                 }
             } catch (const KonecProgramu &) {
             }
-            p.kon = nullptr;
+            p.kon = nullptr, p.hra = nullptr;
         }
     } catch (const KonecSkriptu &) {
     }
-    p.kon = nullptr;
+    p.kon = nullptr, p.hra = nullptr;
     return v;
 }

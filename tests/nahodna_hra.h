@@ -19,6 +19,7 @@ class NahodnaPlatforma : public Platforma {
     bool otiskovat = false;
     std::uint64_t otisk = 14695981039346656037ull;
     const Konzole *kon = nullptr; // the console of the game being played, for the digest
+    const Hra *hra = nullptr;     // and its state
 
     bool kbhit() override { return true; }
     void spi() override {}

@@ -1,5 +1,7 @@
 #include "stav.h"
 
+#include <charconv>
+
 #include "preklad.h"
 
 void init_pocty_vseho(Hra &hra) {
@@ -35,3 +37,31 @@ void nastav_koeficienty(Hra &hra, int obtiznost) {
     }
 }
 
+
+std::string Generator::stav() const {
+    return "mt19937 " + std::to_string(seminko) + " " + std::to_string(tahu);
+}
+
+bool Generator::obnov(std::string_view text) {
+    // A plain decimal number: no sign, no leading zero.
+    auto cislo = [](std::string_view c, auto &v) {
+        if (c.empty() || (c.size() > 1 && c[0] == '0') || c[0] < '0' || c[0] > '9')
+            return false;
+        auto [p, chyba] = std::from_chars(c.data(), c.data() + c.size(), v);
+        return chyba == std::errc{} && p == c.data() + c.size();
+    };
+    constexpr std::string_view znacka = "mt19937 ";
+    if (!text.starts_with(znacka))
+        return false;
+    text.remove_prefix(znacka.size());
+    std::size_t mezera = text.find(' ');
+    std::uint32_t s = 0;
+    std::uint64_t t = 0;
+    if (mezera == std::string_view::npos || !cislo(text.substr(0, mezera), s) ||
+        !cislo(text.substr(mezera + 1), t) || t > nejvic_tahu)
+        return false;
+    zasej(s);
+    g.discard(t);
+    tahu = t;
+    return true;
+}

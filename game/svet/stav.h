@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "cp852.h"
@@ -157,16 +158,32 @@ class ZdrojNahody {
     virtual ~ZdrojNahody() = default;
     virtual i32 nahodne(i32 n) = 0;
 };
+// The most numbers a generator's state may say it has drawn (restoring draws them again).
+inline constexpr std::uint64_t nejvic_tahu = 100'000'000;
+
 // The game's own generator: a Mersenne twister, seeded with 1 until seeded.
 class Generator : public ZdrojNahody {
   public:
     std::mt19937 g{1};
-    void zasej(std::uint32_t seminko) { g.seed(seminko); }
+    std::uint32_t seminko = 1;
+    std::uint64_t tahu = 0; // numbers drawn from g since it was seeded
+    void zasej(std::uint32_t s) {
+        g.seed(s);
+        seminko = s;
+        tahu = 0;
+    }
     i32 nahodne(i32 n) override {
         if (n <= 0)
             return 0;
+        ++tahu;
         return static_cast<i32>(g() % static_cast<std::uint32_t>(n));
     }
+    // The whole state as text ("mt19937 SEED DRAWN": its seed and how many numbers it has
+    // drawn since), and back: a restored generator draws the very numbers the saved one would
+    // have. False, and the state unchanged, for a text that is no such state or that has
+    // drawn more than nejvic_tahu numbers.
+    std::string stav() const;
+    bool obnov(std::string_view text);
 };
 // A uniform whole number od..do, both included.
 inline i32 nahodne_mezi(ZdrojNahody &z, i32 od, i32 po) { return od + z.nahodne(po - od + 1); }
