@@ -529,11 +529,9 @@ def sin_slavy_a_znovu(s, p):
     over("the hall of fame is kept in the browser", okno(s, 5).startswith(f"1) {JMENO}"), True)
 
 
-def esc_a_konec(s):
-    """8. Esc in a field, the quit prompt answered "y" (with its bell), and the page again
-    offering a new game: a lone Esc is a key at once."""
-    s.klavesy(Keys.SPACE)
-    krok(s, "HLAVNI MENU:")
+def az_po_titulky(s, klavesa):
+    """From the main menu: Esc in the load screen's field, the quit prompt answered "y", the
+    credits, and `klavesa` on them; then waits for the page to offer a new game."""
     s.klavesy("N")
     krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
     s.klavesy(Keys.ESCAPE)
@@ -546,10 +544,18 @@ def esc_a_konec(s):
         time.sleep(0.02)
     s.klavesy(Keys.SPACE)
     krok(s, "Testers of this game in alphabet order:")
-    s.klavesy(Keys.ENTER)
+    s.klavesy(klavesa)
     konec = time.monotonic() + 5
     while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
         time.sleep(0.02)
+
+
+def esc_a_konec(s):
+    """8. Esc in a field, the quit prompt answered "y" (with its bell), and the page again
+    offering a new game: a lone Esc is a key at once."""
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+    az_po_titulky(s, Keys.ENTER)
     over("after the quit prompt the page offers a new game",
          s.js("return document.getElementById('znovu').hidden;"), False)
     s.d.find_element("css selector", "#znovu button").click()
@@ -2083,22 +2089,7 @@ def po_dvaceti_hrach(url):
         s.otevri()
         krok(s, "HLAVNI MENU:")
         for _ in range(20):
-            s.klavesy("N")
-            krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
-            s.klavesy(Keys.ESCAPE)
-            krok(s, "Chces ukoncit program (y/n)?", 2)
-            s.klavesy("y")
-            krok(s, "Press any key to continue...")
-            s.klavesy(Keys.SPACE)  # ends the prompt; the credits come with the next key
-            konec = time.monotonic() + 5
-            while time.monotonic() < konec and "Press any key" in s.radek(24):
-                time.sleep(0.02)
-            s.klavesy(Keys.SPACE)
-            krok(s, "Testers of this game in alphabet order:")
-            s.klavesy(Keys.SPACE)
-            konec = time.monotonic() + 5
-            while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
-                time.sleep(0.02)
+            az_po_titulky(s, Keys.SPACE)
             s.klavesy("x")
             krok(s, "HLAVNI MENU:")
         over("after 20 games one connection to the store and one channel are open, the game's",
