@@ -77,8 +77,6 @@ int vyber(Relace &r, const Radek *tab, int n, const char *titul, const VolbyMenu
             if (k == klavesa::enter)
                 k = male(pismeno(r.tok.cislo_radku));
         }
-        if (v.po_klavese)
-            v.po_klavese(r);
         int posun = 0;
         if (k == klavesa::nahoru && s.sipkou)
             posun = n - 1;

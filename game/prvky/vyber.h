@@ -21,8 +21,7 @@ struct VolbyMenu {
     const char *kontext = nullptr;
     Umisteni umisteni = Umisteni::na_stred;
     Varianta varianta = Varianta::velka;
-    void (*po_cekani)(Relace &) = nullptr;  // after each wait, before the key is read
-    void (*po_klavese)(Relace &) = nullptr; // after each key is read, before it acts
+    void (*po_cekani)(Relace &) = nullptr; // after each wait, before the key is read
     // Called when a row is chosen; true means the row was handled in place and the menu
     // goes on as it stands (highlight kept).
     bool (*v_miste)(Relace &, int radek) = nullptr;
