@@ -54,6 +54,11 @@ potreba libgtest-dev test -f /usr/include/gtest/gtest.h
 potreba tmux prikaz tmux
 potreba procps prikaz pgrep
 potreba perl prikaz perl
+potreba libmicrohttpd-dev test -f /usr/include/microhttpd.h
+potreba libsodium-dev test -f /usr/include/sodium.h
+potreba libsqlite3-dev test -f /usr/include/sqlite3.h
+potreba libpq-dev test -f /usr/include/postgresql/libpq-fe.h
+potreba postgresql test -x /usr/lib/postgresql/15/bin/initdb
 [ ! -e .git ] || potreba git prikaz git
 if ! beze fuzz; then
   potreba clang prikaz clang++
