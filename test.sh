@@ -118,8 +118,8 @@ prohlizec      vedle  -              the browser edition in headless Chromium (b
 sestaveni      poradi -              the normal build (build-test)
 testy          poradi sestaveni      the tests of the normal build (ctest)
 testy_asan     poradi sestaveni_asan the tests of the sanitizer build (ctest)
-deb            poradi sestaveni      the Debian package (cpack)
-balicek        poradi deb            the package unpacked, started and checked by lintian
+deb            poradi sestaveni      the Debian packages of the game and the server (cpack)
+balicek        poradi deb            the packages unpacked, started and checked by lintian
 hostitel       poradi deb            the package installed for twenty players over sshd
 cisty          konec  -              no untracked file left in the clone
 '
@@ -195,12 +195,15 @@ etapa_testy_asan() {
 # lintian's word on it; then installed by dpkg into an overlay root where twenty players log in
 # over a real sshd at once (tests/e2e/hostitel.sh, as root, bounded to two minutes).
 etapa_deb() {
-  rm -f build-test/vorak_*.deb
+  rm -f build-test/vorak_*.deb build-test/vorak-server_*.deb
   (cd build-test && cpack -G DEB >/dev/null)
+  # The world hall of fame server's own package, from the same build.
+  (cd build-test && cpack -G DEB --config CPackServerConfig.cmake >/dev/null)
 }
 
 etapa_balicek() {
   bash tests/e2e/balicek.sh build-test/vorak_*.deb
+  bash tests/e2e/balicek_serveru.sh build-test/vorak-server_*.deb
 }
 
 etapa_hostitel() {
