@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "bazen.h"
@@ -142,6 +143,9 @@ class SQLite final : public Uloziste {
     }
 
     VysledekVlozeni vloz(const NovaHra &h) override {
+        // SQLite has one writer at a time: the threads of this process take turns here rather
+        // than in the busy handler's sleeps; other processes on the file still wait there.
+        std::lock_guard<std::mutex> jeden_zapis(zapis_);
         return bazen_.s_spojenim([&](Spojeni &s) {
             Transakce t(s);
             const Polozka &p = h.polozka;
@@ -237,6 +241,7 @@ class SQLite final : public Uloziste {
     }
 
     Bazen<Spojeni> bazen_;
+    std::mutex zapis_;
 };
 
 } // namespace
