@@ -154,12 +154,13 @@ class Postgres final : public Uloziste {
                 s.proved("ROLLBACK");
                 return VysledekVlozeni{Vlozeni::jmeno_cizi, p};
             }
-            s.spust(sql::nova_hra, {p.id, p.jmeno, c(p.majetek), c(p.obtiznost), c(p.mesicu),
-                                    c(p.plaveb), p.verze, h.otisk_stavu, h.klic, c(h.cas),
-                                    mesic_z(h.cas), h.zaznam});
+            auto vlozeno = s.spust(sql::nova_hra, {p.id, p.jmeno, c(p.majetek), c(p.obtiznost),
+                                                   c(p.mesicu), c(p.plaveb), p.verze, h.otisk_stavu,
+                                                   h.klic, c(h.cas), mesic_z(h.cas), h.zaznam});
+            // Another server stored the same record at the same moment: one entry, theirs.
+            const bool nova = std::string_view(PQcmdTuples(vlozeno->r)) == "1";
             s.proved("COMMIT");
-            // A server that stored the same record at the same moment: still one entry.
-            return VysledekVlozeni{Vlozeni::nova, *najdi(s, p.id)};
+            return VysledekVlozeni{nova ? Vlozeni::nova : Vlozeni::uz_byla, *najdi(s, p.id)};
         });
     }
 

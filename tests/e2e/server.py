@@ -344,6 +344,16 @@ def jen_serveru(binar, podpis, skutecny, slozka):
              all(re.match(r"<[3-6]>", r) for r in s.log), f"journald's priorities: {s.log[:3]}")
     finally:
         s.zastav()
+    # An IPv6 loopback address.
+    s = Server(skutecny, os.path.join(slozka, "ipv6.sqlite"), "--adresa", "::1")
+    try:
+        c = http.client.HTTPConnection("::1", s.port, timeout=10)
+        c.request("GET", "/api/zdravi")
+        over(c.getresponse().status == 200, "--adresa ::1 answers over IPv6")
+        c.close()
+        over(any("listening on [::1]:" in r for r in s.log), "the log names the IPv6 address")
+    finally:
+        s.zastav()
     r = subprocess.run([skutecny, "--help"], capture_output=True, text=True)
     over(r.returncode == 0 and "--databaze" in r.stdout and "--stranka" in r.stdout, "--help")
     r = subprocess.run([skutecny, "--port", "x"], capture_output=True, text=True)

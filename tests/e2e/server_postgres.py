@@ -175,6 +175,32 @@ def zatez(binar, podpis, klastr, slozka):
     for t in tabulky[0]:
         S.over([e["poradi"] for e in t] == list(range(1, len(t) + 1)) and
                all(a["majetek"] >= b["majetek"] for a, b in zip(t, t[1:])), "each board ranked, best first")
+    # Three servers given the same new record at the same moment: one stores it (201), the
+    # others answer with that entry (200). Two keys taking one new name at the same moment:
+    # one of them gets it, the other is refused.
+    def naraz(tela):
+        vysledky = [None] * len(tela)
+        brana = threading.Barrier(len(tela))
+
+        def posli(k):
+            brana.wait()
+            vysledky[k] = servery[k % 3].json("POST", "/api/hry", tela[k], cas=30)[:3:2]
+
+        vl = [threading.Thread(target=posli, args=(k,)) for k in range(len(tela))]
+        for v in vl:
+            v.start()
+        for v in vl:
+            v.join(60)
+        return vysledky
+
+    for kolo in range(10):
+        telo = S.podepis(podpis, "naraz", S.zaznam("Naráz", 1, [kolo + 1])[0])
+        v = naraz([telo] * 3)
+        S.over(sorted(st for st, _ in v) == [200, 200, 201] and len({e["id"] for _, e in v}) == 1,
+               f"one record at once on three servers is one entry: {v}")
+        v = naraz([S.podepis(podpis, f"klic-{kolo}-{k}", S.zaznam(f"Nové jméno {kolo}", 1, [k])[0])
+                   for k in range(3)])
+        S.over(sorted(st for st, _ in v) == [201, 409, 409], f"one new name taken at once by three keys: {v}")
     for s in servery:
         S.over(s.zastav() == 0, "a server ends with 0 on SIGTERM after the load")
 
