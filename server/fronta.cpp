@@ -11,7 +11,8 @@ struct Fronta::Ukol {
 
 Fronta::Fronta(const Overovatel &overovatel, Meze meze, unsigned vlaken, std::size_t delka)
     : overovatel_(overovatel), meze_(meze), delka_(delka) {
-    for (unsigned i = 0; i < vlaken; ++i) vlakna_.emplace_back([this] { pracuj(); });
+    for (unsigned i = 0; i < vlaken; ++i)
+        vlakna_.emplace_back([this] { pracuj(); });
 }
 
 Fronta::~Fronta() {
@@ -20,7 +21,8 @@ Fronta::~Fronta() {
         konec_ = true;
     }
     cekani_.notify_all();
-    for (std::thread &v : vlakna_) v.join();
+    for (std::thread &v : vlakna_)
+        v.join();
 }
 
 std::optional<Overeni> Fronta::over(std::string zaznam) {
@@ -29,14 +31,16 @@ std::optional<Overeni> Fronta::over(std::string zaznam) {
     std::future<Overeni> f = ukol->vysledek.get_future();
     {
         std::lock_guard<std::mutex> z(zamek_);
-        if (ukoly_.size() >= delka_) return std::nullopt;
+        if (ukoly_.size() >= delka_)
+            return std::nullopt;
         ukoly_.push_back(ukol);
     }
     cekani_.notify_one();
     // The verifier stops itself when its CPU time is spent; the wall clock bounds the wait in
     // the queue and on a machine too loaded to give the worker that time.
     const auto lhuta = meze_.cpu * 4 + std::chrono::seconds(10);
-    if (f.wait_for(lhuta) != std::future_status::ready) return std::nullopt;
+    if (f.wait_for(lhuta) != std::future_status::ready)
+        return std::nullopt;
     return f.get();
 }
 
@@ -46,7 +50,8 @@ void Fronta::pracuj() {
         {
             std::unique_lock<std::mutex> z(zamek_);
             cekani_.wait(z, [this] { return konec_ || !ukoly_.empty(); });
-            if (konec_ && ukoly_.empty()) return;
+            if (konec_ && ukoly_.empty())
+                return;
             ukol = std::move(ukoly_.front());
             ukoly_.pop_front();
         }

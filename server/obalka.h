@@ -13,9 +13,9 @@
 namespace server {
 
 struct Obalka {
-    std::string_view zaznam;       // the record, without the trailer
-    std::string_view podepsano;    // the bytes the signature covers: the record and the key line
-    bool podepsana = false;        // whether the trailer is there
+    std::string_view zaznam;    // the record, without the trailer
+    std::string_view podepsano; // the bytes the signature covers: the record and the key line
+    bool podepsana = false;     // whether the trailer is there
     std::array<std::uint8_t, 32> klic{};
     std::array<std::uint8_t, 64> podpis{};
 };

@@ -15,7 +15,9 @@ std::chrono::nanoseconds cpu_vlakna() {
 
 Hlidac::Hlidac(std::chrono::milliseconds limit) : zacatek_(cpu_vlakna()), limit_(limit) {}
 
-bool Hlidac::vycerpano() const { return cpu_vlakna() - zacatek_ > limit_; }
+bool Hlidac::vycerpano() const {
+    return cpu_vlakna() - zacatek_ > limit_;
+}
 
 std::string prvni_radek(std::string_view zaznam) {
     std::string s;

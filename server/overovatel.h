@@ -14,9 +14,9 @@ namespace server {
 
 // The limits of one verification, kept by the server and handed to the verifier.
 struct Meze {
-    std::size_t bajtu = 1 << 20;              // the largest record accepted
-    std::uint64_t klaves = 2'000'000;         // the most keys a replay may read
-    std::chrono::milliseconds cpu{2000};      // CPU time of one verification
+    std::size_t bajtu = 1 << 20;         // the largest record accepted
+    std::uint64_t klaves = 2'000'000;    // the most keys a replay may read
+    std::chrono::milliseconds cpu{2000}; // CPU time of one verification
 };
 
 // The CPU time the verifying thread has used since it began this record; the verifier asks
@@ -34,19 +34,19 @@ class Hlidac {
 // What a replay reached.
 struct Vysledek {
     std::string jmeno;
-    std::int64_t majetek = 0;   // the fortune the replay ends with
-    int obtiznost = 0;          // 1..3
-    int mesicu = 0;             // months played
-    int plaveb = 0;             // voyages made
-    std::string verze;          // the record's version, as its first line names it
-    std::string otisk_stavu;    // the digest of the final state the record gives
+    std::int64_t majetek = 0; // the fortune the replay ends with
+    int obtiznost = 0;        // 1..3
+    int mesicu = 0;           // months played
+    int plaveb = 0;           // voyages made
+    std::string verze;        // the record's version, as its first line names it
+    std::string otisk_stavu;  // the digest of the final state the record gives
 };
 
 enum class Duvod { neznama_verze, nesouhlasi, prilis_velky, prilis_dlouhy, poskozeny };
 
 struct Odmitnuti {
     Duvod duvod;
-    std::string text;   // for the player: which month differs, which version, ...
+    std::string text; // for the player: which month differs, which version, ...
 };
 
 using Overeni = std::variant<Vysledek, Odmitnuti>;

@@ -61,7 +61,8 @@ std::optional<std::uint64_t> kladne(const std::string &s, std::uint64_t nejvic) 
 }
 
 // One option by its name (without dashes); the reason when its value is wrong.
-std::optional<std::string> nastav(Nastaveni &n, const std::string &jmeno, const std::string &hodnota) {
+std::optional<std::string> nastav(Nastaveni &n, const std::string &jmeno,
+                                  const std::string &hodnota) {
     const std::map<std::string, std::pair<unsigned *, std::uint64_t>> cisla = {
         {"port", {&n.port, 65535}},
         {"vlaken", {&n.vlaken, 1024}},
@@ -74,29 +75,40 @@ std::optional<std::string> nastav(Nastaveni &n, const std::string &jmeno, const 
     };
     if (auto i = cisla.find(jmeno); i != cisla.end()) {
         const auto c = kladne(hodnota, i->second.second);
-        if (!c) return "--" + jmeno + " potřebuje číslo 0 až " + std::to_string(i->second.second);
+        if (!c)
+            return "--" + jmeno + " potřebuje číslo 0 až " + std::to_string(i->second.second);
         *i->second.first = static_cast<unsigned>(*c);
         return std::nullopt;
     }
     if (jmeno == "max-zaznam" || jmeno == "max-klaves" || jmeno == "cpu-ms") {
         const auto c = kladne(hodnota, 1'000'000'000);
-        if (!c || *c == 0) return "--" + jmeno + " potřebuje číslo 1 až 1000000000";
-        if (jmeno == "max-zaznam") n.meze.bajtu = *c;
-        else if (jmeno == "max-klaves") n.meze.klaves = *c;
-        else n.meze.cpu = std::chrono::milliseconds(*c);
+        if (!c || *c == 0)
+            return "--" + jmeno + " potřebuje číslo 1 až 1000000000";
+        if (jmeno == "max-zaznam")
+            n.meze.bajtu = *c;
+        else if (jmeno == "max-klaves")
+            n.meze.klaves = *c;
+        else
+            n.meze.cpu = std::chrono::milliseconds(*c);
         return std::nullopt;
     }
-    if (hodnota.empty()) return "--" + jmeno + " potřebuje hodnotu";
-    if (jmeno == "adresa") n.adresa = hodnota;
-    else if (jmeno == "databaze") n.databaze = hodnota;
-    else if (jmeno == "stranka") n.stranka = hodnota;
-    else return "neznámá volba --" + jmeno;
+    if (hodnota.empty())
+        return "--" + jmeno + " potřebuje hodnotu";
+    if (jmeno == "adresa")
+        n.adresa = hodnota;
+    else if (jmeno == "databaze")
+        n.databaze = hodnota;
+    else if (jmeno == "stranka")
+        n.stranka = hodnota;
+    else
+        return "neznámá volba --" + jmeno;
     return std::nullopt;
 }
 
 std::string orizni(const std::string &s) {
     const auto a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
+    if (a == std::string::npos)
+        return "";
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
@@ -110,7 +122,7 @@ struct Pozadavek {
 struct Kontext {
     Sluzba &sluzba;
     std::size_t max_telo;
-    int stranka = -1;   // the page's folder, opened
+    int stranka = -1; // the page's folder, opened
 };
 
 std::string adresa_klienta(MHD_Connection *c) {
@@ -134,42 +146,51 @@ MHD_Result parametr(void *cls, MHD_ValueKind, const char *klic, const char *hodn
 
 MHD_Result posli(MHD_Connection *c, const Odpoved &o, const char *metoda, const char *url,
                  const Pozadavek &p) {
-    MHD_Response *r = MHD_create_response_from_buffer(o.telo.size(), const_cast<char *>(o.telo.data()),
-                                                      MHD_RESPMEM_MUST_COPY);
-    if (!r) return MHD_NO;
+    MHD_Response *r = MHD_create_response_from_buffer(
+        o.telo.size(), const_cast<char *>(o.telo.data()), MHD_RESPMEM_MUST_COPY);
+    if (!r)
+        return MHD_NO;
     MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, o.typ.c_str());
     MHD_add_response_header(r, "X-Content-Type-Options", "nosniff");
     if (o.typ.rfind("text/html", 0) == 0)
         MHD_add_response_header(r, "Content-Security-Policy",
                                 "default-src 'none'; style-src 'unsafe-inline'");
-    for (const auto &[k, v] : o.hlavicky) MHD_add_response_header(r, k.c_str(), v.c_str());
+    for (const auto &[k, v] : o.hlavicky)
+        MHD_add_response_header(r, k.c_str(), v.c_str());
     const MHD_Result v = MHD_queue_response(c, o.status, r);
     MHD_destroy_response(r);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - p.zacatek)
                         .count();
-    const Priorita pr = o.status >= 500 ? Priorita::varovani
+    const Priorita pr = o.status >= 500   ? Priorita::varovani
                         : o.status >= 400 ? Priorita::oznameni
                                           : Priorita::informace;
     std::string radek = std::string(metoda) + " " + std::string(url).substr(0, 200) + " " +
                         std::to_string(o.status) + " " + adresa_klienta(c) + " " +
                         std::to_string(ms) + " ms";
-    if (o.status >= 400) radek += " " + o.telo.substr(0, 200);
+    if (o.status >= 400)
+        radek += " " + o.telo.substr(0, 200);
     zapis(pr, radek);
     return v;
 }
 
 const char *typ_souboru(std::string_view cesta) {
     static const std::pair<std::string_view, const char *> typy[] = {
-        {".html", "text/html; charset=utf-8"},  {".js", "text/javascript; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},    {".json", "application/json"},
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".json", "application/json"},
         {".webmanifest", "application/manifest+json"},
-        {".wasm", "application/wasm"},          {".gz", "application/gzip"},
-        {".png", "image/png"},                  {".svg", "image/svg+xml"},
-        {".ico", "image/x-icon"},               {".txt", "text/plain; charset=utf-8"},
+        {".wasm", "application/wasm"},
+        {".gz", "application/gzip"},
+        {".png", "image/png"},
+        {".svg", "image/svg+xml"},
+        {".ico", "image/x-icon"},
+        {".txt", "text/plain; charset=utf-8"},
     };
     for (const auto &[pripona, typ] : typy)
-        if (cesta.size() >= pripona.size() && cesta.substr(cesta.size() - pripona.size()) == pripona)
+        if (cesta.size() >= pripona.size() &&
+            cesta.substr(cesta.size() - pripona.size()) == pripona)
             return typ;
     return "application/octet-stream";
 }
@@ -187,14 +208,17 @@ MHD_Result soubor_stranky(MHD_Connection *c, const Kontext &k, std::string cesta
         if ((cast.empty() && !(posledni || lomitko + 1 == zbytek.size())) || cast == "." ||
             cast == ".." || cast.find('\0') != std::string_view::npos)
             return posli(c, Sluzba::chyba(404, "takový soubor tu není"), metoda, url, p);
-        if (posledni || lomitko + 1 == zbytek.size()) break;
+        if (posledni || lomitko + 1 == zbytek.size())
+            break;
         zbytek.remove_prefix(lomitko + 1);
     }
-    if (cesta.empty() || cesta.back() == '/') cesta += "index.html";
+    if (cesta.empty() || cesta.back() == '/')
+        cesta += "index.html";
     const int fd = openat(k.stranka, cesta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0) close(fd);
+        if (fd >= 0)
+            close(fd);
         return posli(c, Sluzba::chyba(404, "takový soubor tu není"), metoda, url, p);
     }
     MHD_Response *r = MHD_create_response_from_fd(static_cast<std::uint64_t>(st.st_size), fd);
@@ -211,8 +235,8 @@ MHD_Result soubor_stranky(MHD_Connection *c, const Kontext &k, std::string cesta
     return v;
 }
 
-MHD_Result obsluha(void *cls, MHD_Connection *c, const char *url, const char *metoda,
-                   const char *, const char *data, std::size_t *velikost, void **stav) {
+MHD_Result obsluha(void *cls, MHD_Connection *c, const char *url, const char *metoda, const char *,
+                   const char *data, std::size_t *velikost, void **stav) {
     Kontext &k = *static_cast<Kontext *>(cls);
     const std::string_view m = metoda;
     const std::string_view cesta = url;
@@ -222,8 +246,8 @@ MHD_Result obsluha(void *cls, MHD_Connection *c, const char *url, const char *me
         *stav = p;
         // A body announced too large is refused before a byte of it is read.
         if (m == "POST" && podani)
-            if (const char *delka =
-                    MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+            if (const char *delka = MHD_lookup_connection_value(c, MHD_HEADER_KIND,
+                                                                MHD_HTTP_HEADER_CONTENT_LENGTH)) {
                 const auto n = kladne(delka, UINT64_MAX);
                 if (n && *n > k.max_telo) {
                     p->prilis_velky = true;
@@ -234,7 +258,8 @@ MHD_Result obsluha(void *cls, MHD_Connection *c, const char *url, const char *me
     }
     Pozadavek &p = *static_cast<Pozadavek *>(*stav);
     if (*velikost != 0) {
-        if (p.prilis_velky) return MHD_YES;   // answered already
+        if (p.prilis_velky)
+            return MHD_YES; // answered already
         if (p.telo.size() + *velikost > k.max_telo) {
             p.prilis_velky = true;
             *velikost = 0;
@@ -244,7 +269,8 @@ MHD_Result obsluha(void *cls, MHD_Connection *c, const char *url, const char *me
         *velikost = 0;
         return MHD_YES;
     }
-    if (p.prilis_velky) return MHD_YES;
+    if (p.prilis_velky)
+        return MHD_YES;
 
     const bool cteni = m == "GET" || m == "HEAD";
     if (podani) {
@@ -262,15 +288,19 @@ MHD_Result obsluha(void *cls, MHD_Connection *c, const char *url, const char *me
     }
     Parametry parametry;
     MHD_get_connection_values(c, MHD_GET_ARGUMENT_KIND, parametr, &parametry);
-    if (cesta == "/") return posli(c, k.sluzba.stranka_tabulky(parametry), metoda, url, p);
-    if (cesta == "/api/tabulka") return posli(c, k.sluzba.tabulka(parametry), metoda, url, p);
-    if (cesta == "/api/zdravi") return posli(c, k.sluzba.zdravi(), metoda, url, p);
+    if (cesta == "/")
+        return posli(c, k.sluzba.stranka_tabulky(parametry), metoda, url, p);
+    if (cesta == "/api/tabulka")
+        return posli(c, k.sluzba.tabulka(parametry), metoda, url, p);
+    if (cesta == "/api/zdravi")
+        return posli(c, k.sluzba.zdravi(), metoda, url, p);
     constexpr std::string_view hry = "/api/hry/";
     if (cesta.substr(0, hry.size()) == hry) {
         std::string_view id = cesta.substr(hry.size());
         constexpr std::string_view konec = "/zaznam";
         if (id.size() > konec.size() && id.substr(id.size() - konec.size()) == konec)
-            return posli(c, k.sluzba.zaznam(id.substr(0, id.size() - konec.size())), metoda, url, p);
+            return posli(c, k.sluzba.zaznam(id.substr(0, id.size() - konec.size())), metoda, url,
+                         p);
         return posli(c, k.sluzba.hra(id), metoda, url, p);
     }
     if (k.stranka >= 0 && (cesta == "/hra" || cesta.substr(0, 5) == "/hra/")) {
@@ -295,7 +325,8 @@ void zaznam_knihovny(void *, const char *format, va_list ap) {
     char s[512];
     std::vsnprintf(s, sizeof s, format, ap);
     std::string t = s;
-    while (!t.empty() && t.back() == '\n') t.pop_back();
+    while (!t.empty() && t.back() == '\n')
+        t.pop_back();
     zapis(Priorita::varovani, "libmicrohttpd: " + t);
 }
 
@@ -306,11 +337,14 @@ std::optional<std::string> cti_konfiguraci(const std::string &text, Nastaveni &n
     std::string radek;
     for (int cislo = 1; std::getline(vstup, radek); ++cislo) {
         radek = orizni(radek.substr(0, radek.find('#')));
-        if (radek.empty()) continue;
+        if (radek.empty())
+            continue;
         const auto rovna = radek.find('=');
-        if (rovna == std::string::npos) return "řádek " + std::to_string(cislo) + ": chybí '='";
+        if (rovna == std::string::npos)
+            return "řádek " + std::to_string(cislo) + ": chybí '='";
         const std::string jmeno = orizni(radek.substr(0, rovna));
-        if (jmeno == "konfigurace") return "řádek " + std::to_string(cislo) + ": neznámá volba konfigurace";
+        if (jmeno == "konfigurace")
+            return "řádek " + std::to_string(cislo) + ": neznámá volba konfigurace";
         if (auto chyba = nastav(n, jmeno, orizni(radek.substr(rovna + 1))))
             return "řádek " + std::to_string(cislo) + ": " + *chyba;
     }
@@ -325,20 +359,24 @@ std::variant<Nastaveni, Konec> rozeber_prikazovou_radku(const std::vector<std::s
             std::ifstream f(a[i + 1]);
             std::stringstream obsah;
             obsah << f.rdbuf();
-            if (!f) return Konec{1, "vorak-server: nelze číst " + a[i + 1] + "\n"};
+            if (!f)
+                return Konec{1, "vorak-server: nelze číst " + a[i + 1] + "\n"};
             if (auto chyba = cti_konfiguraci(obsah.str(), n))
                 return Konec{1, "vorak-server: " + a[i + 1] + ", " + *chyba + "\n"};
         }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "--help") return Konec{0, napoveda};
-        if (a[i] == "--version") return Konec{0, "vorak-server " VORAK_VERZE "\n"};
+        if (a[i] == "--help")
+            return Konec{0, napoveda};
+        if (a[i] == "--version")
+            return Konec{0, "vorak-server " VORAK_VERZE "\n"};
         if (a[i].rfind("--", 0) != 0)
             return Konec{2, "vorak-server: nečekaný argument " + a[i] + " (--help vypíše volby)\n"};
         if (i + 1 >= a.size())
             return Konec{2, "vorak-server: " + a[i] + " potřebuje hodnotu (--help vypíše volby)\n"};
         const std::string jmeno = a[i].substr(2);
         const std::string &hodnota = a[++i];
-        if (jmeno == "konfigurace") continue;
+        if (jmeno == "konfigurace")
+            continue;
         if (auto chyba = nastav(n, jmeno, hodnota))
             return Konec{2, "vorak-server: " + *chyba + " (--help vypíše volby)\n"};
     }
@@ -387,7 +425,8 @@ int hlavni(int argc, char **argv, const Overovatel &overovatel) {
     try {
         uloziste = otevri_uloziste(n.databaze, n.spojeni_db);
     } catch (const ChybaUloziste &e) {
-        zapis(Priorita::chyba, std::string("vorak-server: the database cannot be opened: ") + e.what());
+        zapis(Priorita::chyba,
+              std::string("vorak-server: the database cannot be opened: ") + e.what());
         return 1;
     }
     const unsigned vlaken = n.vlaken ? n.vlaken : std::max(1u, std::thread::hardware_concurrency());
@@ -397,41 +436,41 @@ int hlavni(int argc, char **argv, const Overovatel &overovatel) {
     if (!n.stranka.empty()) {
         kontext.stranka = open(n.stranka.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (kontext.stranka < 0) {
-            zapis(Priorita::chyba, "vorak-server: --stranka " + n.stranka + ": " + std::strerror(errno));
+            zapis(Priorita::chyba,
+                  "vorak-server: --stranka " + n.stranka + ": " + std::strerror(errno));
             return 1;
         }
     }
 
-    unsigned volby = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
-                     MHD_USE_ERROR_LOG;
-    if (ipv6) volby |= MHD_USE_IPv6;
+    unsigned volby =
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG;
+    if (ipv6)
+        volby |= MHD_USE_IPv6;
     MHD_Daemon *d = MHD_start_daemon(
         volby, static_cast<std::uint16_t>(n.port), nullptr, nullptr, obsluha, &kontext,
-        MHD_OPTION_SOCK_ADDR, adresa,
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(n.max_spojeni),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(n.max_spojeni_adresa),
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(n.casovy_limit),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<std::size_t>(64 * 1024),
-        MHD_OPTION_NOTIFY_COMPLETED, dokonceno, nullptr,
-        MHD_OPTION_EXTERNAL_LOGGER, zaznam_knihovny, nullptr,
-        MHD_OPTION_END);
+        MHD_OPTION_SOCK_ADDR, adresa, MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(n.max_spojeni), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(n.max_spojeni_adresa), MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(n.casovy_limit), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        static_cast<std::size_t>(64 * 1024), MHD_OPTION_NOTIFY_COMPLETED, dokonceno, nullptr,
+        MHD_OPTION_EXTERNAL_LOGGER, zaznam_knihovny, nullptr, MHD_OPTION_END);
     if (!d) {
         zapis(Priorita::chyba, "vorak-server: cannot listen on " + n.adresa + " port " +
                                    std::to_string(n.port) + ": " + std::strerror(errno));
         return 1;
     }
     const MHD_DaemonInfo *info = MHD_get_daemon_info(d, MHD_DAEMON_INFO_BIND_PORT);
-    zapis(Priorita::oznameni, "vorak-server " VORAK_VERZE ": listening on " +
-                                  (ipv6 ? "[" + n.adresa + "]" : n.adresa) + ":" +
-                                  std::to_string(info ? info->port : n.port) + ", database " +
-                                  (n.databaze.rfind("postgres", 0) == 0 ? std::string("PostgreSQL")
-                                                                         : n.databaze) +
-                                  ", " + std::to_string(vlaken) + " verification workers");
+    zapis(Priorita::oznameni,
+          "vorak-server " VORAK_VERZE ": listening on " + (ipv6 ? "[" + n.adresa + "]" : n.adresa) +
+              ":" + std::to_string(info ? info->port : n.port) + ", database " +
+              (n.databaze.rfind("postgres", 0) == 0 ? std::string("PostgreSQL") : n.databaze) +
+              ", " + std::to_string(vlaken) + " verification workers");
     int signal_cislo = 0;
     sigwait(&signaly, &signal_cislo);
     zapis(Priorita::oznameni, std::string("vorak-server: stopping on ") + strsignal(signal_cislo));
     MHD_stop_daemon(d);
-    if (kontext.stranka >= 0) close(kontext.stranka);
+    if (kontext.stranka >= 0)
+        close(kontext.stranka);
     return 0;
 }
 

@@ -12,17 +12,17 @@
 namespace server {
 
 struct Nastaveni {
-    unsigned port = 8080;              // 0: any free port (the log names it)
+    unsigned port = 8080; // 0: any free port (the log names it)
     std::string adresa = "127.0.0.1";
     std::string databaze = "vorak.sqlite";
-    std::string stranka;               // a folder served below /hra/, or none
-    unsigned vlaken = 0;               // verification workers; 0: one a core
-    unsigned spojeni_db = 16;          // database connections
-    unsigned max_spojeni = 512;        // connections at once
-    unsigned max_spojeni_adresa = 32;  // connections at once from one address
-    unsigned za_minutu_adresa = 60;    // submissions a minute from one address (0: no limit)
-    unsigned za_minutu_hrac = 20;      // submissions a minute of one player (0: no limit)
-    unsigned casovy_limit = 15;        // seconds a connection may stay idle or slow
+    std::string stranka;              // a folder served below /hra/, or none
+    unsigned vlaken = 0;              // verification workers; 0: one a core
+    unsigned spojeni_db = 16;         // database connections
+    unsigned max_spojeni = 512;       // connections at once
+    unsigned max_spojeni_adresa = 32; // connections at once from one address
+    unsigned za_minutu_adresa = 60;   // submissions a minute from one address (0: no limit)
+    unsigned za_minutu_hrac = 20;     // submissions a minute of one player (0: no limit)
+    unsigned casovy_limit = 15;       // seconds a connection may stay idle or slow
     Meze meze;
 };
 

@@ -16,23 +16,23 @@ namespace server {
 
 // One game on the boards.
 struct Polozka {
-    std::string id;            // the record's digest
+    std::string id; // the record's digest
     std::string jmeno;
     std::int64_t majetek = 0;
     int obtiznost = 0;
     int mesicu = 0;
     int plaveb = 0;
     std::string verze;
-    std::int64_t cas = 0;      // when it was first submitted, seconds since 1970 (UTC)
-    std::int64_t poradi = 0;   // its rank on the board it is shown on (1 = best)
+    std::int64_t cas = 0;    // when it was first submitted, seconds since 1970 (UTC)
+    std::int64_t poradi = 0; // its rank on the board it is shown on (1 = best)
 };
 
 // A verified game to be stored.
 struct NovaHra {
-    Polozka polozka;           // without cas and poradi
-    std::string klic;          // the player's public key, hex
+    Polozka polozka;  // without cas and poradi
+    std::string klic; // the player's public key, hex
     std::string otisk_stavu;
-    std::string zaznam;        // the record itself, for watching and download
+    std::string zaznam; // the record itself, for watching and download
     std::int64_t cas = 0;
 };
 
@@ -40,15 +40,15 @@ enum class Vlozeni { nova, uz_byla, jmeno_cizi };
 
 struct VysledekVlozeni {
     Vlozeni jak;
-    Polozka polozka;           // the entry with its all-time rank (not for jmeno_cizi)
+    Polozka polozka; // the entry with its all-time rank (not for jmeno_cizi)
 };
 
 // Which board: a difficulty's, all time or of one month ("YYYY-MM"), optionally only one
 // player's games (ranked on that board); a page of it.
 struct Vyber {
     int obtiznost = 1;
-    std::string mesic;         // empty: all time
-    std::string hrac;          // empty: every player
+    std::string mesic; // empty: all time
+    std::string hrac;  // empty: every player
     int pocet = 100;
     int od = 0;
 };

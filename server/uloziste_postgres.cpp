@@ -73,12 +73,14 @@ class Spojeni {
             }
         }
         std::vector<const char *> hodnoty;
-        for (const std::string &p : parametry) hodnoty.push_back(p.c_str());
+        for (const std::string &p : parametry)
+            hodnoty.push_back(p.c_str());
         auto v = std::make_unique<Vysledky>(PQexecPrepared(db_, it->second.c_str(),
                                                            static_cast<int>(hodnoty.size()),
                                                            hodnoty.data(), nullptr, nullptr, 0));
         const ExecStatusType s = PQresultStatus(v->r);
-        if (s != PGRES_TUPLES_OK) over(*v, PGRES_COMMAND_OK);
+        if (s != PGRES_TUPLES_OK)
+            over(*v, PGRES_COMMAND_OK);
         return v;
     }
 
@@ -90,13 +92,15 @@ class Spojeni {
 
   private:
     void over(const Vysledky &v, ExecStatusType cekany) {
-        if (PQresultStatus(v.r) == cekany) return;
+        if (PQresultStatus(v.r) == cekany)
+            return;
         throw ChybaUloziste(std::string("PostgreSQL: ") + PQresultErrorMessage(v.r) +
                             (PQstatus(db_) != CONNECTION_OK ? " (connection lost)" : ""));
     }
     // A connection the database dropped is opened again; its prepared statements went with it.
     void spoj_znovu() {
-        if (PQstatus(db_) == CONNECTION_OK) return;
+        if (PQstatus(db_) == CONNECTION_OK)
+            return;
         PQreset(db_);
         pripravene_.clear();
         if (PQstatus(db_) != CONNECTION_OK)
@@ -123,11 +127,14 @@ Polozka polozka_z(const Vysledky &v, int r) {
 
 std::optional<Polozka> najdi(Spojeni &s, std::string_view id) {
     auto v = s.spust(sql::polozka, {std::string(id)});
-    if (v->radku() == 0) return std::nullopt;
+    if (v->radku() == 0)
+        return std::nullopt;
     return polozka_z(*v, 0);
 }
 
-std::string c(std::int64_t n) { return std::to_string(n); }
+std::string c(std::int64_t n) {
+    return std::to_string(n);
+}
 
 class Postgres final : public Uloziste {
   public:
@@ -135,7 +142,8 @@ class Postgres final : public Uloziste {
         auto prvni = std::make_unique<Spojeni>(url);
         migruj(*prvni);
         bazen_.pridej(std::move(prvni));
-        for (unsigned i = 1; i < spojeni; ++i) bazen_.pridej(std::make_unique<Spojeni>(url));
+        for (unsigned i = 1; i < spojeni; ++i)
+            bazen_.pridej(std::make_unique<Spojeni>(url));
     }
 
     VysledekVlozeni vloz(const NovaHra &h) override {
@@ -168,7 +176,8 @@ class Postgres final : public Uloziste {
         return bazen_.s_spojenim([&](Spojeni &s) {
             auto r = s.spust(sql::tabulka, {c(v.obtiznost), v.mesic, v.hrac, c(v.pocet), c(v.od)});
             std::vector<Polozka> vysledek;
-            for (int i = 0; i < r->radku(); ++i) vysledek.push_back(polozka_z(*r, i));
+            for (int i = 0; i < r->radku(); ++i)
+                vysledek.push_back(polozka_z(*r, i));
             return vysledek;
         });
     }
@@ -180,15 +189,17 @@ class Postgres final : public Uloziste {
     std::optional<std::string> zaznam(std::string_view id) override {
         return bazen_.s_spojenim([&](Spojeni &s) -> std::optional<std::string> {
             auto r = s.spust(sql::zaznam, {std::string(id)});
-            if (r->radku() == 0) return std::nullopt;
+            if (r->radku() == 0)
+                return std::nullopt;
             return r->text(0, 0);
         });
     }
 
     bool zdravi() override {
         try {
-            return bazen_.s_spojenim(
-                [](Spojeni &s) { return s.spust("SELECT verze FROM verze_schematu", {})->radku() == 1; });
+            return bazen_.s_spojenim([](Spojeni &s) {
+                return s.spust("SELECT verze FROM verze_schematu", {})->radku() == 1;
+            });
         } catch (const ChybaUloziste &) {
             return false;
         }
@@ -202,13 +213,16 @@ class Postgres final : public Uloziste {
         s.proved("CREATE TABLE IF NOT EXISTS verze_schematu (verze INTEGER NOT NULL)");
         auto r = s.spust("SELECT verze FROM verze_schematu", {});
         std::int64_t verze = 0;
-        if (r->radku() > 0) verze = r->cislo(0, 0);
-        else s.proved("INSERT INTO verze_schematu (verze) VALUES (0)");
+        if (r->radku() > 0)
+            verze = r->cislo(0, 0);
+        else
+            s.proved("INSERT INTO verze_schematu (verze) VALUES (0)");
         const auto posledni = static_cast<std::int64_t>(std::size(migrace));
         if (verze > posledni)
             throw ChybaUloziste("the database's schema (version " + std::to_string(verze) +
                                 ") is newer than this server's");
-        for (std::int64_t v = verze; v < posledni; ++v) s.proved(migrace[v]);
+        for (std::int64_t v = verze; v < posledni; ++v)
+            s.proved(migrace[v]);
         s.spust("UPDATE verze_schematu SET verze = $1", {c(posledni)});
         s.proved("COMMIT");
     }

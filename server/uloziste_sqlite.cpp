@@ -28,10 +28,9 @@ const char *const migrace[] = {
 class Spojeni {
   public:
     explicit Spojeni(const std::string &soubor) {
-        const int r = sqlite3_open_v2(soubor.c_str(), &db_,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                          SQLITE_OPEN_NOMUTEX,
-                                      nullptr);
+        const int r = sqlite3_open_v2(
+            soubor.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+            nullptr);
         if (r != SQLITE_OK) {
             const std::string chyba = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(r);
             sqlite3_close(db_);
@@ -43,7 +42,8 @@ class Spojeni {
         proved("PRAGMA synchronous=FULL");
     }
     ~Spojeni() {
-        for (auto &[_, st] : pripravene_) sqlite3_finalize(st);
+        for (auto &[_, st] : pripravene_)
+            sqlite3_finalize(st);
         sqlite3_close(db_);
     }
     Spojeni(const Spojeni &) = delete;
@@ -62,8 +62,8 @@ class Spojeni {
     // A prepared statement, reset, with its parameters bound; kept for the next use.
     sqlite3_stmt *priprav(const char *sql) {
         sqlite3_stmt *&st = pripravene_[sql];
-        if (!st && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
-                       SQLITE_OK)
+        if (!st &&
+            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
             throw ChybaUloziste(std::string("SQLite: ") + sqlite3_errmsg(db_));
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -76,13 +76,16 @@ class Spojeni {
     // The next row (true), or the end (false).
     bool krok(sqlite3_stmt *st) {
         const int r = sqlite3_step(st);
-        if (r == SQLITE_ROW) return true;
-        if (r == SQLITE_DONE) return false;
+        if (r == SQLITE_ROW)
+            return true;
+        if (r == SQLITE_DONE)
+            return false;
         throw ChybaUloziste(std::string("SQLite: ") + sqlite3_errmsg(db_));
     }
     // Resets every statement, so that none keeps a read of the file open between requests.
     void uvolni() {
-        for (auto &[_, st] : pripravene_) sqlite3_reset(st);
+        for (auto &[_, st] : pripravene_)
+            sqlite3_reset(st);
     }
 
   private:
@@ -92,7 +95,8 @@ class Spojeni {
 
 std::string text(sqlite3_stmt *st, int i) {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))) : std::string();
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+             : std::string();
 }
 
 Polozka polozka_z(sqlite3_stmt *st) {
@@ -119,7 +123,8 @@ struct Transakce {
         hotovo = true;
     }
     ~Transakce() {
-        if (!hotovo) try {
+        if (!hotovo)
+            try {
                 s.proved("ROLLBACK");
             } catch (const ChybaUloziste &) {
             }
@@ -129,7 +134,8 @@ struct Transakce {
 std::optional<Polozka> najdi(Spojeni &s, std::string_view id) {
     sqlite3_stmt *st = s.priprav(sql::polozka);
     s.vaz(st, 1, id);
-    if (!s.krok(st)) return std::nullopt;
+    if (!s.krok(st))
+        return std::nullopt;
     return polozka_z(st);
 }
 
@@ -139,7 +145,8 @@ class SQLite final : public Uloziste {
         auto prvni = std::make_unique<Spojeni>(soubor);
         migruj(*prvni);
         bazen_.pridej(std::move(prvni));
-        for (unsigned i = 1; i < spojeni; ++i) bazen_.pridej(std::make_unique<Spojeni>(soubor));
+        for (unsigned i = 1; i < spojeni; ++i)
+            bazen_.pridej(std::make_unique<Spojeni>(soubor));
     }
 
     VysledekVlozeni vloz(const NovaHra &h) override {
@@ -162,7 +169,8 @@ class SQLite final : public Uloziste {
             s.krok(st);
             st = s.priprav(sql::klic_hrace);
             s.vaz(st, 1, p.jmeno);
-            if (!s.krok(st) || text(st, 0) != h.klic) return VysledekVlozeni{Vlozeni::jmeno_cizi, p};
+            if (!s.krok(st) || text(st, 0) != h.klic)
+                return VysledekVlozeni{Vlozeni::jmeno_cizi, p};
             st = s.priprav(sql::nova_hra);
             s.vaz(st, 1, p.id);
             s.vaz(st, 2, p.jmeno);
@@ -192,7 +200,8 @@ class SQLite final : public Uloziste {
             s.vaz(st, 4, std::int64_t{v.pocet});
             s.vaz(st, 5, std::int64_t{v.od});
             std::vector<Polozka> vysledek;
-            while (s.krok(st)) vysledek.push_back(polozka_z(st));
+            while (s.krok(st))
+                vysledek.push_back(polozka_z(st));
             return vysledek;
         });
     }
@@ -205,7 +214,8 @@ class SQLite final : public Uloziste {
         return bazen_.s_spojenim([&](Spojeni &s) -> std::optional<std::string> {
             sqlite3_stmt *st = s.priprav(sql::zaznam);
             s.vaz(st, 1, id);
-            if (!s.krok(st)) return std::nullopt;
+            if (!s.krok(st))
+                return std::nullopt;
             return text(st, 0);
         });
     }
@@ -227,13 +237,16 @@ class SQLite final : public Uloziste {
         s.proved("CREATE TABLE IF NOT EXISTS verze_schematu (verze INTEGER NOT NULL)");
         sqlite3_stmt *st = s.priprav("SELECT verze FROM verze_schematu");
         std::int64_t verze = 0;
-        if (s.krok(st)) verze = sqlite3_column_int64(st, 0);
-        else s.proved("INSERT INTO verze_schematu (verze) VALUES (0)");
+        if (s.krok(st))
+            verze = sqlite3_column_int64(st, 0);
+        else
+            s.proved("INSERT INTO verze_schematu (verze) VALUES (0)");
         const std::int64_t posledni = static_cast<std::int64_t>(std::size(migrace));
         if (verze > posledni)
             throw ChybaUloziste("the database's schema (version " + std::to_string(verze) +
                                 ") is newer than this server's");
-        for (std::int64_t v = verze; v < posledni; ++v) s.proved(migrace[v]);
+        for (std::int64_t v = verze; v < posledni; ++v)
+            s.proved(migrace[v]);
         st = s.priprav("UPDATE verze_schematu SET verze = $1");
         s.vaz(st, 1, posledni);
         s.krok(st);

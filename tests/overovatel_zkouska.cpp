@@ -8,7 +8,8 @@ using namespace server;
 namespace {
 
 bool cislo(std::string_view s, std::int64_t &n) {
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (!s.empty() && s[0] == '+')
+        s.remove_prefix(1);
     const auto [konec, chyba] = std::from_chars(s.data(), s.data() + s.size(), n);
     return !s.empty() && chyba == std::errc() && konec == s.data() + s.size() &&
            n > -1'000'000'000'000 && n < 1'000'000'000'000;
@@ -21,7 +22,8 @@ Odmitnuti poskozeny(int radek) {
 } // namespace
 
 Overeni OverovatelZkouska::over(std::string_view z, const Meze &meze, const Hlidac &hlidac) const {
-    if (z.size() > meze.bajtu) return Odmitnuti{Duvod::prilis_velky, "záznam je příliš velký"};
+    if (z.size() > meze.bajtu)
+        return Odmitnuti{Duvod::prilis_velky, "záznam je příliš velký"};
     if (z.substr(0, z.find('\n')) != "vorak-zkouska 1")
         return Odmitnuti{Duvod::neznama_verze, "neznámá verze záznamu: " + prvni_radek(z)};
     Vysledek v;
@@ -32,16 +34,21 @@ Overeni OverovatelZkouska::over(std::string_view z, const Meze &meze, const Hlid
     std::size_t i = z.find('\n');
     while (i != std::string_view::npos && i + 1 < z.size()) {
         const std::size_t konec = z.find('\n', i + 1);
-        const std::string_view r = z.substr(i + 1, konec == std::string_view::npos ? konec : konec - i - 1);
+        const std::string_view r =
+            z.substr(i + 1, konec == std::string_view::npos ? konec : konec - i - 1);
         i = konec;
         ++radek;
         const std::size_t mezera = r.find(' ');
-        if (mezera == std::string_view::npos) return poskozeny(radek);
+        if (mezera == std::string_view::npos)
+            return poskozeny(radek);
         const std::string_view slovo = r.substr(0, mezera), zbytek = r.substr(mezera + 1);
         std::int64_t n = 0;
-        if (slovo == "jmeno") v.jmeno = std::string(zbytek);
-        else if (slovo == "obtiznost" && cislo(zbytek, n)) v.obtiznost = static_cast<int>(n);
-        else if (slovo == "plaveb" && cislo(zbytek, n)) v.plaveb = static_cast<int>(n);
+        if (slovo == "jmeno")
+            v.jmeno = std::string(zbytek);
+        else if (slovo == "obtiznost" && cislo(zbytek, n))
+            v.obtiznost = static_cast<int>(n);
+        else if (slovo == "plaveb" && cislo(zbytek, n))
+            v.plaveb = static_cast<int>(n);
         else if (slovo == "tvrdi" && cislo(zbytek, n)) {
         } else if (slovo == "pocitej" && cislo(zbytek, n)) {
             volatile std::uint64_t x = 0;
@@ -54,21 +61,25 @@ Overeni OverovatelZkouska::over(std::string_view z, const Meze &meze, const Hlid
             const std::size_t a = zbytek.find(' '), b = zbytek.rfind(' ');
             std::int64_t mesic = 0, zmena = 0, tvrzeny = 0;
             if (a == b || !cislo(zbytek.substr(0, a), mesic) ||
-                !cislo(zbytek.substr(a + 1, b - a - 1), zmena) || !cislo(zbytek.substr(b + 1), tvrzeny))
+                !cislo(zbytek.substr(a + 1, b - a - 1), zmena) ||
+                !cislo(zbytek.substr(b + 1), tvrzeny))
                 return poskozeny(radek);
             if (++klaves > meze.klaves)
                 return Odmitnuti{Duvod::prilis_dlouhy, "záznam má příliš mnoho kláves"};
-            if (mesic != v.mesicu + 1) return poskozeny(radek);
+            if (mesic != v.mesicu + 1)
+                return poskozeny(radek);
             v.mesicu = static_cast<int>(mesic);
             v.majetek += zmena;
             if (tvrzeny != v.majetek)
-                return Odmitnuti{Duvod::nesouhlasi,
-                                 "měsíc " + std::to_string(mesic) + " nesouhlasí: přehrání dává " +
-                                     std::to_string(v.majetek) + ", záznam " + std::to_string(tvrzeny)};
+                return Odmitnuti{Duvod::nesouhlasi, "měsíc " + std::to_string(mesic) +
+                                                        " nesouhlasí: přehrání dává " +
+                                                        std::to_string(v.majetek) + ", záznam " +
+                                                        std::to_string(tvrzeny)};
         } else
             return poskozeny(radek);
     }
-    if (v.jmeno.empty() || v.obtiznost < 1 || v.obtiznost > 3) return poskozeny(radek);
+    if (v.jmeno.empty() || v.obtiznost < 1 || v.obtiznost > 3)
+        return poskozeny(radek);
     v.otisk_stavu = std::to_string(v.majetek);
     return v;
 }

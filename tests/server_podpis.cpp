@@ -43,7 +43,8 @@ std::string podepis(const std::string &zaznam, const Klice &k) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (sodium_init() < 0) return 1;
+    if (sodium_init() < 0)
+        return 1;
     const std::string prikaz = argc > 1 ? argv[1] : "";
     if (prikaz == "klic" && argc == 3) {
         const Klice k = klice(argv[2]);
@@ -70,7 +71,7 @@ int main(int argc, char **argv) {
                 z += "mesic " + std::to_string(m) + " " + std::to_string(zmena) + " " +
                      std::to_string(majetek) + "\n";
             }
-            z += "tvrdi " + std::to_string(i) + "\n";   // makes each record different
+            z += "tvrdi " + std::to_string(i) + "\n"; // makes each record different
             std::ofstream(std::string(argv[4]) + "/" + std::to_string(i) + ".zaznam")
                 << podepis(z, klice("hrac-" + std::to_string(h)));
             std::cout << i << " " << jmeno << " " << majetek << " " << obtiznost << "\n";

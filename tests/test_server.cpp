@@ -48,7 +48,8 @@ TEST(Obalka, PodepsanaAnepodepsana) {
     EXPECT_EQ(hex(o.klic.data(), o.klic.size()), k.hex_klic());
 
     // Without a newline after the signature it is the same envelope.
-    EXPECT_TRUE(podpis_plati(std::get<Obalka>(rozeber_obalku(podepsany.substr(0, podepsany.size() - 1)))));
+    EXPECT_TRUE(
+        podpis_plati(std::get<Obalka>(rozeber_obalku(podepsany.substr(0, podepsany.size() - 1)))));
 
     auto bez = std::get<Obalka>(rozeber_obalku(zaznam));
     EXPECT_FALSE(bez.podepsana);
@@ -71,9 +72,9 @@ TEST(Obalka, PoskozeneOdmitne) {
     const std::string k64(64, 'a'), p128(128, 'b');
     const std::string poskozene[] = {
         "",
-        zaznam + "#klic " + k64 + "\n",                        // a key without a signature
-        zaznam + "#podpis " + p128 + "\n",                     // a signature without a key
-        "#klic " + k64 + "\n#podpis " + p128 + "\n",           // nothing signed
+        zaznam + "#klic " + k64 + "\n",              // a key without a signature
+        zaznam + "#podpis " + p128 + "\n",           // a signature without a key
+        "#klic " + k64 + "\n#podpis " + p128 + "\n", // nothing signed
         zaznam + "#klic " + k64.substr(1) + "\n#podpis " + p128 + "\n",
         zaznam + "#klic " + k64 + "\n#podpis " + p128 + "0\n",
         zaznam + "#klic " + std::string(64, 'A') + "\n#podpis " + p128 + "\n",
@@ -85,12 +86,19 @@ TEST(Obalka, PoskozeneOdmitne) {
 
 TEST(Texty, Utf8AJmena) {
     const std::pair<std::string, bool> texty[] = {
-        {"Wang Li", true},          {"Hráč žluťoučký", true}, {"\xF0\x9F\x98\x80", true},
-        {std::string("a\0b", 3), false}, {"\xC0\xAF", false},  {"\xED\xA0\x80", false},
-        {"\xF4\x90\x80\x80", false}, {"\xC3", false},         {"a\xC3", false},
+        {"Wang Li", true},
+        {"Hráč žluťoučký", true},
+        {"\xF0\x9F\x98\x80", true},
+        {std::string("a\0b", 3), false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\xC3", false},
+        {"a\xC3", false},
         {"\x80", false},
     };
-    for (const auto &[t, ok] : texty) EXPECT_EQ(je_text(t), ok) << t;
+    for (const auto &[t, ok] : texty)
+        EXPECT_EQ(je_text(t), ok) << t;
     EXPECT_TRUE(je_jmeno(std::string(40, 'x')));
     EXPECT_FALSE(je_jmeno(std::string(41, 'x')));
     EXPECT_FALSE(je_jmeno(""));
@@ -100,7 +108,7 @@ TEST(Texty, Utf8AJmena) {
 }
 
 TEST(Tabulka, Dotazy) {
-    const std::int64_t cas = 1798761600;   // 2027-01-01
+    const std::int64_t cas = 1798761600; // 2027-01-01
     struct Pripad {
         Parametry p;
         bool ok;
@@ -127,7 +135,8 @@ TEST(Tabulka, Dotazy) {
     for (const Pripad &c : pripady) {
         auto v = rozeber_vyber(c.p, cas);
         ASSERT_EQ(std::holds_alternative<Vyber>(v), c.ok) << c.p.size();
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(std::get<Vyber>(v).obtiznost, c.obtiznost);
         EXPECT_EQ(std::get<Vyber>(v).mesic, c.mesic);
         EXPECT_EQ(std::get<Vyber>(v).pocet, c.pocet);
@@ -135,25 +144,27 @@ TEST(Tabulka, Dotazy) {
 }
 
 TEST(PrikazovaRadka, VolbyAKonfigurace) {
-    const std::string soubor = ::testing::TempDir() + "vorak-server-" + std::to_string(getpid()) + ".conf";
+    const std::string soubor =
+        ::testing::TempDir() + "vorak-server-" + std::to_string(getpid()) + ".conf";
     {
         FILE *f = std::fopen(soubor.c_str(), "w");
         std::fputs("# hall of fame\nport = 9000\n  databaze = postgresql://db/vorak  \n"
-                   "za-minutu-hrac = 5 # a comment\n", f);
+                   "za-minutu-hrac = 5 # a comment\n",
+                   f);
         std::fclose(f);
     }
     auto r = rozeber_prikazovou_radku({"--konfigurace", soubor, "--port", "9001"});
     ASSERT_TRUE(std::holds_alternative<Nastaveni>(r));
     const Nastaveni &n = std::get<Nastaveni>(r);
-    EXPECT_EQ(n.port, 9001u);   // the command line wins
+    EXPECT_EQ(n.port, 9001u); // the command line wins
     EXPECT_EQ(n.databaze, "postgresql://db/vorak");
     EXPECT_EQ(n.za_minutu_hrac, 5u);
     EXPECT_EQ(n.adresa, "127.0.0.1");
     std::remove(soubor.c_str());
 
     const std::vector<std::string> spatne[] = {
-        {"--port", "65536"}, {"--port"}, {"--neznama", "1"}, {"navic"}, {"--cpu-ms", "0"},
-        {"--databaze", ""},
+        {"--port", "65536"}, {"--port"},        {"--neznama", "1"},
+        {"navic"},           {"--cpu-ms", "0"}, {"--databaze", ""},
     };
     for (const auto &a : spatne) {
         auto s = rozeber_prikazovou_radku(a);
@@ -190,9 +201,11 @@ TEST(Overovatel, PrehraniRozhoduje) {
 class Sqlite : public ::testing::Test {
   protected:
     std::string soubor = ::testing::TempDir() + "vorak-server-" + std::to_string(getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                         ".sqlite";
     void TearDown() override {
-        for (const char *p : {"", "-wal", "-shm"}) std::filesystem::remove(soubor + p);
+        for (const char *p : {"", "-wal", "-shm"})
+            std::filesystem::remove(soubor + p);
     }
     static NovaHra hra(std::string id, std::string jmeno, std::int64_t majetek, int obtiznost,
                        std::string klic, std::int64_t cas = 1798761600) {
@@ -228,7 +241,7 @@ TEST_F(Sqlite, PoradiDuplicitaAJmena) {
     EXPECT_EQ(t[2].poradi, 3);
     auto hrac = u->tabulka(Vyber{1, "", "Chen", 100, 0});
     ASSERT_EQ(hrac.size(), 1u);
-    EXPECT_EQ(hrac[0].poradi, 3);   // its rank on the whole board
+    EXPECT_EQ(hrac[0].poradi, 3); // its rank on the whole board
     auto strana = u->tabulka(Vyber{1, "", "", 1, 1});
     ASSERT_EQ(strana.size(), 1u);
     EXPECT_EQ(strana[0].id, "a");
@@ -238,8 +251,8 @@ TEST_F(Sqlite, PoradiDuplicitaAJmena) {
 
 TEST_F(Sqlite, MesicniTabulka) {
     auto u = otevri_sqlite(soubor, 1);
-    u->vloz(hra("stara", "Wang", 900, 1, "k1", 1796083200));   // 2026-12-01
-    u->vloz(hra("nova", "Li", 100, 1, "k2", 1798761600));      // 2027-01-01
+    u->vloz(hra("stara", "Wang", 900, 1, "k1", 1796083200)); // 2026-12-01
+    u->vloz(hra("nova", "Li", 100, 1, "k2", 1798761600));    // 2027-01-01
     auto m = u->tabulka(Vyber{1, "2027-01", "", 100, 0});
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].id, "nova");
