@@ -448,12 +448,13 @@ int hlavni(int argc, char **argv, const Overovatel &overovatel) {
         volby |= MHD_USE_IPv6;
     MHD_Daemon *d = MHD_start_daemon(
         volby, static_cast<std::uint16_t>(n.port), nullptr, nullptr, obsluha, &kontext,
-        MHD_OPTION_SOCK_ADDR, adresa, MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned>(n.max_spojeni), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned>(n.max_spojeni_adresa), MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(n.casovy_limit), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        static_cast<std::size_t>(64 * 1024), MHD_OPTION_NOTIFY_COMPLETED, dokonceno, nullptr,
-        MHD_OPTION_EXTERNAL_LOGGER, zaznam_knihovny, nullptr, MHD_OPTION_END);
+        // The logger first, so that the library reports even the other options' faults there.
+        MHD_OPTION_EXTERNAL_LOGGER, zaznam_knihovny, nullptr, MHD_OPTION_SOCK_ADDR, adresa,
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(n.max_spojeni),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(n.max_spojeni_adresa),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(n.casovy_limit),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<std::size_t>(64 * 1024),
+        MHD_OPTION_NOTIFY_COMPLETED, dokonceno, nullptr, MHD_OPTION_END);
     if (!d) {
         zapis(Priorita::chyba, "vorak-server: cannot listen on " + n.adresa + " port " +
                                    std::to_string(n.port) + ": " + std::strerror(errno));

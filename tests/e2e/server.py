@@ -341,7 +341,8 @@ def jen_serveru(binar, podpis, skutecny, slozka):
              f"vorak-server knows no version yet: {status} {e}")
         over(os.path.exists(os.path.join(slozka, "vorak.sqlite")), "the default database beside it")
         over(any(r.startswith("<5>") and "listening on" in r for r in s.log) and
-             all(re.match(r"<[3-6]>", r) for r in s.log), f"journald's priorities: {s.log[:3]}")
+             all(re.match(r"<[3-6]>", r) for r in s.log) and not any(r.startswith(("<3>", "<4>")) for r in s.log),
+             f"journald's priorities, and no warning at a plain start: {s.log[:3]}")
     finally:
         s.zastav()
     # An IPv6 loopback address.
