@@ -52,6 +52,7 @@ potreba gettext prikaz msgfmt
 potreba python3 prikaz python3
 potreba libgtest-dev test -f /usr/include/gtest/gtest.h
 potreba tmux prikaz tmux
+potreba asciinema test -x /usr/bin/asciinema
 potreba procps prikaz pgrep
 potreba perl prikaz perl
 potreba libmicrohttpd-dev test -f /usr/include/microhttpd.h
@@ -114,7 +115,7 @@ fi
 ETAPY='
 sestaveni_asan vedle  -              the sanitizer build (build-asan)
 fuzz           vedle  -              the fuzz targets, a short run of each (build-fuzz)
-prohlizec      vedle  -              the browser edition in headless Chromium (build-web)
+prohlizec      vedle  -              the browser edition in headless Chromium, Firefox and WebKitGTK (build-web)
 sestaveni      poradi -              the normal build (build-test)
 testy          poradi sestaveni      the tests of the normal build (ctest)
 testy_asan     poradi sestaveni_asan the tests of the sanitizer build (ctest)

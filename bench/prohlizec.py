@@ -3,14 +3,17 @@
 figure beside a blank page measured in the same run:
 (a) the whole page on the wire: every file the first visit fetched, uncompressed;
 (b) page load to the first complete frame, cold (a fresh profile) and warm;
-(c) key to finished frame for every key of a round of play (menu moves, the market opened
-    and closed), also under 4x CPU throttling;
-(d) main-thread busy time of an idle tab over 10 s;
+(c) key to finished frame for every kind of key of a round of play (menu moves, the market
+    opened and closed, an amount typed, a trade's question answered, a new game begun), by
+    kind, also under 4x CPU throttling;
+(d) main-thread busy time of an idle tab over 10 s, at the main menu;
 (e) the first visit on the wire in every language the page has;
 (f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
     cold (WebKitGTK where an X server is at DISPLAY, e.g. under xvfb-run -a);
 (g) a reload after one visit behind a network that accepts and never answers, and with the
-    network refused: to the first complete frame.
+    network refused: to the first complete frame;
+(h) the JS heap and the live store connections, channels and wasm memories after 20 games
+    one after another in one tab.
 Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)"""
 
 import functools
@@ -59,7 +62,8 @@ const pozorovatel = new MutationObserver(() => {
 });
 const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
 for (let y = 0; y < 24; ++y)
-  pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true});
+  pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true,
+                                 attributes: true, attributeFilter: ["class"]});
 """
 
 
@@ -107,15 +111,38 @@ def na_obrazovce(s, text):
     time.sleep(0.15)
 
 
+# One round of play from the town menu, every kind of key: (key, kind, a text of the screen
+# it brings or None). The menus and the market opened and closed, the goods and the menus
+# moved over, an amount typed, a trade's question answered, and a new game begun: the main
+# menu, the difficulty, the name screen and its field.
+KOLO = (
+    ("N", "screen change", "N A K U P"),
+    (Keys.ARROW_DOWN, "menu move", None),
+    (Keys.ARROW_UP, "menu move", None),
+    ("0", "field asked", "Kolik chceš koupit beden?"),
+    ("1", "field key", None),
+    (Keys.ENTER, "question asked", "Chceš uskutečnit transakci?"),
+    (Keys.ARROW_RIGHT, "answer move", None),
+    (Keys.ENTER, "screen change", "Zatím nechci nic kupovat"),
+    ("Z", "screen change", "CO MUZES PODNIKNOUT:"),
+    (Keys.ARROW_DOWN, "menu move", None),
+    (Keys.ARROW_UP, "menu move", None),
+    ("Z", "screen change", "HLAVNI MENU:"),
+    ("Z", "screen change", "OBTIZNOST HRY:"),
+    ("S", "screen change", "PROSIM ZADEJTE VASE JMENO:"),
+    ("B", "field key", None),
+    (Keys.ENTER, "screen change", "CO MUZES PODNIKNOUT:"),
+)
+DRUHY = ("menu move", "answer move", "field key", "field asked", "question asked", "screen change")
+
+
 def kolo(s, casy):
-    """One round of play from the town menu: the market opened and closed, menu moves.
-    Appends (kind, ms) for every key."""
-    for klavesa, druh, cil in (("N", "screen change", "N A K U P"),
-                               ("Z", "screen change", "CO MUZES PODNIKNOUT:"),
-                               (Keys.ARROW_DOWN, "menu move", None),
-                               (Keys.ARROW_UP, "menu move", None)):
+    """One round of KOLO; appends (kind, ms) for every key. Nothing asks the page anything
+    while its frame is made and painted: a script of the driver's would take its thread."""
+    for klavesa, druh, cil in KOLO:
         s.js("window.__vorakCasy = [];")
         s.klavesy(klavesa)
+        time.sleep(0.4)
         if cil:
             na_obrazovce(s, cil)
         cekej(lambda: s.js("return window.__vorakCasy.length;"), 5)
@@ -125,10 +152,58 @@ def kolo(s, casy):
 
 def shrn(casy, i):
     vysledek = []
-    for druh in ("menu move", "screen change"):
+    for druh in DRUHY:
         k = [c[i] for d, c in casy if d == druh]
-        vysledek.append(f"{druh} median {statistics.median(k):.1f} ms, max {max(k):.1f} ms")
-    return "; ".join(vysledek) + f"; every key max {max(c[i] for _, c in casy):.1f} ms"
+        vysledek.append(f"{druh} median {statistics.median(k):.1f}, max {max(k):.1f}")
+    return "; ".join(vysledek) + f" ms; every key max {max(c[i] for _, c in casy):.1f} ms"
+
+
+# Before any script of the page: counts of the store's connections and the channels that are
+# open (the game opens its store with a version).
+OTEVRENE = """
+window.__vorakOtevrene = {db: 0, kanaly: 0};
+const otevri = IDBFactory.prototype.open;
+IDBFactory.prototype.open = function (...a) {
+  const r = otevri.apply(this, a);
+  if (a.length > 1)
+    r.addEventListener('success', () => { ++__vorakOtevrene.db; });
+  return r;
+};
+const zavriDb = IDBDatabase.prototype.close;
+IDBDatabase.prototype.close = function () { --__vorakOtevrene.db; return zavriDb.call(this); };
+const Kanal = BroadcastChannel;
+window.BroadcastChannel = class extends Kanal {
+  constructor(...a) { super(...a); ++__vorakOtevrene.kanaly; }
+  close() { --__vorakOtevrene.kanaly; return super.close(); }
+};
+"""
+
+
+def pamet(s):
+    """(JS heap and array buffers in use in MB after a full collection, open connections to
+    the store, open channels)."""
+    s.d.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    h = s.d.execute_cdp_cmd("Runtime.getHeapUsage", {})
+    o = s.js("return window.__vorakOtevrene;")
+    return ((h["usedSize"] + h.get("backingStorageSize", 0)) / 1e6, o["db"], o["kanaly"])
+
+
+def dohraj(s):
+    """From the main menu: the quit prompt answered, the credits, and a new game from the page."""
+    s.klavesy("N")
+    na_obrazovce(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    s.klavesy(Keys.ESCAPE)
+    na_obrazovce(s, "Chces ukoncit program (y/n)?")
+    s.klavesy("y")
+    na_obrazovce(s, "Press any key to continue...")
+    s.klavesy(Keys.SPACE)
+    cekej(lambda: "Press any key" not in s.obrazovka()[23])
+    s.klavesy(Keys.SPACE)
+    na_obrazovce(s, "Testers of this game in alphabet order:")
+    s.klavesy(Keys.SPACE)
+    cekej(lambda: not s.js("return document.getElementById('znovu').hidden;"))
+    s.klavesy("x")
+    na_obrazovce(s, "HLAVNI MENU:")
 
 
 def na_drate(adresar, otevri):
@@ -284,11 +359,29 @@ def main():
         print(f"    under 4x CPU throttling over {len(casy)} keys: {shrn(casy, 0)} (target <= 33 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
 
+        # (h) Twenty games one after another in a tab of its own: what the finished ones leave.
+        s.klavesy("Z")
+        na_obrazovce(s, "HLAVNI MENU:")
+        hry = Stranka(url, jazyky="cs")
+        try:
+            hry.pred_strankou(OTEVRENE)
+            hry.otevri()
+            na_obrazovce(hry, "HLAVNI MENU:")
+            dohraj(hry)
+            pred = pamet(hry)
+            for _ in range(19):
+                dohraj(hry)
+            po = pamet(hry)
+        finally:
+            hry.zavri()
+        print(f"(h) 20 games in one tab: JS heap and buffers {pred[0]:.2f} MB after the first, "
+              f"{po[0]:.2f} MB after the 20th ({(po[0] - pred[0]) / 19:+.3f} MB a game); open "
+              f"connections to the store {pred[1]} -> {po[1]}, channels {pred[2]} -> {po[2]} "
+              f"(target: as after the first)")
+
         # (d) The idle tab at the main menu, the clock ticking, and beside it, in a browser of
         # its own over the same three windows of 10 s, a blank page with nothing but a
         # focused text field, whose caret blinks: the machine's other load falls on both.
-        s.klavesy("Z")
-        na_obrazovce(s, "HLAVNI MENU:")
         prazdna = Stranka(url, jazyky="cs")
         try:
             prazdna.d.get("data:text/html,<textarea autofocus></textarea>")

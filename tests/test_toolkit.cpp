@@ -11,6 +11,7 @@
 #include "pomocne.h"
 #include "trh.h"
 #include "ukladani.h"
+#include "vstup.h"
 
 namespace {
 class Toolkit : public Konzolovy {
@@ -525,3 +526,22 @@ TEST_P(FokusPrvnihoCekani, StojiNaPoli) {
 
 INSTANTIATE_TEST_SUITE_P(Toolkit, FokusPrvnihoCekani, ::testing::ValuesIn(pripady_prvniho_cekani),
                          jmeno_radku<PrvniCekaniPole>);
+
+// An amount waits for its first key with the focus already in its field, not on the row
+// chosen before it (a menu's, or the market's good).
+TEST_F(Toolkit, FokusVPoliCastkyUzPredPrvniKlavesou) {
+    struct Sledujici : SkriptovanaPlatforma {
+        std::vector<Konzole::Misto> fokusy;
+        void spi() override {
+            fokusy.push_back(kon.kde_fokus());
+            SkriptovanaPlatforma::spi();
+        }
+    } s;
+    kon.fokus = {17, 14};
+    s.klavesy = {SkriptovanaPlatforma::pauza, '7', klavesa::enter};
+    nastav_platformu(&s);
+    EXPECT_EQ(vloz_castku(4, 30, 20, [](i32) { return true; }), 7);
+    nastav_platformu(&p);
+    ASSERT_FALSE(s.fokusy.empty());
+    EXPECT_EQ(s.fokusy.front(), (Konzole::Misto{30, 20}));
+}

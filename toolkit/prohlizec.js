@@ -18,6 +18,7 @@ var vorakUloziste = (function () {
   var uvolni = null;       // lets the Web Lock go while the game holds it
   var kanal = null;
   var trvale = false;      // persistent storage asked for already
+  var skoncil = false;     // the program has ended: the page alone reaches the files now
 
   function otevri() {
     return new Promise(function (hotovo) {
@@ -35,7 +36,7 @@ var vorakUloziste = (function () {
   }
 
   // Every stored file of the game, or null when the store cannot be read.
-  function ctiUloziste() {
+  function ctiUloziste(db) {
     if (!db)
       return Promise.resolve(null);
     return new Promise(function (hotovo) {
@@ -58,7 +59,7 @@ var vorakUloziste = (function () {
   }
 
   // Puts the files (name -> bytes, or null to delete) in one transaction: all or none.
-  function zapisUloziste(zmeny) {
+  function zapisUloziste(zmeny, db) {
     if (!db)
       return Promise.resolve(false);
     return new Promise(function (hotovo) {
@@ -126,7 +127,7 @@ var vorakUloziste = (function () {
   }
 
   function obnov() {
-    return ctiUloziste().then(function (ulozene) {
+    return ctiUloziste(db).then(function (ulozene) {
       if (ulozene)
         prevezmi(ulozene);
     });
@@ -137,9 +138,23 @@ var vorakUloziste = (function () {
   function naZpravu() {
     if (uvolni)
       return;
-    ctiUloziste().then(function (ulozene) {
+    ctiUloziste(db).then(function (ulozene) {
       if (ulozene && !uvolni)
         prevezmi(ulozene);
+    });
+  }
+
+  // The page's own work on the store: on the game's connection while the program runs, on
+  // one of its own after that.
+  function sUlozistem(prace) {
+    if (!skoncil)
+      return prace(db);
+    return otevri().then(function (d) {
+      return prace(d).then(function (v) {
+        if (d)
+          d.close();
+        return v;
+      });
     });
   }
 
@@ -222,7 +237,7 @@ var vorakUloziste = (function () {
         trvale = true;
         navigator.storage.persist().catch(function () {});
       }
-      return zapisUloziste(zmeny).then(function (ok) {
+      return zapisUloziste(zmeny, db).then(function (ok) {
         zmeny.forEach(function (data, jmeno) {
           if (ok) {
             zapsane.add(jmeno);
@@ -245,7 +260,7 @@ var vorakUloziste = (function () {
     // For the page: the game's files (name -> bytes) as stored, or as this game has them
     // where there is no store.
     soubory: function () {
-      return ctiUloziste().then(function (ulozene) { return ulozene || vPameti(); });
+      return sUlozistem(ctiUloziste).then(function (ulozene) { return ulozene || vPameti(); });
     },
 
     // For the page: replaces the given files (name -> bytes) under the lock; false when the
@@ -257,9 +272,17 @@ var vorakUloziste = (function () {
           zmeny.set(jmeno, data);
       });
       function proved() {
-        return zapisUloziste(zmeny).then(function (ok) {
+        return sUlozistem(function (d) { return zapisUloziste(zmeny, d); }).then(function (ok) {
           if (!ok)
             return false;
+          if (skoncil) {
+            try {
+              var k = new BroadcastChannel(KANAL);
+              k.postMessage('zapsano');
+              k.close();
+            } catch (e) {}
+            return true;
+          }
           oznam();
           return obnov().then(function () { return true; });
         });
@@ -267,6 +290,21 @@ var vorakUloziste = (function () {
       if (!navigator.locks)
         return proved();
       return navigator.locks.request(ZAMEK, proved).catch(function () { return false; });
+    },
+
+    // When the program has ended: its connection and its channel are closed, so that
+    // nothing of it is left listening to the other tabs or holding the store open.
+    zavri: function () {
+      skoncil = true;
+      if (kanal) {
+        kanal.onmessage = null;
+        kanal.close();
+        kanal = null;
+      }
+      if (db) {
+        db.close();
+        db = null;
+      }
     },
 
     jmeno: SOUBORY,

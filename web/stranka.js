@@ -11,6 +11,8 @@
   // The main window of the game, where its menus are: columns 3..47, rows 7..23.
   const OKNO = {l: 3, t: 7, r: 47, b: 23};
   const ATR_VYBER_POZADI = 3, ATR_PISMENO = 0x24, ATR_POPISEK = 0x20;
+  // What draws rather than says: frame characters, a rule of underscores, dot leaders.
+  const OZDOBA = /[\u2500-\u259f]+|_{3,}|(^|\s)\.{2,}/g;
 
   const obrazovka = document.getElementById('obrazovka');
   const kurzorPrvek = document.getElementById('kurzor');
@@ -44,9 +46,8 @@
     return t;
   }
 
-  // Row y drawn anew: one box a run of cells of one colour. Where the runs keep their
-  // colours (a changed number), only the text of the changed boxes is set. The bottom row
-  // is the canvas's.
+  // Row y drawn anew: one box a run of cells of one colour, only what changed of each box
+  // set. The bottom row is the canvas's.
   function kresliRadek(y) {
     if (y === RADEK_PLATNA) {
       kresliPlatno();
@@ -59,23 +60,46 @@
       let text = '';
       for (; x < SLOUPCU && a[x] === atr; ++x)
         text += glyfy[z[x]];
-      behy.push([`f${atr & 15} b${atr >> 4}`, text]);
+      rozdelOzdoby(`f${atr & 15} b${atr >> 4}`, text, behy);
     }
+    // The row's boxes are kept and given their new colours and texts; only boxes that are
+    // too many or too few come and go (a new screen then makes almost no new elements).
     const radek = radky[y], deti = radek.children;
-    if (deti.length === behy.length && behy.every(([trida], i) => deti[i].className === trida)) {
-      behy.forEach(([, text], i) => {
-        const uzel = deti[i].firstChild;
-        if (uzel.data !== text)
-          uzel.data = text;
-      });
-      return;
+    behy.forEach(([trida, text], i) => {
+      let s = deti[i];
+      if (!s) {
+        s = document.createElement('span');
+        s.appendChild(document.createTextNode(text));
+        radek.appendChild(s);
+      } else if (s.firstChild.data !== text) {
+        s.firstChild.data = text;
+      }
+      if (s.className !== trida) {
+        s.className = trida;
+        if (trida.endsWith(' o'))
+          s.setAttribute('aria-hidden', 'true');
+        else
+          s.removeAttribute('aria-hidden');
+      }
+    });
+    while (deti.length > behy.length)
+      radek.lastChild.remove();
+  }
+
+  // A run of one colour as boxes, the frame characters, rules and dot leaders in it boxes
+  // of their own that assistive technology passes over (class "o").
+  function rozdelOzdoby(trida, text, behy) {
+    let od = 0;
+    for (const m of text.matchAll(/[\u2500-\u259f]+|_{3,}|\.{2,}/g)) {
+      if (m[0][0] === '.' && m.index > 0 && text[m.index - 1] !== ' ')
+        continue; // dots after a word end it
+      if (m.index > od)
+        behy.push([trida, text.slice(od, m.index)]);
+      behy.push([trida + ' o', m[0]]);
+      od = m.index + m[0].length;
     }
-    radek.replaceChildren(...behy.map(([trida, text]) => {
-      const s = document.createElement('span');
-      s.className = trida;
-      s.textContent = text;
-      return s;
-    }));
+    if (od < text.length)
+      behy.push([trida, text.slice(od)]);
   }
 
   // The cell size in CSS pixels and the font's size, set by prizpusob().
@@ -107,6 +131,13 @@
     vzor.remove();
     return p;
   }
+
+  // High contrast on or off: the canvas takes the colours the page's classes have now.
+  window.matchMedia('(forced-colors: active)').addEventListener('change', () => {
+    paleta = null;
+    platnoCele = false;
+    kresliPlatno();
+  });
 
   function kresliPlatno() {
     const z = znakyBunek[RADEK_PLATNA], a = atributyBunek[RADEK_PLATNA];
@@ -187,16 +218,28 @@
     }
     return null;
   }
+  // The page's field goes onto the game's field in the next frame, where the browser lays
+  // the page out anyway: read at once, the position would lay out every changed row within
+  // the key's own time.
+  let umisteni = 0;
   function nastavPolicko() {
     policko = najdiPolicko();
     klavesnice.classList.toggle('pole', !!(policko && policko.ciselne));
-    pole.inputMode = policko && policko.ciselne ? 'numeric' : 'text';
+    const rezim = policko && policko.ciselne ? 'numeric' : 'text';
+    if (pole.inputMode !== rezim)
+      pole.inputMode = rezim;
+    if (policko) {
+      umisteni = umisteni || requestAnimationFrame(umistiPole);
+    } else if (dotykova.matches && document.activeElement === pole) {
+      pole.blur(); // the phone's keyboard goes when the field goes
+    }
+  }
+  function umistiPole() {
+    umisteni = 0;
     if (policko) {
       const r = obrazovka.getBoundingClientRect();
       pole.style.left = `${r.left + policko.x * sirkaBunky}px`;
       pole.style.top = `${r.top + (policko.y - 1) * vyskaBunky}px`;
-    } else if (dotykova.matches && document.activeElement === pole) {
-      pole.blur(); // the phone's keyboard goes when the field goes
     }
   }
 
@@ -379,12 +422,79 @@
   function pruhFokusu(pruhy) {
     return pruhy.find((p) => p.y === fokus.y && fokus.x >= p.x0 && fokus.x <= p.x1);
   }
-  function ohlas() {
+  // What a row says, as it would be read out: no frame characters, rules or dot leaders.
+  function cisty(text) {
+    return text.replace(OZDOBA, ' ').replace(/\s+/g, ' ').trim();
+  }
+  function textOkna(y, od = OKNO.l, po = OKNO.r) {
+    return textRadku(y - 1).slice(od - 1, po);
+  }
+  // The options of a row (a hotkey letter before its label, or the highlight bar) blanked:
+  // what is left is a question that stands beside them.
+  function otazkaRadku(y, pruhy) {
+    const a = atributyBunek[y - 1], z = znakyBunek[y - 1];
+    let t = '';
+    for (let x = OKNO.l; x <= OKNO.r; ++x) {
+      const bar = pruhy.some((p) => p.y === y && x >= p.x0 && x <= p.x1);
+      let volba = bar;
+      if (!volba && a[x - 1] === ATR_PISMENO && a[x] === ATR_POPISEK && z[x] !== 32) {
+        for (; x < OKNO.r && a[x] === ATR_POPISEK; ++x)
+          ;
+        volba = true;
+      }
+      t += volba ? ' ' : glyfy[z[x - 1]];
+    }
+    return cisty(t);
+  }
+  // The rows right above row y that go with it (down to a blank row, a field or options).
+  function radkyNad(y, pruhy) {
+    const radky = [];
+    for (let r = y - 1; r >= OKNO.t; --r) {
+      const t = textOkna(r);
+      if (!t.trim() || t.includes('[') || pruhy.some((p) => p.y === r) || otazkaRadku(r, pruhy) !== cisty(t))
+        break;
+      radky.unshift(cisty(t));
+    }
+    return radky;
+  }
+  // What is asked, and the answer standing now: [question, answer]. The game's focus says
+  // where the player is: on a highlight bar (a menu row, or an answer beside its question),
+  // in a field (its prompt, on its row or above it, and what is typed), or on a message
+  // (over a screen with nothing to choose, the screen's lines come first).
+  function coSePta() {
     const pruhy = zvyrazneni();
-    const z = pruhFokusu(pruhy) || aktivni(pruhy, 0);
-    const vybrano = z ? textRadku(z.y - 1).slice(z.x0 - 1, z.x1).trim() : '';
-    const zprava = textRadku(23).trim();
-    const text = [zprava, vybrano].filter(Boolean).join('. ');
+    const zprava = cisty(textRadku(RADKU - 2));
+    const z = pruhFokusu(pruhy);
+    if (z) {
+      const otazka = otazkaRadku(z.y, pruhy);
+      const vybrano = cisty(textOkna(z.y, z.x0, z.x1));
+      if (!otazka)
+        return [zprava, vybrano];
+      return [[zprava, ...radkyNad(z.y, pruhy), otazka].filter(Boolean).join(' '), vybrano];
+    }
+    if (policko && fokus.y === policko.y) {
+      const t = textOkna(policko.y);
+      const l = t.indexOf('['), r = t.indexOf(']', l + 1);
+      let vyzva = cisty(t.slice(0, l));
+      for (let y = policko.y - 1; !vyzva && y >= OKNO.t; --y)
+        vyzva = cisty(textOkna(y));
+      return [[zprava, vyzva].filter(Boolean).join(' '), cisty(t.slice(l + 1, r))];
+    }
+    if (fokus.y === RADKU - 1 && !pruhy.length && !policko) {
+      const radky = [];
+      for (let y = OKNO.t; y < OKNO.b; ++y)
+        radky.push(cisty(textOkna(y)));
+      return [[...radky, zprava].filter(Boolean).join(' '), ''];
+    }
+    const a = aktivni(pruhy, 0);
+    return [zprava, a ? cisty(textOkna(a.y, a.x0, a.x1)) : ''];
+  }
+  // A new question is read whole, with its answer; a new answer to the same question alone.
+  let reklaOtazku = null;
+  function ohlas() {
+    const [otazka, odpoved] = coSePta();
+    const text = otazka === reklaOtazku && odpoved ? odpoved : [otazka, odpoved].filter(Boolean).join(' ');
+    reklaOtazku = otazka;
     if (text !== rekla) {
       rekla = text;
       oznameni.textContent = text;
@@ -490,6 +600,8 @@
           budik = setTimeout(probud, ms);
       }),
       konec: () => {
+        if (moje.soubory)
+          moje.soubory.zavri();
         if (hra !== moje)
           return;
         skoncila = true;
@@ -560,7 +672,7 @@
   const SEKVENCE = {
     ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D',
     Home: '\x1b[H', End: '\x1b[F', PageUp: '\x1b[5~', PageDown: '\x1b[6~', Insert: '\x1b[2~',
-    Delete: '\x1b[3~', Enter: '\r', Escape: '\x1b', Backspace: '\x7f', Tab: '\t',
+    Delete: '\x1b[3~', Enter: '\r', Escape: '\x1b', Backspace: '\x7f',
     F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
     F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~',
   };
@@ -577,6 +689,15 @@
       return;
     if (e.altKey || e.metaKey)
       return;
+    if (e.key === 'Tab' && !e.ctrlKey) {
+      // The game has no use for Tab: it takes the keyboard on to the page's buttons (and
+      // Shift+Tab to the last of them); from there Tab comes back round to the game.
+      const dalsi = [...lista.querySelectorAll('button'), znovu.querySelector('button')]
+        .filter((b) => b.offsetParent);
+      e.preventDefault();
+      dalsi[e.shiftKey ? dalsi.length - 1 : 0].focus();
+      return;
+    }
     if (e.ctrlKey) {
       // Ctrl-L, Ctrl-Z and Ctrl-C mean nothing to the game here; the browser keeps them.
       const k = e.key.toLowerCase();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "cp852.h"
@@ -166,6 +167,13 @@ class ZdrojNahody {
 };
 void nastav_nahodu(ZdrojNahody *z);
 void zasej_nahodu(std::uint32_t seminko); // the default generator
+// The default generator's whole state as text ("mt19937 SEED DRAWN": its seed and how many
+// numbers it has drawn since), and back: a restored generator draws the very numbers the
+// saved one would have. False, and the state unchanged, for a text that is no such state or
+// that has drawn more than nejvic_tahu numbers (restoring draws them again).
+inline constexpr std::uint64_t nejvic_tahu = 100'000'000;
+std::string stav_nahody();
+bool obnov_nahodu(std::string_view text);
 i32 nahodne(i32 n);
 // A uniform whole number od..do, both included.
 inline i32 nahodne_mezi(i32 od, i32 po) { return od + nahodne(po - od + 1); }

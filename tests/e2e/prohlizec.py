@@ -18,7 +18,12 @@ a new build arriving during a game leaves it be. In Chromium, Firefox and WebKit
 (tests/e2e/motory.py) a game by the mouse on the drawn words at three window sizes, the text,
 the canvas, the cursor and the field on their cells within a pixel, a voyage, a save and the
 load after the page is opened anew; in Chromium zoomed to 200 % the letters twice as large.
-Any error in a browser console fails the suite.
+For assistive technology: what the accessibility
+tree reads at the menu, the name field, the amount prompt, the confirmation, the statement
+after a voyage and the slot prompt (the question, no frame character or dot leader), Tab out
+of the game to the page's buttons and back, forced colours by pixels, and twenty games in
+one tab leaving one connection to the store and one channel open. Any error in a browser
+console fails the suite.
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
@@ -209,7 +214,7 @@ def titul_a_menu(s):
          (2, 3))
     over("the live region announces the highlighted row",
          s.js("return document.getElementById('oznameni').textContent;"),
-         "Vrátit se k aktuální hře ...")
+         "Vrátit se k aktuální hře")
     s.klavesy(Keys.ARROW_UP)
     konec = time.monotonic() + 3
     while time.monotonic() < konec and s.pozadi_dom(12, 11) != 3:
@@ -524,11 +529,9 @@ def sin_slavy_a_znovu(s, p):
     over("the hall of fame is kept in the browser", okno(s, 5).startswith(f"1) {JMENO}"), True)
 
 
-def esc_a_konec(s):
-    """8. Esc in a field, the quit prompt answered "y" (with its bell), and the page again
-    offering a new game: a lone Esc is a key at once."""
-    s.klavesy(Keys.SPACE)
-    krok(s, "HLAVNI MENU:")
+def az_po_titulky(s, klavesa):
+    """From the main menu: Esc in the load screen's field, the quit prompt answered "y", the
+    credits, and `klavesa` on them; then waits for the page to offer a new game."""
     s.klavesy("N")
     krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
     s.klavesy(Keys.ESCAPE)
@@ -541,10 +544,18 @@ def esc_a_konec(s):
         time.sleep(0.02)
     s.klavesy(Keys.SPACE)
     krok(s, "Testers of this game in alphabet order:")
-    s.klavesy(Keys.ENTER)
+    s.klavesy(klavesa)
     konec = time.monotonic() + 5
     while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
         time.sleep(0.02)
+
+
+def esc_a_konec(s):
+    """8. Esc in a field, the quit prompt answered "y" (with its bell), and the page again
+    offering a new game: a lone Esc is a key at once."""
+    s.klavesy(Keys.SPACE)
+    krok(s, "HLAVNI MENU:")
+    az_po_titulky(s, Keys.ENTER)
     over("after the quit prompt the page offers a new game",
          s.js("return document.getElementById('znovu').hidden;"), False)
     s.d.find_element("css selector", "#znovu button").click()
@@ -676,6 +687,7 @@ def telefon(url):
              s.js("return getComputedStyle(document.querySelector('[data-k=\"5\"]')).display;"), "block")
         over("phone: a number field asks for the numeric keyboard",
              s.js("return document.getElementById('pole').inputMode;"), "numeric")
+        cislicnik(s, "phone standing")
         tlacitko(s, "2")
         tlacitko(s, "enter")
         krok(s, "Chystáš se koupit")
@@ -734,6 +746,7 @@ def telefon(url):
         klepni_na(s, "Nahrát již uloženou hru")
         krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
         over("phone: the slot saved by taps", okno(s, 8).split()[:2], ["4)", "Telefon"])
+        cislicnik(s, "phone lying")
         tlacitko(s, "4")
         tlacitko(s, "enter")
         krok(s, "Hra byla úspešně nahrána.")
@@ -747,6 +760,26 @@ def telefon(url):
         pass
     finally:
         konec_stranky(s, "phone")
+
+
+def cislicnik(s, jmeno):
+    """While a number is asked the key bar's digits are a phone's number pad (1 2 3 over
+    4 5 6 over 7 8 9, 0 under 8), and every key of the bar is at least 44 px high."""
+    k = s.js("""
+        const r = (b) => b.getBoundingClientRect();
+        const c = {};
+        for (const b of document.querySelectorAll('#klavesnice button'))
+            if (getComputedStyle(b).display !== 'none') c[b.dataset.k] = [r(b).left, r(b).top, r(b).height];
+        return c;""")
+    sloupec = lambda d: round(k[d][0])
+    radek = lambda d: round(k[d][1])
+    mrizka = all(radek(a) == radek(b) == radek(c) for a, b, c in ("123", "456", "789")) and \
+        all(sloupec(a) == sloupec(b) == sloupec(c) for a, b, c in ("147", "258", "369")) and \
+        sloupec("1") < sloupec("2") < sloupec("3") and radek("1") < radek("4") < radek("7")
+    over(f"{jmeno}: the digits are a number pad, 0 under 8",
+         (mrizka, sloupec("0") == sloupec("8") and radek("0") > radek("8")), (True, True))
+    over(f"{jmeno}: every key of the bar at least 44 px high",
+         [d for d, v in k.items() if v[2] < 44], [])
 
 
 def konec_stranky(s, jmeno, dovolena=None):
@@ -1485,7 +1518,7 @@ def anglicka_stranka(s):
     over("English bottom line: the quit key", s.radek(25)[-10:], "[ESC] Quit")
     over("English: the live region announces the highlighted row",
          s.js("return document.getElementById('oznameni').textContent;"),
-         "New game ...................")
+         "New game")
 
 
 def anglicka_hra(s):
@@ -1880,6 +1913,215 @@ def priblizeni(url):
             m.zavri()
 
 
+# ---- The page for assistive technology, the keyboard alone and high contrast ----
+
+OZDOBY = re.compile(r"[\u2500-\u259f]|_{3}|(^|\s)\.{2}")
+
+
+def precteno(s):
+    """What assistive technology gets from the page (Chromium's accessibility tree): the
+    live region's words, and the names of every node it reads."""
+    uzly = s.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    podle_id = {u["nodeId"]: u for u in uzly}
+
+    def texty(u):
+        if u.get("ignored"):
+            return []
+        if u.get("role", {}).get("value") == "StaticText":
+            return [u.get("name", {}).get("value", "")]
+        return [t for c in u.get("childIds", []) if c in podle_id for t in texty(podle_id[c])]
+    oblast = [u for u in uzly if not u.get("ignored") and any(
+        v.get("name") == "live" and v.get("value", {}).get("value") == "polite"
+        for v in u.get("properties", []))]
+    ohlas = " ".join(t for u in oblast for t in texty(u))
+    jmena = [u.get("name", {}).get("value", "") for u in uzly if not u.get("ignored")]
+    return ohlas, jmena
+
+
+def cekej_na_ohlas(s, podminka, limit=3.0):
+    konec = time.monotonic() + limit
+    while True:
+        ohlas, jmena = precteno(s)
+        if podminka(ohlas) or time.monotonic() > konec:
+            return ohlas, jmena
+        time.sleep(0.05)
+
+
+def over_ohlas(s, popis, cekany):
+    """The live region says `cekany` (a text, or a function of it that must hold), and no
+    node of the page reads out a frame character, a rule or a dot leader."""
+    podminka = cekany if callable(cekany) else (lambda t: t == cekany)
+    ohlas, jmena = cekej_na_ohlas(s, podminka)
+    if podminka(ohlas):
+        ok(f"{popis}: announced {ohlas!r}")
+    else:
+        chyba(f"{popis}: announced {ohlas!r}")
+    over(f"{popis}: nothing read holds a frame character or a dot leader",
+         sorted({j for j in jmena if OZDOBY.search(j)})[:5], [])
+
+
+def pristupnost(url):
+    """What is announced at each kind of question, the file input labelled in the page's
+    language, Tab out of the game to the page's buttons and back, and high contrast."""
+    s = Stranka(url)
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        over_ohlas(s, "main menu", "Začít novou hru")
+        over("the page's controls are read by their names, the file input not at all",
+             sorted(j for u in s.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+                    if not u.get("ignored") and u.get("role", {}).get("value") == "button"
+                    for j in [u.get("name", {}).get("value", "")]),
+             ["Nahrát hry", "Stáhnout hry"])
+        klavesnice_ven_a_zpet(s)
+        vysoky_kontrast(s)
+        s.klavesy("Z")
+        krok(s, "OBTIZNOST HRY:")
+        s.klavesy("S")
+        krok(s, "PROSIM ZADEJTE VASE JMENO:")
+        over_ohlas(s, "the name field", "PROSIM ZADEJTE VASE JMENO:")
+        s.klavesy("Li")
+        over_ohlas(s, "the name field, typed into", "Li")
+        s.klavesy(Keys.ENTER)
+        krok(s, MENU_MESTA)
+        s.klavesy("N")
+        krok(s, "N A K U P")
+        s.klavesy("0")
+        krok(s, "Kolik chceš koupit beden?")
+        over_ohlas(s, "the amount prompt", "Kolik chceš koupit beden?")
+        s.klavesy("1", Keys.ENTER)
+        krok(s, "Chystáš se koupit")
+        over_ohlas(s, "the confirmation", lambda t: re.fullmatch(
+            r"Chystáš se koupit 1 bedn[auy] za \d+\$ Chceš uskutečnit transakci\? Ano", t))
+        s.klavesy(Keys.ARROW_RIGHT)
+        over_ohlas(s, "the confirmation's other answer", "Ne")
+        s.klavesy(Keys.ENTER)
+        s.ustalena()
+        s.klavesy("Z")
+        krok(s, MENU_MESTA)
+        s.klavesy("O")
+        krok(s, "KAM MUZES ODJET:")
+        s.klavesy("2")
+        krok(s, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+        over_ohlas(s, "the statement after a voyage", lambda t: t.startswith(
+            "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC: Vydej za 1 lod: 250$") and
+            "Celkove naklady(prijem-vydej):" in t and
+            t.endswith("Jakmile si prectes info, zmackni klavesu SPACE!"))
+        s.klavesy(Keys.SPACE)
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and not re.search(f"NAHODA:|{MENU_MESTA}", s.text()):
+            time.sleep(0.02)
+        s.ustalena()
+        if "NAHODA:" in s.text():
+            s.klavesy(Keys.SPACE)
+        krok(s, MENU_MESTA)
+        s.klavesy("Z")
+        krok(s, "HLAVNI MENU:")
+        s.klavesy("U")
+        krok(s, "ZDE SI MŮŽEŠ ULOŽIT HRU DO NĚJAKÉ POZICE:")
+        over_ohlas(s, "the slot prompt", "Zadej pozici <1,5>, kam si chceš uložit hru:")
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "assistive technology")
+
+
+def klavesnice_ven_a_zpet(s):
+    """Tab takes the keyboard from the game to the page's buttons, Shift+Tab to the last of
+    them; Tab from there comes back to the game, which then has the keys again."""
+    aktivni = "return document.activeElement && document.activeElement.id;"
+    cesta = []
+    for k in (Keys.TAB, Keys.TAB, Keys.TAB):
+        s.klavesy(k)
+        cesta.append(s.js(aktivni))
+    ActionChains(s.d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    cesta.append(s.js(aktivni))
+    time.sleep(0.1)
+    cesta.append(s.js(aktivni))  # the field does not take it back
+    s.klavesy(Keys.TAB)
+    cesta.append(s.js(aktivni))
+    over("Tab: to the buttons and back to the game; Shift+Tab: to the last button",
+         cesta, ["stahni", "nahraj", "pole", "nahraj", "nahraj", "pole"])
+    s.klavesy(Keys.ARROW_DOWN)
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
+        time.sleep(0.02)
+    over("back in the game, the keys move the highlight", s.pozadi_dom(13, 11), 3)
+    s.klavesy(Keys.ARROW_UP)
+    s.ustalena()
+
+
+def barvy_bunky(s, x, y):
+    """The background and the foreground of the cell (x, y), from 1, as drawn: the most
+    frequent colour of its pixels and the most frequent other one (None for a blank)."""
+    l, t, w, h = s.obdelnik("#obrazovka")
+    bw, bh = w / 80, h / 25
+    _, _, radky = s.snimek_obrazovky(l + (x - 1) * bw, t + (y - 1) * bh, bw, bh)
+    pocty = {}
+    for r in radky:
+        for i in range(0, len(r), 3):
+            pocty[r[i:i + 3]] = pocty.get(r[i:i + 3], 0) + 1
+    poradi = sorted(pocty, key=pocty.get, reverse=True)
+    return poradi[0], poradi[1] if len(poradi) > 1 else None
+
+
+def po_dvaceti_hrach(url):
+    """Twenty games one after another in one tab: each finished program has closed its
+    store's connection and its channel to the other tabs."""
+    s = Stranka(url)
+    try:
+        s.pred_strankou("""
+            window.vorakTestOtevrene = {db: 0, kanaly: 0};
+            const otevri = IDBFactory.prototype.open;
+            IDBFactory.prototype.open = function (...a) {
+                const r = otevri.apply(this, a);
+                if (a.length > 1)  // the game's own, with its version
+                    r.addEventListener('success', () => { ++vorakTestOtevrene.db; });
+                return r;
+            };
+            const zavriDb = IDBDatabase.prototype.close;
+            IDBDatabase.prototype.close = function () { --vorakTestOtevrene.db; return zavriDb.call(this); };
+            const Kanal = BroadcastChannel;
+            window.BroadcastChannel = class extends Kanal {
+                constructor(...a) { super(...a); ++vorakTestOtevrene.kanaly; }
+                close() { --vorakTestOtevrene.kanaly; return super.close(); }
+            };""")
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        for _ in range(20):
+            az_po_titulky(s, Keys.SPACE)
+            s.klavesy("x")
+            krok(s, "HLAVNI MENU:")
+        over("after 20 games one connection to the store and one channel are open, the game's",
+             s.js("return vorakTestOtevrene;"), {"db": 1, "kanaly": 1})
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "twenty games")
+
+
+def vysoky_kontrast(s):
+    """Forced colours (Windows' high contrast), at the main menu: the highlighted row keeps a
+    background of its own, a hotkey a colour other than its label's."""
+    s.d.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                        {"features": [{"name": "forced-colors", "value": "active"}]})
+    try:
+        time.sleep(0.3)
+        over("forced colours are on", s.js("return matchMedia('(forced-colors: active)').matches;"), True)
+        vybrany, dalsi = barvy_bunky(s, 20, 12), barvy_bunky(s, 20, 13)
+        if vybrany[0] != dalsi[0]:
+            ok(f"forced colours: the highlighted row's background {vybrany[0].hex()}, the next row's {dalsi[0].hex()}")
+        else:
+            chyba(f"forced colours: the highlighted row's background is the other rows' {dalsi[0].hex()}")
+        pismeno, popisek = barvy_bunky(s, 11, 13)[1], barvy_bunky(s, 12, 13)[1]
+        if pismeno and popisek and pismeno != popisek:
+            ok(f"forced colours: a hotkey {pismeno.hex()}, its label {popisek.hex()}")
+        else:
+            chyba(f"forced colours: a hotkey {pismeno and pismeno.hex()} as its label {popisek and popisek.hex()}")
+    finally:
+        s.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
 ADRESAR = ""
 
 
@@ -1927,6 +2169,7 @@ CASTI = {
     "chromium": lambda url, program: (hra_v_motoru(url, "chromium"), priblizeni(url)),
     "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
     "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
+    "pristupnost": lambda url, program: (pristupnost(url), po_dvaceti_hrach(url)),
 }
 
 
