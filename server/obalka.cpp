@@ -135,7 +135,7 @@ bool je_text(std::string_view s) {
 }
 
 bool je_jmeno(std::string_view s) {
-    if (s.empty() || s.size() > 40 || !je_text(s))
+    if (s.empty() || s.size() > nejdelsi_jmeno || !je_text(s))
         return false;
     bool neprazdne = false;
     for (char ch : s) {

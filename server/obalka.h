@@ -33,7 +33,9 @@ std::string hex(const std::uint8_t *data, std::size_t n);
 
 // Whether the bytes are UTF-8 without NUL (a record is text); the name check is stricter.
 bool je_text(std::string_view s);
-// A name the boards show: 1..40 bytes of UTF-8 with no control characters and not blank.
+// A name the boards show: 1..nejdelsi_jmeno bytes of UTF-8 with no control characters and not
+// blank. The game's names are 24 characters of code page 852, each at most 3 bytes in UTF-8.
+inline constexpr std::size_t nejdelsi_jmeno = 72;
 bool je_jmeno(std::string_view s);
 
 } // namespace server

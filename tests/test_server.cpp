@@ -99,8 +99,13 @@ TEST(Texty, Utf8AJmena) {
     };
     for (const auto &[t, ok] : texty)
         EXPECT_EQ(je_text(t), ok) << t;
-    EXPECT_TRUE(je_jmeno(std::string(40, 'x')));
-    EXPECT_FALSE(je_jmeno(std::string(41, 'x')));
+    EXPECT_TRUE(je_jmeno(std::string(72, 'x')));
+    EXPECT_FALSE(je_jmeno(std::string(73, 'x')));
+    // 24 letters of the game's widest, box drawing (3 bytes each in UTF-8).
+    std::string ramecky;
+    for (int i = 0; i < 24; ++i)
+        ramecky += "╔";
+    EXPECT_TRUE(je_jmeno(ramecky));
     EXPECT_FALSE(je_jmeno(""));
     EXPECT_FALSE(je_jmeno("   "));
     EXPECT_FALSE(je_jmeno("a\tb"));
@@ -130,7 +135,7 @@ TEST(Tabulka, Dotazy) {
         {{{"pocet", "1001"}}, false, 0, "", 0},
         {{{"pocet", "0"}}, false, 0, "", 0},
         {{{"od", "99999999999999999999"}}, false, 0, "", 0},
-        {{{"hrac", std::string(41, 'x')}}, false, 0, "", 0},
+        {{{"hrac", std::string(73, 'x')}}, false, 0, "", 0},
     };
     for (const Pripad &c : pripady) {
         auto v = rozeber_vyber(c.p, cas);

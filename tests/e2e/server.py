@@ -172,7 +172,7 @@ def tabulka_pripadu(s, podpis):
     over(status == 200 and [x["majetek"] for x in t] == [6480, 5500], f"the month's board of one player: {t}")
     status, _, t = s.json("GET", "/api/tabulka?obtiznost=3")
     over(status == 200 and t == [], f"an empty board: {status} {t}")
-    for spatny in ("obtiznost=4", "obtiznost=x", "obdobi=rok", "pocet=0", "hrac=" + "x" * 41):
+    for spatny in ("obtiznost=4", "obtiznost=x", "obdobi=rok", "pocet=0", "hrac=" + "x" * 73):
         status, _, e = s.json("GET", "/api/tabulka?" + spatny)
         over(status == 400 and "chyba" in e, f"a wrong board query {spatny}: {status} {e}")
 

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             server::podpis_plati(*obalka);
         }
     }
-    if (server::je_jmeno(vstup) && (!server::je_text(vstup) || vstup.size() > 40))
+    if (server::je_jmeno(vstup) &&
+        (!server::je_text(vstup) || vstup.size() > server::nejdelsi_jmeno))
         __builtin_trap();
 
     auto v = server::rozeber_vyber(dotaz(vstup), 1798761600);
