@@ -56,6 +56,11 @@ potreba tmux prikaz tmux
 potreba asciinema test -x /usr/bin/asciinema
 potreba procps prikaz pgrep
 potreba perl prikaz perl
+potreba libmicrohttpd-dev test -f /usr/include/microhttpd.h
+potreba libsodium-dev test -f /usr/include/sodium.h
+potreba libsqlite3-dev test -f /usr/include/sqlite3.h
+potreba libpq-dev test -f /usr/include/postgresql/libpq-fe.h
+potreba postgresql test -x /usr/lib/postgresql/15/bin/initdb
 [ ! -e .git ] || potreba git prikaz git
 if ! beze fuzz; then
   potreba clang prikaz clang++
@@ -117,8 +122,8 @@ testy          poradi sestaveni      the tests of the normal build (ctest)
 testy_asan     poradi sestaveni_asan the tests of the sanitizer build (ctest)
 sestaveni_tsan vedle  -              the ThreadSanitizer build of the unit tests (build-tsan)
 testy_tsan     poradi sestaveni_tsan games side by side on threads, and the unit tests, under it
-deb            poradi sestaveni      the Debian package (cpack)
-balicek        poradi deb            the package unpacked, started and checked by lintian
+deb            poradi sestaveni      the Debian packages of the game and the server (cpack)
+balicek        poradi deb            the packages unpacked, started and checked by lintian
 hostitel       poradi deb            the package installed for twenty players over sshd
 cisty          konec  -              no untracked file left in the clone
 '
@@ -207,12 +212,15 @@ etapa_testy_tsan() {
 # lintian's word on it; then installed by dpkg into an overlay root where twenty players log in
 # over a real sshd at once (tests/e2e/hostitel.sh, as root, bounded to two minutes).
 etapa_deb() {
-  rm -f build-test/vorak_*.deb
+  rm -f build-test/vorak_*.deb build-test/vorak-server_*.deb
   (cd build-test && cpack -G DEB >/dev/null)
+  # The world hall of fame server's own package, from the same build.
+  (cd build-test && cpack -G DEB --config CPackServerConfig.cmake >/dev/null)
 }
 
 etapa_balicek() {
   bash tests/e2e/balicek.sh build-test/vorak_*.deb
+  bash tests/e2e/balicek_serveru.sh build-test/vorak-server_*.deb
 }
 
 etapa_hostitel() {

@@ -35,3 +35,23 @@ endforeach()
 if(chyby)
   message(FATAL_ERROR "A file of the rules layer includes by a path:\n${chyby}")
 endif()
+
+# The server stands above the game: nothing of the game or the toolkit includes its headers,
+# by their names or by a path into server/.
+file(GLOB serverove RELATIVE ${ZDROJE}/server ${ZDROJE}/server/*.h)
+file(GLOB_RECURSE hra ${ZDROJE}/game/*.h ${ZDROJE}/game/*.cpp ${ZDROJE}/toolkit/*.h
+     ${ZDROJE}/toolkit/*.cpp)
+foreach(soubor IN LISTS hra)
+  file(STRINGS ${soubor} radky REGEX "^[ \t]*#[ \t]*include")
+  foreach(radek IN LISTS radky)
+    string(REGEX REPLACE ".*[\"<]([^\">]+)[\">].*" "\\1" cil "${radek}")
+    get_filename_component(cil_jmeno ${cil} NAME)
+    list(FIND serverove ${cil_jmeno} serverovy)
+    if(cil MATCHES "(^|/)server/" OR serverovy GREATER -1)
+      string(APPEND chyby "${soubor}: ${radek}\n")
+    endif()
+  endforeach()
+endforeach()
+if(chyby)
+  message(FATAL_ERROR "The game or the toolkit includes a header of the server:\n${chyby}")
+endif()
