@@ -5,8 +5,8 @@ figure beside a blank page measured in the same run:
 (b) page load to the first complete frame, cold (a fresh profile) and warm;
 (c) key to finished frame for every kind of key of a round of play (menu moves, the market
     opened and closed, an amount typed, a trade's question answered, a new game begun), by
-    kind, also under 4x CPU throttling, with the main thread's script, style and layout of a
-    key (Chromium's metrics);
+    kind, also under 4x CPU throttling, in three parts (to the rows changed, on to the next
+    frame's start, that frame), with a key's style and layout (Chromium's metrics);
 (d) main-thread busy time of an idle tab over 10 s, at the main menu;
 (e) the first visit on the wire in every language the page has;
 (f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
@@ -141,8 +141,9 @@ KOLO = (
 DRUHY = ("menu move", "answer move", "field key", "field asked", "question asked", "screen change")
 
 
-# The tab's main-thread time by what it was spent on, from the browser's own counters.
-FAZE = ("ScriptDuration", "RecalcStyleDuration", "LayoutDuration", "TaskDuration")
+# The tab's main-thread style and layout, from the browser's own counters (its count of
+# script leaves out the game's code, which a key resumes in a microtask).
+FAZE = ("RecalcStyleDuration", "LayoutDuration")
 
 
 def faze(s):
@@ -189,15 +190,12 @@ def shrn_useky(casy):
 
 
 def shrn_vlakno(casy):
-    """Medians by kind of the main thread's script (the game's and the page's), style and
-    layout in the 0.4 s after a key, and of all its tasks then (besides the key's own: the
-    key's release, the driver's asking, a tick of the clock)."""
+    """Medians by kind of the main thread's style and layout in the 0.4 s after a key."""
     vysledek = []
     for druh in DRUHY:
         v = [f for d, _, f in casy if d == druh]
-        skript, styl, rozvrh, vse = (statistics.median(x[i] for x in v) for i in range(4))
-        vysledek.append(f"{druh} script {skript:.1f}, style {styl:.1f}, layout {rozvrh:.1f} "
-                        f"(all tasks {vse:.1f})")
+        styl, rozvrh = (statistics.median(x[i] for x in v) for i in range(2))
+        vysledek.append(f"{druh} {styl:.1f} + {rozvrh:.1f}")
     return "; ".join(vysledek) + " ms"
 
 
@@ -397,7 +395,7 @@ def main():
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
         print("    key to rows + rows to the next frame's start + that frame, median: "
               f"{shrn_useky(casy)}")
-        print(f"    main-thread time of a key, median: {shrn_vlakno(casy)}")
+        print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
         casy = []
         for _ in range(5):
@@ -407,7 +405,7 @@ def main():
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
         print("    key to rows + rows to the next frame's start + that frame, median: "
               f"{shrn_useky(casy)}")
-        print(f"    main-thread time of a key, median: {shrn_vlakno(casy)}")
+        print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
 
         # (h) Twenty games one after another in a tab of its own: what the finished ones leave.
         s.klavesy("Z")
