@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "barvy.h"
+#include "cp852.h"
 #include "ceny.h"
 #include "denni.h"
 #include "finance.h"
@@ -147,7 +148,7 @@ std::string text_sdileni(Relace &r, std::string_view adresa) {
     (t += radek) += '\n';
     if (!adresa.empty())
         (t += adresa) += '\n';
-    return t;
+    return cp852::do_utf8(t);
 }
 
 Prechod konec_denni(Relace &r) {

@@ -20,7 +20,7 @@ Prechod denni_hra(Relace &r);
 // After the daily game's last voyage: its result, the daily board, the text to share
 // (Relace::sdileni), and the main menu; the game is over.
 Prechod konec_denni(Relace &r);
-// The result of the daily game just ended as a few lines to share (code page 852), with the
+// The result of the daily game just ended as a few lines to share (UTF-8), with the
 // board's page address when one is given.
 std::string text_sdileni(Relace &r, std::string_view adresa);
 

@@ -149,6 +149,9 @@ std::string napoveda() {
                       "\n"
                       "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
                       "                  (0..4294967295); bez něj podle hodin\n"
+                      "  --denni [DATUM] plavba dne: 24 plaveb, stejných pro všechny hráče toho dne\n"
+                      "                  (dnes podle UTC, nebo DATUM jako RRRR-MM-DD); na konci\n"
+                      "                  vypíše výsledek ke sdílení\n"
                       "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
                       "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
                       "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
@@ -166,6 +169,9 @@ std::string napoveda() {
                "\n"
                "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
                "                  (0..4294967295); bez něj podle hodin\n"
+               "  --denni [DATUM] plavba dne: 24 plaveb, stejných pro všechny hráče toho dne\n"
+               "                  (dnes podle UTC, nebo DATUM jako RRRR-MM-DD); na konci\n"
+               "                  vypíše výsledek ke sdílení\n"
                "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
                "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
                "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
@@ -392,7 +398,7 @@ int main(int argc, char **argv) {
     }
     // The daily game's result to share, once the terminal is the shell's again.
     if (!r.sdileni.empty())
-        std::fputs(text_prostredi(r.sdileni).c_str(), stdout);
+        std::fputs(text_prostredi(r.sdileni).c_str(), stdout); // UTF-8 to the locale's set
     return kod;
 #endif
 }

@@ -198,7 +198,7 @@ TEST_F(Denni, KonciPoDvacateCtvrtePlavbeVysledkemAZapisem) {
     EXPECT_EQ(tabulka.rfind("Wang Li\n" + std::to_string(majetek) + " 2", 0), 0u) << tabulka;
     EXPECT_FALSE(std::filesystem::exists("tabulka.dat"));
     // The text to share names the day, the fortune, the voyages and the difficulty.
-    std::istringstream s(cp852::do_utf8(r.sdileni));
+    std::istringstream s(r.sdileni);
     std::string radek;
     std::getline(s, radek);
     EXPECT_EQ(radek, "Vorak, dnešní plavba 2026-12-31");

@@ -280,13 +280,13 @@ Prechod load_game(Relace &r) {
                                   "klávesu SPACE!"_k));
         return Obrazovka::hlavni_menu;
     }
-    oznam(r, 
-        r.preloz("hlaska:80", "Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k));
     r.hra = nahrana;
     if (den)
         r.hraj_denni(*den);
     else if (r.denni())
         r.nastav_nahodu(nullptr); // the classic game's own dice again
+    oznam(r, 
+        r.preloz("hlaska:80", "Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k));
     r.tok.nahrana = true;
     nastav_koeficienty(r.hra, r.hra.obtiznost);
     std::memcpy(r.hra.mesto1, r.hra.mesto, sizeof r.hra.mesto1);
@@ -502,7 +502,7 @@ void cist_denni_tabulku(Relace &r, std::uint32_t den) {
     init_hlavni_okno(r);
     r.clrscr();
     std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
-                  r.preloz("okno:45", "PLAVBA DNE %s->5 NEJLEPSICH OBCHODNIKU"), text_dne(den).c_str());
+                  r.preloz("okno:45", "PLAVBA DNE %s->5 NEJLEPSICH"), text_dne(den).c_str());
     r.barva_centr_text(sirka_okna, 1, r.hra.tisk, barvy::okno);
     const std::string soubor = soubor_denni_tabulky(den);
     std::string obsah;
