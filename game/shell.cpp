@@ -165,13 +165,20 @@ Prechod konec_denni(Relace &r) {
     std::snprintf(r.hra.tisk, sizeof r.hra.tisk, r.preloz("okno:45", "Tvůj majetek: %ld$"_k),
                   static_cast<long>(r.hra.aktiva));
     r.barva_textxy(1, 7, r.hra.tisk, barvy::okno);
+    // Each message's key is taken, so that the next screen waits for one of its own; the
+    // board's is left to the main menu, as the hall of fame's is.
     oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
+    r.getch();
     r.sdileni = text_sdileni(r, {});
     const std::uint32_t den = r.denni_nahoda.den;
     zapis_do_denni_tabulky(r, den);
+    r.getch();
     cist_denni_tabulku(r, den);
-    // Over: it can be neither continued nor saved, and a new game has the classic dice.
+    // Over: it can be neither continued nor saved, a new game has the classic dice, and
+    // quitting now enters no daily fortune into the classic table, as before any game.
     r.nastav_nahodu(nullptr);
+    r.hra.stav.fill(0);
+    r.hra.obtiznost = 0;
     r.tok.rozehrana = false;
     r.tok.popisky_panelu = true;
     return Obrazovka::hlavni_menu;

@@ -188,11 +188,11 @@ TEST_F(Denni, KonciPoDvacateCtvrtePlavbeVysledkemAZapisem) {
     const std::vector<Mesic> m = denni_hrac(r, p, {});
     ASSERT_EQ(m.size(), 24u);
     EXPECT_EQ(r.hra.pocet_plaveb, 25);
-    EXPECT_EQ(r.hra.obtiznost, 2);
     EXPECT_FALSE(r.tok.rozehrana) << "an ended daily cannot be continued";
     EXPECT_FALSE(r.denni()) << "a new game after it has the classic dice";
-    const i32 majetek = r.hra.hotovost() + r.hra.konto() - r.hra.dluh();
+    const i32 majetek = m.back().hotovost + m.back().konto; // no debt was ever taken
     EXPECT_EQ(r.hra.aktiva, majetek);
+    EXPECT_EQ(r.hra.hotovost(), 0) << "no fortune is left for the classic table on quitting";
     // The board of the day, in the hall of fame's format; the classic table untouched.
     const std::string tabulka = soubor("denni-2026-12-31.dat");
     EXPECT_EQ(tabulka.rfind("Wang Li\n" + std::to_string(majetek) + " 2", 0), 0u) << tabulka;
@@ -206,6 +206,7 @@ TEST_F(Denni, KonciPoDvacateCtvrtePlavbeVysledkemAZapisem) {
     EXPECT_EQ(radek, "Majetek " + std::to_string(majetek) + "$ po 24 plavbách, obtížnost Stredni");
     std::getline(s, radek);
     EXPECT_EQ(radek.rfind("Otisk hry ", 0), 0u);
+    EXPECT_TRUE(s.eof() || s.peek() == EOF) << "no address is configured";
     EXPECT_EQ(radek.size(), 10u + 16u);
 }
 
