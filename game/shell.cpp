@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "barvy.h"
+#include "cp852.h"
 #include "ceny.h"
+#include "denni.h"
 #include "finance.h"
 #include "hlaseni.h"
 #include "mesta.h"
 #include "napoveda.h"
 #include "okna.h"
+#include "otisk.h"
 #include "plavba.h"
 #include "preklad.h"
 #include "stav.h"
@@ -109,7 +112,76 @@ Prechod menu_nova_hra(Relace &r) {
         return Obrazovka::hlavni_menu;
     r.hra.obtiznost = volba + 1;
     nastav_koeficienty(r.hra, r.hra.obtiznost);
+    if (r.denni())
+        r.nastav_nahodu(nullptr); // the classic game's own dice again
     return {Obrazovka::game, Prichod::nova_hra};
+}
+
+Prechod denni_hra(Relace &r) {
+    r.hra.obtiznost = obtiznost_denni;
+    nastav_koeficienty(r.hra, r.hra.obtiznost);
+    if (!nacti_jmeno_denni(r)) {
+        input_jmeno(r);
+        uloz_jmeno_denni(r);
+    }
+    init_pocty_vseho(r.hra);
+    r.hraj_denni(r.den_startu);
+    nove_hodnoty(r.hra, *r.nahoda); // the first month's market of the day
+    r.tok.nahrana = false;
+    return {Obrazovka::game, Prichod::denni_hra};
+}
+
+std::string text_sdileni(Relace &r, std::string_view adresa) {
+    const Obtiznost *o = radek_obtiznosti(r.hra.obtiznost);
+    char radek[160];
+    std::string t;
+    std::snprintf(radek, sizeof radek, r.preloz("sdileni:72", "Vorak, dnešní plavba %s"_k),
+                  text_dne(r.denni_nahoda.den).c_str());
+    (t += radek) += '\n';
+    std::snprintf(radek, sizeof radek,
+                  r.preloz("sdileni:72", "Majetek %ld$ po %d plavbách, obtížnost %s"_k),
+                  static_cast<long>(r.hra.aktiva), r.hra.pocet_plaveb - 1,
+                  o ? r.preloz("obtiznost:7", o->slovo) : "");
+    (t += radek) += '\n';
+    std::snprintf(radek, sizeof radek, r.preloz("sdileni:72", "Otisk hry %s"_k),
+                  sestnactkove(otisk_hry(r.hra)).c_str());
+    (t += radek) += '\n';
+    if (!adresa.empty())
+        (t += adresa) += '\n';
+    return cp852::do_utf8(t);
+}
+
+Prechod konec_denni(Relace &r) {
+    r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
+    init_hlavni_okno(r);
+    r.clrscr();
+    r.barva_centr_text(sirka_okna, 3, r.preloz("okno:45", "DNEŠNÍ PLAVBA SKONČILA!"_k), barvy::okno);
+    std::snprintf(r.hra.tisk, sizeof r.hra.tisk, r.preloz("okno:45", "Plavba dne %s"_k),
+                  text_dne(r.denni_nahoda.den).c_str());
+    r.barva_textxy(1, 5, r.hra.tisk, barvy::okno);
+    std::snprintf(r.hra.tisk, sizeof r.hra.tisk, r.preloz("okno:45", "Počet plaveb: %d"_k),
+                  r.hra.pocet_plaveb - 1);
+    r.barva_textxy(1, 6, r.hra.tisk, barvy::okno);
+    std::snprintf(r.hra.tisk, sizeof r.hra.tisk, r.preloz("okno:45", "Tvůj majetek: %ld$"_k),
+                  static_cast<long>(r.hra.aktiva));
+    r.barva_textxy(1, 7, r.hra.tisk, barvy::okno);
+    // Each message's key is taken, so that the next screen waits for one of its own; the
+    // board's is left to the main menu, as the hall of fame's is.
+    oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
+    r.getch();
+    r.sdileni = text_sdileni(r, {});
+    const std::uint32_t den = r.denni_nahoda.den;
+    zapis_do_denni_tabulky(r, den);
+    r.getch();
+    cist_denni_tabulku(r, den);
+    // Over: it can be neither continued nor saved, a new game has the classic dice, and
+    // quitting now enters no daily fortune into the classic table, as before any game.
+    r.nastav_nahodu(nullptr);
+    r.hra.stav.fill(0);
+    r.hra.obtiznost = 0;
+    r.tok.rozehrana = false;
+    r.tok.popisky_panelu = true;
+    return Obrazovka::hlavni_menu;
 }
 
 void input_jmeno(Relace &r) {
@@ -124,6 +196,8 @@ void input_jmeno(Relace &r) {
 // The town screen: on a new game the name and the reset, then the town the player is in,
 // the calendar and the panel; then its menu.
 Prechod game(Relace &r, Prichod jak) {
+    if (r.denni() && denni_skoncila(r.hra))
+        return Obrazovka::denni_konec;
     if (jak == Prichod::nova_hra) {
         input_jmeno(r);
         init_pocty_vseho(r.hra);
@@ -207,6 +281,10 @@ Prechod spust(Relace &r, Prechod p) {
         return Obrazovka::hlavni_menu;
     case Obrazovka::konec:
         return konec_hry(r);
+    case Obrazovka::denni:
+        return denni_hra(r);
+    case Obrazovka::denni_konec:
+        return konec_denni(r);
     }
     return Obrazovka::hlavni_menu;
 }
@@ -214,7 +292,7 @@ Prechod spust(Relace &r, Prechod p) {
 int hraj(Relace &r) {
     try {
         start_programu(r);
-        for (Prechod p = Obrazovka::hlavni_menu;;)
+        for (Prechod p = r.den_startu ? Obrazovka::denni : Obrazovka::hlavni_menu;;)
             p = spust(r, p);
     } catch (const KonecProgramu &k) {
         return k.kod;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "MY.h"
+#include "denni.h"
 #include "mesta.h"
 #include "preklad.h"
 #include "shell.h"
@@ -146,8 +147,8 @@ std::string napoveda() {
                       "Použití: vorak [VOLBA]...\n"
                       "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
                       "\n"
-                      "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
-                      "                  (0..4294967295); bez něj podle hodin\n"
+                      "  --seed N        trhy, cíle a události podle semínka N (0..4294967295)\n"
+                      "  --denni [DATUM] plavba dne pro všechny stejná: 24 plaveb (DATUM RRRR-MM-DD)\n"
                       "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
                       "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
                       "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
@@ -163,8 +164,8 @@ std::string napoveda() {
                "Použití: vorak [VOLBA]...\n"
                "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
                "\n"
-               "  --seed N        rozdá trhy, cíle plaveb a události podle semínka N\n"
-               "                  (0..4294967295); bez něj podle hodin\n"
+               "  --seed N        trhy, cíle a události podle semínka N (0..4294967295)\n"
+               "  --denni [DATUM] plavba dne pro všechny stejná: 24 plaveb (DATUM RRRR-MM-DD)\n"
                "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
                "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
                "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
@@ -183,6 +184,7 @@ std::string napoveda() {
 
 struct Volby {
     std::optional<std::uint32_t> seminko; // without it, the clock seeds the game
+    std::uint32_t den = 0;                // --denni: the day of the daily game, yyyymmdd
     const char *adresar = nullptr;        // every file in this one directory
 };
 
@@ -237,6 +239,22 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
             if (!*adresar)
                 return chybna_volba(preloz("vystup chyba:160", "adresář nesmí být prázdný:"), v);
             volby.adresar = adresar;
+            continue;
+        }
+        // --denni alone is today's (in UTC); a date may follow it, or stand after "=".
+        if (!std::strcmp(v, "--denni") || !std::strncmp(v, "--denni=", 8)) {
+            const char *datum = v[7] == '='                                  ? v + 8
+                                : a + 1 < argc && argv[a + 1][0] != '-' ? argv[++a]
+                                                                        : nullptr;
+            if (!datum) {
+                volby.den = den_z_casu(static_cast<std::int64_t>(std::time(nullptr)));
+                continue;
+            }
+            const std::optional<std::uint32_t> den = den_z_textu(datum);
+            if (!den)
+                return chybna_volba(preloz("vystup chyba:160", "datum musí být RRRR-MM-DD, ne"),
+                                    datum);
+            volby.den = *den;
             continue;
         }
         const char *hodnota = hodnota_volby("--seed", argc, argv, a, chybi);
@@ -362,10 +380,19 @@ int main(int argc, char **argv) {
         return kod;
     Relace r;
     r.zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
-    Terminal terminal(r.kon);
-    r.nastav_platformu(&terminal);
-    nastav_platformu(&terminal); // a recovery tells the platform what it changed
-    obnov_po_padu();
-    return hraj(r);
+    r.den_startu = volby.den;
+    int kod;
+    {
+        Terminal terminal(r.kon);
+        r.nastav_platformu(&terminal);
+        nastav_platformu(&terminal); // a recovery tells the platform what it changed
+        obnov_po_padu();
+        kod = hraj(r);
+        nastav_platformu(nullptr);
+    }
+    // The daily game's result to share, once the terminal is the shell's again.
+    if (!r.sdileni.empty())
+        std::fputs(text_prostredi(r.sdileni).c_str(), stdout); // UTF-8 to the locale's set
+    return kod;
 #endif
 }

@@ -33,7 +33,11 @@ bool lze_vybrat_cile(Relace &r) {
 }
 
 // Slot i also avoids the previous departure's towns still held in the slots after it.
+// Dice keyed by the month start the month's destinations afresh, with no earlier towns in
+// the slots, so the departure offers the same five however often it is opened.
 void vyber_cile(Relace &r) {
+    if (r.nahoda->zacni(Tah::cile, r.hra.pocet_plaveb))
+        r.hra.pet_mest.fill(0);
     for (int i = 0; i < 5; ++i) {
         bool stejne, porovnani;
         do {
@@ -211,6 +215,7 @@ Prechod odjezd(Relace &r) {
 }
 
 int popular(Relace &r) {
+    r.nahoda->zacni(Tah::popularita, r.hra.pocet_plaveb);
     return r.nahodne_mezi(1, 100) <= r.hra.popularita ? 1 : 0;
 }
 
@@ -253,6 +258,7 @@ void odpocet(Relace &r) {
 int nahoda(Relace &r) {
     // All three draws are made even after an event, which only stops the later ones.
     bool udalost = false;
+    r.nahoda->zacni(Tah::udalost, r.hra.pocet_plaveb);
     if (r.nahodne_mezi(1, 10) == 3)
         pirati(r), udalost = true;
     if (r.nahodne_mezi(1, 10) == 2 && !udalost)

@@ -9,6 +9,7 @@
 
 #include "barvy.h"
 #include "ceny.h"
+#include "denni.h"
 #include "formaty.h"
 #include "hlaseni.h"
 #include "okna.h"
@@ -121,6 +122,14 @@ void soubor_pozice(char (&jmeno)[16], int pozice) {
     std::snprintf(jmeno, sizeof jmeno, "save%d.dat", pozice);
 }
 
+// Beside saveN.dat, whose format has no room for it, saveN.denni marks a daily game: the day
+// as "2026-12-31" and a line end. A slot that had a daily game and now holds a classic one
+// keeps the file, empty; a slot that never held a daily has none.
+std::string znacka_pozice(const char *soubor) {
+    std::string z = soubor;
+    return z.substr(0, z.size() - 4) + ".denni";
+}
+
 const char *const seznamy[2] = {"saves.dat", "time.dat"};
 
 // Reads the slot list; false when a list is there but cannot be read. A list not there yet
@@ -159,6 +168,12 @@ bool zapis_pozici_zamcene(Relace &r, int s, const char *soubor) {
                   t.sekunda);
     Davka davka;
     davka.pridej(soubor, zapis_hry(r.hra));
+    const std::string znacka = znacka_pozice(soubor);
+    std::string stara;
+    if (r.denni())
+        davka.pridej(znacka, text_dne(r.denni_nahoda.den) + "\n");
+    else if (precti_soubor(znacka.c_str(), stara) != Precteno::chybi)
+        davka.pridej(znacka, "");
     davka.pridej(seznamy[0], zapis_seznamu(r.hra.jmena_save));
     davka.pridej(seznamy[1], zapis_seznamu(r.hra.time_save));
     Zapis z = davka.proved();
@@ -241,17 +256,35 @@ Prechod load_game(Relace &r) {
                      r.preloz("okno:90", "Zadej pozici <1,5>, odkud chceš nahrát hru:  [ ]"_k));
     char soubor[16];
     soubor_pozice(soubor, pozice);
-    std::string obsah;
+    std::string obsah, znacka;
     bool precteno = false;
+    Precteno p_znacky = Precteno::chybi;
     {
         ZamceneSoubory soubory(r, ZamceneSoubory::ke_cteni);
         precteno = soubory.ok() && precteno_cele(precti(r, soubor, obsah));
+        if (precteno)
+            p_znacky = precti_soubor(znacka_pozice(soubor).c_str(), znacka, 64);
     }
-    if (!precteno || !cti_hru(obsah, r.hra)) {
+    // The mark: none or empty for a classic game, else the day of a daily one, which loads
+    // only while it has voyages left.
+    std::optional<std::uint32_t> den;
+    bool znacka_plati = p_znacky == Precteno::chybi || (precteno_cele(p_znacky) && znacka.empty());
+    if (precteno_cele(p_znacky) && !znacka.empty() && znacka.back() == '\n') {
+        den = den_z_textu(std::string_view(znacka).substr(0, znacka.size() - 1));
+        znacka_plati = den.has_value();
+    }
+    Hra nahrana = r.hra;
+    if (!precteno || !znacka_plati || !cti_hru(obsah, nahrana) ||
+        (den && (denni_skoncila(nahrana) || nahrana.obtiznost != obtiznost_denni))) {
         oznam(r, r.preloz("hlaska:80", "Pozice je prázdná nebo poškozená. Pro pokračování stiskni "
                                   "klávesu SPACE!"_k));
         return Obrazovka::hlavni_menu;
     }
+    r.hra = nahrana;
+    if (den)
+        r.hraj_denni(*den);
+    else if (r.denni())
+        r.nastav_nahodu(nullptr); // the classic game's own dice again
     oznam(r, 
         r.preloz("hlaska:80", "Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k));
     r.tok.nahrana = true;
@@ -279,34 +312,37 @@ const char *zprava_vstoupil(Relace &r) {
                   "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
 }
 
-// The hall of fame of this directory, tabulka.dat, under the lock of the game's files. A
-// table read without the lock (it was not had) may still turn the player away, as that
-// writes nothing.
+// The hall of fame of this directory, tabulka.dat (or the daily board of a day), under the
+// lock of the game's files. A table read without the lock (it was not had) may still turn the
+// player away, as that writes nothing.
 class MistoTabulky {
   public:
-    explicit MistoTabulky(Relace &r) : r(r), cekani_(r), zamek_(cekani_.pri_cekani()) {
+    explicit MistoTabulky(Relace &r, std::string soubor = "tabulka.dat")
+        : r(r), soubor_(std::move(soubor)), cekani_(r), zamek_(cekani_.pri_cekani()) {
         // What a crash interrupted is set right first; without the lock nothing is.
         if (zamek_.stav() != Zamek::ziskan)
             dokonceno_ = true;
         else if (!obnov_s_hlasenim(r))
-            ohlas_zapis(r, Zapis::nezapsan, "tabulka.dat");
+            ohlas_zapis(r, Zapis::nezapsan, soubor_.c_str());
         else
             dokonceno_ = true;
     }
     Precteno precti(std::string &obsah) {
         if (!dokonceno_)
             return Precteno::neotevren;
-        return ::precti(r, "tabulka.dat", obsah, false); // none yet: an empty table
+        return ::precti(r, soubor(), obsah, false); // none yet: an empty table
     }
     bool zapis(const std::string &obsah, const std::optional<std::string> &stara) {
         if (!ohlas_zamek(r, zamek_) || !dokonceno_)
             return false;
-        return ::zapis(r, "tabulka.dat", obsah, stara);
+        return ::zapis(r, soubor(), obsah, stara);
     }
     void uvolni() { zamek_.uvolni(); }
+    const char *soubor() const { return soubor_.c_str(); }
 
   private:
     Relace &r;
+    std::string soubor_;
     CekaniNaJinouHru cekani_;
     Zamek zamek_;
     bool dokonceno_ = false;
@@ -358,7 +394,7 @@ VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
     if (necitelny(p))
         return nezdar;
     if (precteno_cele(p) && !cti_tabulku(obsah, r.hra.z)) {
-        ohlas_poskozeny(r, "tabulka.dat");
+        ohlas_poskozeny(r, misto.soubor());
         return nezdar;
     }
     r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
@@ -405,6 +441,104 @@ bool zapis_do_tabulky(Relace &r) {
     return v.zapsan;
 }
 
+namespace {
+
+// The rows of a table (as read, best first) under their headings, and the message to go on.
+void vypis_tabulky(Relace &r) {
+    // The headings stand over the columns: the difficulty from 24, the worth from 36.
+    r.barva_textxy(1, 3, r.preloz("okno:45", "Jméno a pořadí         Obtížnost   Majetek"_k),
+                 barvy::okno);
+    for (int i = 1; i <= 5; ++i) {
+        std::snprintf(r.hra.tisk, sizeof r.hra.tisk, "%d) %-21s", i, r.hra.jmeno1[i - 1]);
+        r.barva_textxy(1, 4 + i, r.hra.tisk, barvy::okno);
+        i32 o = r.hra.obtiznost1[i - 1];
+        const Obtiznost *radek = radek_obtiznosti(o);
+        std::snprintf(r.hra.tisk, sizeof r.hra.tisk, "%-7s     %-10ld",
+                      radek ? r.preloz("obtiznost:7", radek->slovo) : "",
+                      static_cast<long>(r.hra.majetek1[i - 1]));
+        r.barva_textxy(24, 4 + i, r.hra.tisk, barvy::okno);
+    }
+    oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
+}
+
+// The rows the table screen shows, from a table's content; a damaged one leaves them.
+void nacti_radky(Relace &r, const std::string &obsah, const char *soubor) {
+    std::array<Tabulka, 5> t;
+    for (int i = 0; i < 5; ++i) {
+        kopiruj(t[i].jmeno, text(r.hra.jmeno1[i]));
+        t[i].prachy = r.hra.majetek1[i];
+        t[i].obtiznost = r.hra.obtiznost1[i];
+    }
+    if (!cti_tabulku(obsah, t))
+        ohlas_poskozeny(r, soubor); // the rows stay as they were
+    for (int i = 0; i < 5; ++i) {
+        kopiruj(r.hra.jmeno1[i], text(t[i].jmeno));
+        r.hra.majetek1[i] = t[i].prachy;
+        r.hra.obtiznost1[i] = t[i].obtiznost;
+    }
+}
+
+} // namespace
+
+std::string soubor_denni_tabulky(std::uint32_t den) {
+    return "denni-" + text_dne(den) + ".dat";
+}
+
+// The daily board is the player's own, beside the saves, even where the hall of fame is
+// shared: the shared table's helper keeps one table.
+bool zapis_do_denni_tabulky(Relace &r, std::uint32_t den) {
+    MistoTabulky misto(r, soubor_denni_tabulky(den));
+    VysledekZapisu v;
+    {
+        DrzeniSignalu drzeni;
+        v = zapis_do_tabulky_zamcene(r, misto);
+        misto.uvolni();
+    }
+    oznam(r, v.zprava);
+    return v.zapsan;
+}
+
+void cist_denni_tabulku(Relace &r, std::uint32_t den) {
+    init_hlavni_okno(r);
+    r.clrscr();
+    std::snprintf(r.hra.tisk, sizeof r.hra.tisk,
+                  r.preloz("okno:45", "PLAVBA DNE %s->5 NEJLEPSICH"), text_dne(den).c_str());
+    r.barva_centr_text(sirka_okna, 1, r.hra.tisk, barvy::okno);
+    const std::string soubor = soubor_denni_tabulky(den);
+    std::string obsah;
+    Precteno p;
+    {
+        MistoTabulky misto(r, soubor);
+        p = misto.precti(obsah);
+    }
+    // Another day's rows are not this day's: a board not made yet shows none.
+    for (int i = 0; i < 5; ++i) {
+        r.hra.jmeno1[i][0] = 0;
+        r.hra.majetek1[i] = 0;
+        r.hra.obtiznost1[i] = 0;
+    }
+    if (precteno_cele(p))
+        nacti_radky(r, obsah, soubor.c_str());
+    vypis_tabulky(r);
+}
+
+// denni-jmeno.dat: the daily game's name as typed (code page 852) and a line end.
+bool nacti_jmeno_denni(Relace &r) {
+    std::string obsah;
+    if (!precteno_cele(precti_soubor("denni-jmeno.dat", obsah, 256)) || obsah.empty() ||
+        obsah.back() != '\n')
+        return false;
+    obsah.pop_back();
+    if (obsah.empty() || obsah.size() >= sizeof r.hra.jmeno || !tisknutelny(obsah))
+        return false;
+    kopiruj(r.hra.jmeno, obsah);
+    return true;
+}
+
+void uloz_jmeno_denni(Relace &r) {
+    ::zapis(r, "denni-jmeno.dat", std::string(text(r.hra.jmeno)) + "\n", std::nullopt);
+}
+
 void cist_tabulka(Relace &r) {
     init_hlavni_okno(r);
     r.clrscr();
@@ -423,33 +557,7 @@ void cist_tabulka(Relace &r) {
         MistoTabulky misto(r);
         p = misto.precti(obsah);
     }
-    if (precteno_cele(p)) {
-        std::array<Tabulka, 5> t;
-        for (int i = 0; i < 5; ++i) {
-            kopiruj(t[i].jmeno, text(r.hra.jmeno1[i]));
-            t[i].prachy = r.hra.majetek1[i];
-            t[i].obtiznost = r.hra.obtiznost1[i];
-        }
-        if (!cti_tabulku(obsah, t))
-            ohlas_poskozeny(r, "tabulka.dat"); // the rows stay as they were
-        for (int i = 0; i < 5; ++i) {
-            kopiruj(r.hra.jmeno1[i], text(t[i].jmeno));
-            r.hra.majetek1[i] = t[i].prachy;
-            r.hra.obtiznost1[i] = t[i].obtiznost;
-        }
-    }
-    // The headings stand over the columns: the difficulty from 24, the worth from 36.
-    r.barva_textxy(1, 3, r.preloz("okno:45", "Jméno a pořadí         Obtížnost   Majetek"_k),
-                 barvy::okno);
-    for (int i = 1; i <= 5; ++i) {
-        std::snprintf(r.hra.tisk, sizeof r.hra.tisk, "%d) %-21s", i, r.hra.jmeno1[i - 1]);
-        r.barva_textxy(1, 4 + i, r.hra.tisk, barvy::okno);
-        i32 o = r.hra.obtiznost1[i - 1];
-        const Obtiznost *radek = radek_obtiznosti(o);
-        std::snprintf(r.hra.tisk, sizeof r.hra.tisk, "%-7s     %-10ld",
-                      radek ? r.preloz("obtiznost:7", radek->slovo) : "",
-                      static_cast<long>(r.hra.majetek1[i - 1]));
-        r.barva_textxy(24, 4 + i, r.hra.tisk, barvy::okno);
-    }
-    oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
+    if (precteno_cele(p))
+        nacti_radky(r, obsah, "tabulka.dat");
+    vypis_tabulky(r);
 }

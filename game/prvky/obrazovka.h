@@ -25,6 +25,8 @@ enum class Obrazovka {
     legenda,
     tabulka,    // the hall of fame, then the main menu
     konec,      // the end of the game: hall of fame entry and credits
+    denni,       // a daily game begins (the program was started for one)
+    denni_konec, // the daily game's end: its result, the daily board, then the main menu
 };
 
 // Where a screen leads, and how the next screen is entered: the town screen decides on `jak`

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "MY.h"
+#include "denni.h"
 #include "obrazovka.h"
 #include "stav.h"
 
@@ -15,6 +17,9 @@ struct Relace : MY {
     Tok tok;   // the menu state that screens share
     Generator generator;             // the game's dice, seeded by main or a test
     ZdrojNahody *nahoda = &generator; // where the dice come from; a test may script them
+    DenniNahoda denni_nahoda;         // the daily voyage's dice, keyed by its day
+    std::uint32_t den_startu = 0;     // the day (yyyymmdd) the program starts a daily game of
+    std::string sdileni;              // the result to share of the daily game last ended
 
     explicit Relace(Platforma *p = nullptr) : MY(p) {}
     Relace(const Relace &) = delete;
@@ -23,6 +28,13 @@ struct Relace : MY {
     // Another source of the dice, or nullptr for the game's own generator.
     void nastav_nahodu(ZdrojNahody *z) { nahoda = z ? z : &generator; }
     void zasej_nahodu(std::uint32_t seminko) { generator.zasej(seminko); }
+    // The daily game of day `den` (yyyymmdd) is played with its streams from here on.
+    void hraj_denni(std::uint32_t den) {
+        denni_nahoda.nastav_den(den);
+        nahoda = &denni_nahoda;
+    }
+    // Whether the game in play is a daily one.
+    bool denni() const { return nahoda == &denni_nahoda; }
     i32 nahodne(i32 n) { return nahoda->nahodne(n); }
     i32 nahodne_mezi(i32 od, i32 po) { return ::nahodne_mezi(*nahoda, od, po); }
 };

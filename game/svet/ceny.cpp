@@ -36,6 +36,7 @@ i32 losuj(ZdrojNahody &nahoda, Rozsah r) {
 } // namespace
 
 void nove_hodnoty(Hra &hra, ZdrojNahody &nahoda) {
+    nahoda.zacni(Tah::trh, hra.pocet_plaveb);
     i32 lodi = 0;
     for (int k = 0; k < pocet_zbozi; ++k) {
         i32 r = nahoda.nahodne(100) + 1;

@@ -91,6 +91,7 @@ void mesto_ze_seznamu(Hra &hra) {
 void urci_mesto(Hra &hra, Prichod jak, bool nahrana) {
     switch (jak) {
     case Prichod::nova_hra:
+    case Prichod::denni_hra:
         std::strcpy(hra.mesto, "Honkong");
         break;
     case Prichod::po_plavbe:

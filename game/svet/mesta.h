@@ -37,8 +37,10 @@ enum class Prichod {
     beze_zmeny,    // back from a screen of the town, or from the main menu to the game
     po_nahrani,    // a saved game was loaded
     po_popularite, // back from buying popularity
+    denni_hra,     // a daily game begins: its name and reset are done
 };
-// Which town the player is in on entering the town screen: a new game starts in Honkong, a
+// Which town the player is in on entering the town screen: a new game (a daily one too)
+// starts in Honkong, a
 // voyage ends in the destination chosen (pet_mest[aktualni_mesto]), and any other entry keeps
 // the town the town screen last showed (mesto1) or, after a load, the loaded one. `nahrana`:
 // the game in play was loaded; a voyage of a loaded game whose cash is then exactly the

@@ -95,7 +95,8 @@ inline constexpr const char *zurnal = ".vorak.zurnal";
 // The files the game writes: their temporary and kept copies are what a recovery removes.
 inline const std::initializer_list<const char *> soubory_hry = {
     "save1.dat", "save2.dat", "save3.dat", "save4.dat", "save5.dat",
-    "saves.dat", "time.dat",  "tabulka.dat"};
+    "saves.dat", "time.dat",  "tabulka.dat",
+    "save1.denni", "save2.denni", "save3.denni", "save4.denni", "save5.denni", "denni-jmeno.dat"};
 
 // Under the lock: completes the save a journal names (or undoes it when it was being undone),
 // then removes the temporary files and kept old files that any crash left (.NAME.XXXXXX beside

@@ -152,11 +152,27 @@ const Obtiznost *radek_obtiznosti(int obtiznost);
 // Sets the four coefficients for obtiznost 1..3; any other value leaves them.
 void nastav_koeficienty(Hra &hra, int obtiznost);
 
+// What a run of draws is for: the rules name it before they draw (ZdrojNahody::zacni).
+enum class Tah : std::uint8_t {
+    trh = 1,        // the market of a month (nove_hodnoty)
+    cile = 2,       // the five destinations the departure offers in a month
+    udalost = 3,    // the events at sea of a month's voyage, and what they take or give
+    popularita = 4, // whether the town reached in a month buys from the player
+};
+
 // Random whole numbers: nahodne(n) is uniform in 0..n-1.
 class ZdrojNahody {
   public:
     virtual ~ZdrojNahody() = default;
     virtual i32 nahodne(i32 n) = 0;
+    // Called before the draws of `tah` in month `mesic` (Hra::pocet_plaveb). A source whose
+    // numbers are keyed by what is drawn starts that stream here and answers true: the draws
+    // that follow then depend on nothing drawn before. A source of one sequence goes on as
+    // it was and answers false.
+    virtual bool zacni(Tah tah, int mesic) {
+        (void)tah, (void)mesic;
+        return false;
+    }
 };
 // The most numbers a generator's state may say it has drawn (restoring draws them again).
 inline constexpr std::uint64_t nejvic_tahu = 100'000'000;

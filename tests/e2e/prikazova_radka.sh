@@ -69,6 +69,9 @@ hra|hra
 --seed 7 navic|navic
 --adresar|--adresar
 --adresar=|--adresar=
+--denni 2027-02-29|2027-02-29
+--denni=2026-1-1|2026-1-1
+--denni=|
 EOF
 
 # A valid seed still needs a terminal: the not-a-terminal exit, not an option error.
@@ -76,6 +79,10 @@ spust_bez_terminalu --seed 4294967295
 over "--seed 4294967295 without a terminal: exit code" "$KOD" 1
 spust_bez_terminalu --seed=0
 over "--seed=0 without a terminal: exit code" "$KOD" 1
+spust_bez_terminalu --denni 2028-02-29
+over "--denni 2028-02-29 without a terminal: exit code" "$KOD" 1
+spust_bez_terminalu --denni
+over "--denni without a terminal: exit code" "$KOD" 1
 
 # --- The same seed deals the same game. ---
 cat >"$PRACE/se_seminkem.sh" <<EOS
