@@ -53,14 +53,28 @@ class Klastr:
         subprocess.run([*self.jako, *prikaz], check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.STDOUT, timeout=120)
 
-    def start(self):
-        self.spust(f"{BIN}/pg_ctl", "-D", self.data, "-l", self.log, "-w", "-t", "60", "-o",
-                   f"-c listen_addresses=127.0.0.1 -p {self.port} -c unix_socket_directories={self.data}"
-                   " -c max_connections=200", "start")
+    def start(self, pokusu=3):
+        """Starts the cluster on its port. A port that another process took after volny_port()
+        let it go is given up for a new one (only before any server knows the port); any other
+        failure shows the cluster's log."""
+        for pokus in range(pokusu):
+            try:
+                self.spust(f"{BIN}/pg_ctl", "-D", self.data, "-l", self.log, "-w", "-t", "60", "-o",
+                           f"-c listen_addresses=127.0.0.1 -p {self.port} -c unix_socket_directories={self.data}"
+                           " -c max_connections=200", "start")
+                return
+            except subprocess.CalledProcessError:
+                with open(self.log, encoding="utf-8", errors="replace") as f:
+                    log = f.read()
+                if pokus + 1 < pokusu and "could not bind" in log:
+                    self.port = volny_port()
+                    continue
+                print(f"pg_ctl start failed; the cluster's log:\n{log[-4000:]}", file=sys.stderr)
+                raise
 
     def restartuj(self):
         self.spust(f"{BIN}/pg_ctl", "-D", self.data, "-m", "immediate", "-w", "-t", "60", "stop")
-        self.start()
+        self.start(pokusu=1)  # the servers know this port
 
     def stop(self):
         subprocess.run([*self.jako, f"{BIN}/pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop"],
