@@ -1753,7 +1753,14 @@ def motor_hotovost(m):
 
 
 def over_geometrii(m, popis):
-    g = m.js(GEOMETRIE)
+    # After a change of the window the page fits itself in a frame of its own: the picture is
+    # given a few seconds to settle.
+    konec = time.monotonic() + 5
+    while True:
+        g = m.js(GEOMETRIE)
+        if (g["odchylka"] <= 1 and g["uvnitr"]) or time.monotonic() > konec:
+            break
+        time.sleep(0.1)
     over(f"{m.jmeno} {g['w']}x{g['h']}, {popis}: text, canvas, cursor and field on the cells "
          f"within 1 px (worst: {g['odchylka']:.2f} px at {g['kde']}), the picture inside the window",
          (g["odchylka"] <= 1, g["uvnitr"]), (True, True))
@@ -1827,8 +1834,12 @@ def hra_v_motoru(url, klic):
         # The window shrinks below the field (as for a phone's on-screen keyboard): the
         # picture and the field go into what is left.
         m.okno(510, 170)
-        time.sleep(0.3)
-        g = m.js(GEOMETRIE)
+        konec = time.monotonic() + 5  # the page fits itself to the window in a frame of its own
+        while True:
+            time.sleep(0.1)
+            g = m.js(GEOMETRIE)
+            if (g["odchylka"] <= 1 and g["poleUvnitr"]) or time.monotonic() > konec:
+                break
         over(f"{m.jmeno}: the window shrunk to 170 px, the field on its cell (worst: "
              f"{g['odchylka']:.2f} px at {g['kde']}) and inside the window",
              (g["odchylka"] <= 1, g["poleUvnitr"]), (True, True))
