@@ -15,6 +15,8 @@ struct Relace : MY {
     Tok tok;   // the menu state that screens share
     Generator generator;             // the game's dice, seeded by main or a test
     ZdrojNahody *nahoda = &generator; // where the dice come from; a test may script them
+    std::uint64_t otisk_mest = 0;     // of the town list as the program start read it
+    std::uint64_t plaveb = 0;         // voyages made since the program started
 
     explicit Relace(Platforma *p = nullptr) : MY(p) {}
     Relace(const Relace &) = delete;
