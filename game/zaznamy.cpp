@@ -170,7 +170,7 @@ class Prehravac : public Platforma {
         if (pozice_ >= kody_.size())
             throw KonecZaznamu{};
         const Kod k = kody_[pozice_];
-        if (k.cas >= 0 && pred_ && !pred_(static_cast<std::uint16_t>(k.cas), r_))
+        if (pred_ && !pred_(static_cast<std::uint16_t>(k.cas < 0 ? 0 : k.cas), r_))
             throw Zastaveno{};
         ++pozice_;
         return k.kod;

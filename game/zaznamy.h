@@ -63,8 +63,8 @@ struct Prehrani {
     bool dohrana = false;   // the run ended as a game ends (not cut off by the record's end)
 };
 
-// Called before each key the replay hands the game, with its recorded pause in tenths of a
-// second and the game as it stands; false stops the replay there.
+// Called before each code the replay hands the game, with its recorded pause in tenths of a
+// second (0 for a key's second code) and the game as it stands; false stops the replay there.
 using PredKlavesou = std::function<bool(std::uint16_t desetin, Relace &r)>;
 
 // Plays the record again in a fresh game of its language and seed on `zobrazeni` (the console
