@@ -542,6 +542,7 @@ int prehraj_zaznam(const char *soubor) {
         return 1;
     auto r = std::make_unique<Relace>();
     Prehrani v;
+    bool zastaveno = false;
     {
         Terminal t(r->kon);
         double rychlost = 1;
@@ -554,8 +555,10 @@ int prehraj_zaznam(const char *soubor) {
                     t.ukaz();
                     while (t.kbhit()) {
                         const int k = t.getch();
-                        if (k == 'q' || k == 'Q' || k == 27)
+                        if (k == 'q' || k == 'Q' || k == 27) {
+                            zastaveno = true;
                             return false;
+                        }
                         if (k == ' ')
                             pauza = !pauza;
                         else if (k == '+')
@@ -573,6 +576,16 @@ int prehraj_zaznam(const char *soubor) {
                 }
             });
         });
+        // The last frame stays until a key.
+        if (!zastaveno) {
+            t.ukaz();
+            while (!t.kbhit())
+                t.spi();
+        }
+    }
+    if (!zastaveno && !v.drzi) {
+        vypis_vysledek(v);
+        return 1;
     }
     return 0;
 }

@@ -72,7 +72,7 @@ ZaverHry zaver_hry(const Hra &h, int mesicu) {
 // Recording
 
 Zaznamnik::Zaznamnik(Relace &r, Platforma &p, std::uint32_t seminko, std::string verze_hry)
-    : r_(r), p_(p) {
+    : r_(r), p_(p), posledni_(std::chrono::steady_clock::now()) {
     z_.verze_hry = std::move(verze_hry);
     z_.seminko = seminko;
 }
@@ -89,11 +89,9 @@ int Zaznamnik::getch() {
     konec_mesice();
     const int kod = p_.getch();
     const auto ted = std::chrono::steady_clock::now();
+    // The first key's time is counted from the program's start.
     const std::int64_t desetin =
-        prvni_ ? 0
-               : std::chrono::duration_cast<std::chrono::milliseconds>(ted - posledni_).count() /
-                     100;
-    prvni_ = false;
+        std::chrono::duration_cast<std::chrono::milliseconds>(ted - posledni_).count() / 100;
     posledni_ = ted;
     z_.klavesa(kod, desetin);
     return kod;
@@ -153,7 +151,12 @@ class Prehravac : public Platforma {
         pridej(z.rozehrany);
     }
 
-    bool kbhit() override { return true; }
+    // The game waits for the next key here or in getch, whichever comes first: that is where
+    // the watcher sees the frame for the key's pause.
+    bool kbhit() override {
+        pust();
+        return true;
+    }
     void spi() override {}
     CasDne cas_dne() override { return zobrazeni_ ? zobrazeni_->cas_dne() : CasDne{12, 0, 0}; }
     void ukaz() override {
@@ -169,11 +172,9 @@ class Prehravac : public Platforma {
             throw Rozpor{static_cast<int>(mesicu_) + 1};
         if (pozice_ >= kody_.size())
             throw KonecZaznamu{};
-        const Kod k = kody_[pozice_];
-        if (pred_ && !pred_(static_cast<std::uint16_t>(k.cas < 0 ? 0 : k.cas), r_))
-            throw Zastaveno{};
-        ++pozice_;
-        return k.kod;
+        pust();
+        pusteno_ = false;
+        return kody_[pozice_++].kod;
     }
 
     // A voyage ended a month: it must end where the record's did, in the state it names.
@@ -190,6 +191,16 @@ class Prehravac : public Platforma {
     std::size_t mesicu() const { return mesicu_; }
 
   private:
+    // The next code's pause, once.
+    void pust() {
+        if (pusteno_ || pozice_ >= kody_.size())
+            return;
+        const int cas = kody_[pozice_].cas;
+        if (pred_ && !pred_(static_cast<std::uint16_t>(cas < 0 ? 0 : cas), r_))
+            throw Zastaveno{};
+        pusteno_ = true;
+    }
+
     Relace &r_;
     const Zaznam &z_;
     Platforma *zobrazeni_;
@@ -197,6 +208,7 @@ class Prehravac : public Platforma {
     std::vector<Kod> kody_;
     std::vector<std::size_t> hranice_; // where each month's keys end
     std::size_t pozice_ = 0, mesicu_ = 0;
+    bool pusteno_ = false; // the pause before kody_[pozice_] has passed
     std::uint64_t plaveb_ = 0;
 };
 

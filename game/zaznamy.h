@@ -49,8 +49,7 @@ class Zaznamnik : public Platforma {
     Platforma &p_;
     Zaznam z_;
     std::uint64_t plaveb_ = 0; // of the run, when the last month ended
-    std::chrono::steady_clock::time_point posledni_;
-    bool prvni_ = true;
+    std::chrono::steady_clock::time_point posledni_; // the last code read, or the start
     void konec_mesice();
 };
 
@@ -63,8 +62,9 @@ struct Prehrani {
     bool dohrana = false;   // the run ended as a game ends (not cut off by the record's end)
 };
 
-// Called before each code the replay hands the game, with its recorded pause in tenths of a
-// second (0 for a key's second code) and the game as it stands; false stops the replay there.
+// Called once before each code the replay hands the game, where the game first waits for it
+// (asks whether a key is there, or reads it), with its recorded pause in tenths of a second
+// (0 for a key's second code) and the game as it stands; false stops the replay there.
 using PredKlavesou = std::function<bool(std::uint16_t desetin, Relace &r)>;
 
 // Plays the record again in a fresh game of its language and seed on `zobrazeni` (the console

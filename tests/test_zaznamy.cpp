@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "mesta.h"
@@ -53,18 +54,21 @@ struct Snimky {
     }
 };
 
+// Takes the frame where the game first waits for each code (asks whether a key is there, or
+// reads it), once the code is there: a code that never comes shows none.
 class SnimkujiciPlatforma : public Platforma {
   public:
     SnimkujiciPlatforma(Platforma &p, const Konzole &k) : p_(p), k_(k) {}
     Snimky snimky;
-    bool kbhit() override { return p_.kbhit(); }
-    // The frame is counted once the code is there: a code that never comes shows none.
+    bool kbhit() override {
+        snimek();
+        return p_.kbhit();
+    }
     int getch() override {
-        Snimky pred = snimky;
-        snimky.pridej(k_);
-        std::swap(pred, snimky);
+        snimek();
         const int kod = p_.getch();
-        snimky = pred;
+        snimky = *cekajici_;
+        cekajici_.reset();
         return kod;
     }
     void spi() override { p_.spi(); }
@@ -73,6 +77,13 @@ class SnimkujiciPlatforma : public Platforma {
   private:
     Platforma &p_;
     const Konzole &k_;
+    std::optional<Snimky> cekajici_;
+    void snimek() {
+        if (cekajici_)
+            return;
+        cekajici_ = snimky;
+        cekajici_->pridej(k_);
+    }
 };
 
 struct Nahrano {
