@@ -26,7 +26,9 @@ snimek() {
 }
 
 HRA=$PRACE/hra
-mkdir -p "$HRA"
+mkdir -p "$HRA/zaznamy"
+# A hundred older records: the new one takes the oldest one's place.
+for i in $(seq 10 109); do : >"$HRA/zaznamy/hra-20000101-000000-$i.txt"; done
 # The keys of a short game, one code each: a new game, the name, a voyage, the market, quit.
 KLAVESY=(z m Enter W a n g Enter o Enter Enter Enter Enter Escape y Space Space)
 spust_s hra "$HRA" --seed 7
@@ -44,8 +46,10 @@ for k in "${KLAVESY[@]}"; do
 done
 tm send-keys -t hra Space
 cekej_na_podminku 10 skoncil hra || chyba "the game did not end"
-mapfile -t ZAZNAMY < <(find "$HRA/zaznamy" -name 'hra-*.txt' 2>/dev/null)
-over "one record in zaznamy/" "${#ZAZNAMY[@]}" 1
+mapfile -t ZAZNAMY < <(find "$HRA/zaznamy" -name 'hra-*.txt' ! -name 'hra-2000*' 2>/dev/null)
+over "one new record in zaznamy/" "${#ZAZNAMY[@]}" 1
+over "a hundred records kept" "$(find "$HRA/zaznamy" -name 'hra-*.txt' | wc -l)" 100
+over "the oldest one gone" "$([ -e "$HRA/zaznamy/hra-20000101-000000-10.txt" ] && echo there)" ""
 ZAZNAM=${ZAZNAMY[0]:-$HRA/zadny}
 over "its first line" "$(head -n 1 "$ZAZNAM")" "vorak-zaznam 1"
 over "its seed" "$(grep '^seminko ' "$ZAZNAM")" "seminko 7"
