@@ -153,22 +153,23 @@ bool sdilena_sin_slavy() {
 // is one.
 std::string napoveda() {
     if (!sdilena_sin_slavy())
-        return preloz("vystup:80",
-                      "Použití: vorak [VOLBA]...\n"
-                      "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
-                      "\n"
-                      "  --seed N        trhy, cíle plaveb a události podle semínka N (0..4294967295)\n"
-                      "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
-                      "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
-                      "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
-                      "  --bez-zaznamu   nezaznamená hru (jinak každou do zaznamy/ vedle uložených her)\n"
-                      "  --over|--prehraj|--asciicast Z  záznam Z ověří, přehraje, vypíše (asciicast)\n"
-                      "  -h, --help      vypíše tuto nápovědu a skončí\n"
-                      "  --version       vypíše verzi a skončí\n"
-                      "\n"
-                      "Nainstalovaná hra ukládá hry i síň slávy do $XDG_DATA_HOME/vorak/\n"
-                      "(~/.local/share/vorak/), ze stromu sestavení do aktuálního adresáře.\n"
-                      "Více v manuálové stránce vorak(6).\n");
+        return preloz(
+            "vystup:80",
+            "Použití: vorak [VOLBA]...\n"
+            "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+            "\n"
+            "  --seed N        trhy, cíle plaveb a události podle semínka N (0..4294967295)\n"
+            "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
+            "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
+            "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+            "  --bez-zaznamu   nezaznamená hru (jinak každou do zaznamy/ vedle uložených her)\n"
+            "  --over|--prehraj|--asciicast Z  záznam Z ověří, přehraje, vypíše (asciicast)\n"
+            "  -h, --help      vypíše tuto nápovědu a skončí\n"
+            "  --version       vypíše verzi a skončí\n"
+            "\n"
+            "Nainstalovaná hra ukládá hry i síň slávy do $XDG_DATA_HOME/vorak/\n"
+            "(~/.local/share/vorak/), ze stromu sestavení do aktuálního adresáře.\n"
+            "Více v manuálové stránce vorak(6).\n");
     const char *format =
         preloz("vystup:80",
                "Použití: vorak [VOLBA]...\n"
@@ -197,7 +198,7 @@ struct Volby {
     const char *adresar = nullptr;        // every file in this one directory
     bool zaznam = true;                   // the run is recorded into zaznamy/
     enum class Prikaz { hra, over, prehraj, asciicast } prikaz = Prikaz::hra;
-    const char *soubor = nullptr;         // the record the command reads
+    const char *soubor = nullptr; // the record the command reads
 };
 
 // The texts in the locale's character set; the argument as it came, already in that set.
@@ -395,7 +396,9 @@ void uloz_zaznam(const Zaznam &z) {
 }
 
 // A console text (code page 852) as a line for stdout or stderr.
-std::string vystup(std::string_view text) { return text_prostredi(cp852::do_utf8(text)); }
+std::string vystup(std::string_view text) {
+    return text_prostredi(cp852::do_utf8(text));
+}
 
 // Reads the record a command names and checks that this program can play it; prints why
 // not and gives nullopt.
@@ -403,9 +406,9 @@ std::optional<Zaznam> nacti_zaznam(const char *soubor) {
     std::string text;
     const Precteno p = precti_soubor(soubor, text, nejvetsi_zaznam + 1);
     if (!precteno_cele(p)) {
-        std::fprintf(stderr, "%s",
-                     text_prostredi(preloz("vystup chyba:160", "vorak: záznam nešel přečíst:"))
-                         .c_str());
+        std::fprintf(
+            stderr, "%s",
+            text_prostredi(preloz("vystup chyba:160", "vorak: záznam nešel přečíst:")).c_str());
         std::fprintf(stderr, " %s\n", soubor);
         return std::nullopt;
     }
@@ -549,8 +552,9 @@ int prehraj_zaznam(const char *soubor) {
         bool pauza = false;
         v = v_prazdnem_adresari([&] {
             return prehraj(*z, *r, &t, [&](std::uint16_t desetin, Relace &) {
-                auto konec = std::chrono::steady_clock::now() +
-                             std::chrono::milliseconds(static_cast<std::int64_t>(desetin * 100 / rychlost));
+                auto konec =
+                    std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<std::int64_t>(desetin * 100 / rychlost));
                 for (;;) {
                     t.ukaz();
                     while (t.kbhit()) {

@@ -48,14 +48,14 @@ class Zaznamnik : public Platforma {
     Relace &r_;
     Platforma &p_;
     Zaznam z_;
-    std::uint64_t plaveb_ = 0; // of the run, when the last month ended
+    std::uint64_t plaveb_ = 0;                       // of the run, when the last month ended
     std::chrono::steady_clock::time_point posledni_; // the last code read, or the start
     void konec_mesice();
 };
 
 // How a replay ended.
 struct Prehrani {
-    bool drzi = false;     // every month and the result are those the record claims
+    bool drzi = false;      // every month and the result are those the record claims
     int rozdilny_mesic = 0; // the first month that differs, from 1; 0 when none does
     int mesicu = 0;         // months the replay reached
     ZaverHry dosazeno;      // where the replay ended

@@ -139,8 +139,8 @@ TEST_F(ZaznamyHer, NahranaHraSePrehrajeStejne) {
         const char *jazyk;
     };
     int dohranych = 0, mesicu = 0;
-    for (const Beh b : {Beh{19, 20000, "cs"}, Beh{44, 20000, "cs"}, Beh{30, 1500, "cs"},
-                        Beh{92, 20000, "en"}}) {
+    for (const Beh b :
+         {Beh{19, 20000, "cs"}, Beh{44, 20000, "cs"}, Beh{30, 1500, "cs"}, Beh{92, 20000, "en"}}) {
         SCOPED_TRACE(b.seminko);
         const Nahrano n = nahraj(b.seminko, b.klaves, b.jazyk);
         mesicu += static_cast<int>(n.zaznam.mesice.size());
@@ -174,14 +174,18 @@ TEST_F(ZaznamyHer, UpravenyZaznamSeLisiVMesici) {
     };
     const Uprava upravy[] = {
         {"the digest of month 2", [](Zaznam &z) { z.mesice[1].otisk ^= 1; }, 2},
-        {"a key of month 2 away", [](Zaznam &z) {
+        {"a key of month 2 away",
+         [](Zaznam &z) {
              z.mesice[1].kody.pop_back();
              z.mesice[1].casy.pop_back();
-         }, 2},
-        {"month 3's end later", [](Zaznam &z) {
+         },
+         2},
+        {"month 3's end later",
+         [](Zaznam &z) {
              z.mesice[2].kody += z.mesice[3].kody.substr(0, 1);
              z.mesice[2].casy.push_back(1);
-         }, 3},
+         },
+         3},
         {"the last month gone", [](Zaznam &z) { z.mesice.pop_back(); }, posledni},
         {"another seed", [](Zaznam &z) { ++z.seminko; }, 1},
     };
