@@ -154,6 +154,7 @@ open(prace + '/upraveny.txt', 'wb').write(bytes(upraveny))
 open(prace + '/smeti.txt', 'wb').write(bytes(range(256)) * 4)
 open(prace + '/verze.txt', 'wb').write(s_konec(telo.replace(b'vorak-zaznam 1', b'vorak-zaznam 2', 1)))
 PY
+mkfifo "$PRACE/fifo.txt" # never waited on
 cp "$(dirname "$VORAK")/mesta.dat" "$PRACE/mesta.dat"
 printf 'Atlantida\n' >>"$PRACE/mesta.dat"
 # Each row: the file, then the message it gets, then the directory it is read in.
@@ -173,6 +174,7 @@ smeti.txt|Soubor není záznam hry.|
 verze.txt|Záznam je v jiné verzi, než jakou tato hra čte.|
 zaznam.txt|Záznam je hra s jiným seznamem měst (mesta.dat).|$PRACE
 chybi.txt|vorak: záznam nešel přečíst: $PRACE/chybi.txt|
+fifo.txt|vorak: záznam nešel přečíst: $PRACE/fifo.txt|
 EOF
 # A record that reads but does not replay: the month it parts at, on stdout.
 VEN=$(cd "$PRAZDNY" && TMPDIR=$PRACE/tmp "$VORAK" --over "$PRACE/mesic.txt" 2>&1)
