@@ -58,7 +58,8 @@ std::optional<std::uint64_t> otisk_seznamu_mest() {
 
 ZaverHry zaver_hry(const Hra &h, int mesicu) {
     ZaverHry z;
-    z.jmeni = std::int64_t{h.hotovost()} + h.konto() - h.dluh();
+    // As the hall of fame enters it.
+    z.jmeni = omez(std::int64_t{h.hotovost()} + h.konto() - h.dluh());
     z.mesicu = mesicu;
     z.plaveb = h.pocet_plaveb - 1;
     z.obtiznost = h.obtiznost >= 1 && h.obtiznost <= 3 ? h.obtiznost : 1;

@@ -24,7 +24,8 @@ Pravidla pravidla_programu(std::uint64_t otisk_mest);
 // nullopt when there is none to read.
 std::optional<std::uint64_t> otisk_seznamu_mest();
 
-// The result of the game as it stands: fortune, voyages and the player.
+// The result of the game as it stands: the fortune as the hall of fame enters it (cash +
+// account - debt, held at the limits of 32 bits), voyages and the player.
 ZaverHry zaver_hry(const Hra &h, int mesicu);
 
 // Records every code the game reads from the platform it wraps, with the tenths of a second

@@ -223,4 +223,25 @@ TEST_F(ZaznamyHer, JazykJeSoucastiZaznamu) {
     EXPECT_FALSE(prehraj_v_prazdnem(cesky).v.drzi);
 }
 
+// The fortune a result claims is the one the hall of fame enters: cash + account - debt,
+// held at the limits of the table's 32-bit worth.
+TEST(ZaverHry, JmeniJakoVSiniSlavy) {
+    struct Pripad {
+        i32 hotovost, konto, dluh;
+        std::int64_t jmeni;
+    };
+    for (const Pripad p : {Pripad{5000, 0, 0, 5000}, Pripad{100, 2000, 700, 1400},
+                           Pripad{0, 0, 9000, -9000}, Pripad{INT32_MAX, INT32_MAX, 0, INT32_MAX},
+                           Pripad{INT32_MIN + 1, 0, INT32_MAX, INT32_MIN}}) {
+        Hra h;
+        h.hotovost() = p.hotovost, h.konto() = p.konto, h.dluh() = p.dluh;
+        h.pocet_plaveb = 4;
+        h.obtiznost = 2;
+        const ZaverHry z = zaver_hry(h, 3);
+        EXPECT_EQ(z.jmeni, p.jmeni) << p.hotovost << " " << p.konto << " " << p.dluh;
+        EXPECT_EQ(z.plaveb, 3);
+        EXPECT_EQ(z.mesicu, 3);
+    }
+}
+
 } // namespace
