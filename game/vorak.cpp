@@ -1,7 +1,13 @@
 // Vorak: a merchant's trade in the Asian seas of 1738, on a text console.
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include <cerrno>
 #include <climits>
@@ -20,11 +26,15 @@
 #include "shell.h"
 #include "soubory.h"
 #include "stav.h"
+#include "zaznamy.h"
 #ifdef __EMSCRIPTEN__
 #include "prohlizec.h"
 #else
+#include "asciicast.h"
+#include "cp852.h"
 #include "schopnosti.h"
 #include "terminal.h"
+#include "vykreslovac.h"
 #endif
 
 #ifndef VORAK_VERZE
@@ -77,7 +87,8 @@ ChybaVolby zvol_jazyk(int argc, char **argv) {
         if (!std::strcmp(v, "--help") || !std::strcmp(v, "-h") || !std::strcmp(v, "--version"))
             break;
         if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar") ||
-            !std::strcmp(v, "--directory")) {
+            !std::strcmp(v, "--directory") || !std::strcmp(v, "--over") ||
+            !std::strcmp(v, "--prehraj") || !std::strcmp(v, "--asciicast")) {
             ++a; // their values are no options
             continue;
         }
@@ -142,50 +153,43 @@ bool sdilena_sin_slavy() {
 // The help in the player's language, with the shared hall of fame's folder in it where there
 // is one.
 std::string napoveda() {
+    std::string s = preloz(
+        "vystup:80",
+        "Použití: vorak [VOLBA]...\n"
+        "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
+        "\n"
+        "  --seed N        trhy, cíle a události podle semínka N (0..4294967295)\n"
+        "  --denni [DATUM] plavba dne pro všechny stejná: 24 plaveb (DATUM RRRR-MM-DD)\n"
+        "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
+        "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
+        "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+        "  --bez-zaznamu   nezaznamená hru (jinak každou do zaznamy/ vedle uložených her)\n"
+        "  --over|--prehraj|--asciicast Z  záznam Z ověří, přehraje, vypíše (asciicast)\n"
+        "  -h, --help      vypíše tuto nápovědu a skončí (--version vypíše verzi)\n"
+        "\n");
     if (!sdilena_sin_slavy())
-        return preloz("vystup:80",
-                      "Použití: vorak [VOLBA]...\n"
-                      "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
-                      "\n"
-                      "  --seed N        trhy, cíle a události podle semínka N (0..4294967295)\n"
-                      "  --denni [DATUM] plavba dne pro všechny stejná: 24 plaveb (DATUM RRRR-MM-DD)\n"
-                      "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
-                      "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
-                      "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
-                      "  -h, --help      vypíše tuto nápovědu a skončí\n"
-                      "  --version       vypíše verzi a skončí\n"
-                      "\n"
-                      "Nainstalovaná hra ukládá hry i síň slávy do $XDG_DATA_HOME/vorak/\n"
-                      "(~/.local/share/vorak/). Ze stromu sestavení vše do aktuálního adresáře,\n"
-                      "s --adresar do DIR.\n"
-                      "Více v manuálové stránce vorak(6).\n");
+        return s + preloz("vystup:80",
+                          "Nainstalovaná hra ukládá hry i síň slávy do $XDG_DATA_HOME/vorak/\n"
+                          "(~/.local/share/vorak/), ze stromu sestavení do aktuálního adresáře.\n"
+                          "Více v manuálové stránce vorak(6).\n");
     const char *format =
         preloz("vystup:80",
-               "Použití: vorak [VOLBA]...\n"
-               "Obchodní hra na textové konzoli (80 × 25): čínský kupec v roce 1738.\n"
-               "\n"
-               "  --seed N        trhy, cíle a události podle semínka N (0..4294967295)\n"
-               "  --denni [DATUM] plavba dne pro všechny stejná: 24 plaveb (DATUM RRRR-MM-DD)\n"
-               "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
-               "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
-               "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
-               "  -h, --help      vypíše tuto nápovědu a skončí\n"
-               "  --version       vypíše verzi a skončí\n"
-               "\n"
                "Nainstalovaná hra ukládá hry do $XDG_DATA_HOME/vorak/ (~/.local/share/vorak/)\n"
-               "a síň slávy všech hráčů do %s/tabulka.dat.\n"
-               "Ze stromu sestavení vše do aktuálního adresáře, s --adresar do DIR.\n"
+               "a síň slávy všech do %s/tabulka.dat; ze stromu sestavení vše sem.\n"
                "Více v manuálové stránce vorak(6).\n");
-    std::string s(std::strlen(format) + std::strlen(VORAK_SIN_SLAVY), '\0');
-    s.resize(
-        static_cast<std::size_t>(std::snprintf(s.data(), s.size() + 1, format, VORAK_SIN_SLAVY)));
-    return s;
+    std::string konec(std::strlen(format) + std::strlen(VORAK_SIN_SLAVY), '\0');
+    konec.resize(static_cast<std::size_t>(
+        std::snprintf(konec.data(), konec.size() + 1, format, VORAK_SIN_SLAVY)));
+    return s + konec;
 }
 
 struct Volby {
     std::optional<std::uint32_t> seminko; // without it, the clock seeds the game
     std::uint32_t den = 0;                // --denni: the day of the daily game, yyyymmdd
     const char *adresar = nullptr;        // every file in this one directory
+    bool zaznam = true;                   // the run is recorded into zaznamy/
+    enum class Prikaz { hra, over, prehraj, asciicast } prikaz = Prikaz::hra;
+    const char *soubor = nullptr; // the record the command reads
 };
 
 // The texts in the locale's character set; the argument as it came, already in that set.
@@ -255,6 +259,22 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
                 return chybna_volba(preloz("vystup chyba:160", "datum musí být RRRR-MM-DD, ne"),
                                     datum);
             volby.den = *den;
+            continue;
+        }
+        if (!std::strcmp(v, "--bez-zaznamu")) {
+            volby.zaznam = false;
+            continue;
+        }
+        const char *soubor = nullptr;
+        for (auto [jmeno, prikaz] : {std::pair{"--over", Volby::Prikaz::over},
+                                     std::pair{"--prehraj", Volby::Prikaz::prehraj},
+                                     std::pair{"--asciicast", Volby::Prikaz::asciicast}})
+            if (!soubor && (soubor = hodnota_volby(jmeno, argc, argv, a, chybi)))
+                volby.prikaz = prikaz;
+        if (soubor) {
+            if (chybi)
+                return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+            volby.soubor = soubor;
             continue;
         }
         const char *hodnota = hodnota_volby("--seed", argc, argv, a, chybi);
@@ -344,6 +364,242 @@ void obnov_po_padu() {
     if (zamek.stav() == Zamek::ziskan)
         obnov_soubory(soubory_hry);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+constexpr const char *adresar_zaznamu = "zaznamy";
+constexpr std::size_t nejvic_zaznamu = 100; // the oldest beyond these go
+
+// Keeps the run's record in zaznamy/ beside the saves, one file a run named by when it
+// ended, and lets the oldest go beyond nejvic_zaznamu. A record that cannot be written is
+// lost without a word: the game it records has already ended.
+void uloz_zaznam(const Zaznam &z) {
+    if (mkdir(adresar_zaznamu, 0700) != 0 && errno != EEXIST)
+        return;
+    const std::time_t ted = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&ted, &t);
+    char jmeno[80];
+    std::snprintf(jmeno, sizeof jmeno, "%s/hra-%04d%02d%02d-%02d%02d%02d-%ld.txt", adresar_zaznamu,
+                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+                  static_cast<long>(getpid()));
+    if (zapis_atomicky(jmeno, zapis_zaznamu(z)) != Zapis::ok)
+        return;
+    std::vector<std::string> jmena;
+    if (DIR *d = opendir(adresar_zaznamu)) {
+        while (const dirent *e = readdir(d)) {
+            const std::string_view n = e->d_name;
+            if (n.starts_with("hra-") && n.ends_with(".txt"))
+                jmena.emplace_back(n);
+        }
+        closedir(d);
+    }
+    if (jmena.size() <= nejvic_zaznamu)
+        return;
+    std::sort(jmena.begin(), jmena.end()); // by the time in their names
+    for (std::size_t i = 0; i + nejvic_zaznamu < jmena.size(); ++i)
+        unlink((std::string(adresar_zaznamu) + "/" + jmena[i]).c_str());
+}
+
+// A console text (code page 852) as a line for stdout or stderr.
+std::string vystup(std::string_view text) {
+    return text_prostredi(cp852::do_utf8(text));
+}
+
+// Reads the record a command names and checks that this program can play it; prints why
+// not and gives nullopt.
+std::optional<Zaznam> nacti_zaznam(const char *soubor) {
+    std::string text;
+    const Precteno p = precti_soubor(soubor, text, nejvetsi_zaznam + 1);
+    if (!precteno_cele(p)) {
+        std::fprintf(
+            stderr, "%s",
+            text_prostredi(preloz("vystup chyba:160", "vorak: záznam nešel přečíst:")).c_str());
+        std::fprintf(stderr, " %s\n", soubor);
+        return std::nullopt;
+    }
+    const PrectenyZaznam z = cti_zaznam(text, pravidla_programu(otisk_seznamu_mest().value_or(0)));
+    if (!z) {
+        std::fprintf(stderr, "vorak: %s: %s", soubor, vystup(zprava(z.odmitnuti)).c_str());
+        if (z.radek)
+            std::fprintf(stderr, text_prostredi(preloz("vystup chyba:160", " (řádek %zu)")).c_str(),
+                         z.radek);
+        std::fputc('\n', stderr);
+        return std::nullopt;
+    }
+    return z.zaznam;
+}
+
+// Runs a replay in a private empty directory of its own, so that the saves and the hall of
+// fame the replayed run writes touch none of the player's; it is gone afterwards.
+template <class F> auto v_prazdnem_adresari(F &&f) -> decltype(f()) {
+    const char *tmp = std::getenv("TMPDIR");
+    std::string vzor = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vorak-prehrani-XXXXXX";
+    const int puvodni = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (puvodni < 0 || !mkdtemp(vzor.data()) || chdir(vzor.c_str()) != 0) {
+        if (puvodni >= 0)
+            close(puvodni);
+        throw std::runtime_error(std::strerror(errno));
+    }
+    struct Uklid {
+        int puvodni;
+        std::string adresar;
+        ~Uklid() {
+            [[maybe_unused]] int r = fchdir(puvodni);
+            close(puvodni);
+            std::error_code e;
+            std::filesystem::remove_all(adresar, e);
+        }
+    } uklid{puvodni, vzor};
+    return f();
+}
+
+// The town list the game would read: here, else beside the program. A replay in another
+// directory reads the same one.
+void najdi_seznam_mest() {
+    adresar_programu = adresar_dat();
+    if (ma_mesta(".")) {
+        char cesta[PATH_MAX];
+        if (getcwd(cesta, sizeof cesta))
+            adresar_programu = cesta;
+    }
+}
+
+void vypis_vysledek(const Prehrani &v) {
+    if (v.drzi)
+        std::printf(text_prostredi(preloz("vystup:80", "Záznam platí: jmění %lld $, měsíců %d, "
+                                                       "plaveb %d.\n"))
+                        .c_str(),
+                    static_cast<long long>(v.dosazeno.jmeni), v.mesicu, v.dosazeno.plaveb);
+    else
+        std::printf(text_prostredi(preloz("vystup:80", "Záznam neplatí: hra se od něj liší v "
+                                                       "měsíci %d.\n"))
+                        .c_str(),
+                    v.rozdilny_mesic);
+}
+
+int over(const char *soubor) {
+    najdi_seznam_mest();
+    const std::optional<Zaznam> z = nacti_zaznam(soubor);
+    if (!z)
+        return 1;
+    const Prehrani v = v_prazdnem_adresari([&] { return prehraj(*z); });
+    vypis_vysledek(v);
+    return std::fflush(stdout) == 0 && v.drzi ? 0 : 1;
+}
+
+// The replay's clock: its own time of day, going on from noon by the recorded pauses.
+struct CasPrehrani {
+    std::int64_t ms = 0;
+    CasDne cas() const {
+        const std::int64_t s = 12 * 3600 + ms / 1000;
+        return {static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
+                static_cast<int>(s % 60)};
+    }
+};
+
+// Shows the replay's frames as asciicast v2 events at their recorded times.
+class Nahravka : public Platforma {
+  public:
+    explicit Nahravka(const Konzole &k) : k_(k) {}
+    bool kbhit() override { return true; }
+    int getch() override { return 0; }
+    void spi() override {}
+    CasDne cas_dne() override { return cas.cas(); }
+    void snimek() {
+        std::string b = v_.snimek(k_);
+        if (!b.empty())
+            vystup.push_back({cas.ms, std::move(b)});
+    }
+    CasPrehrani cas;
+    std::vector<VystupTerminalu> vystup;
+
+  private:
+    const Konzole &k_;
+    Vykreslovac v_;
+};
+
+int asciicast_zaznamu(const char *soubor) {
+    najdi_seznam_mest();
+    const std::optional<Zaznam> z = nacti_zaznam(soubor);
+    if (!z)
+        return 1;
+    auto r = std::make_unique<Relace>();
+    Nahravka n(r->kon);
+    const Prehrani v = v_prazdnem_adresari([&] {
+        return prehraj(*z, *r, &n, [&n](std::uint16_t desetin, Relace &) {
+            n.snimek();
+            n.cas.ms += std::int64_t{desetin} * 100;
+            return true;
+        });
+    });
+    n.snimek();
+    std::fputs(asciicast(n.vystup, 80, 25, "vorak").c_str(), stdout);
+    if (!v.drzi)
+        vypis_vysledek(v);
+    return std::fflush(stdout) == 0 && v.drzi ? 0 : 1;
+}
+
+// Watching in the terminal: the recorded pace times `rychlost`; keys pause (space), go
+// faster (+) or slower (-), step while paused (.) and quit (q, Esc).
+int prehraj_zaznam(const char *soubor) {
+    najdi_seznam_mest();
+    const std::optional<Zaznam> z = nacti_zaznam(soubor);
+    if (!z)
+        return 1;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !terminal_vyhovuje())
+        return 1;
+    auto r = std::make_unique<Relace>();
+    Prehrani v;
+    bool zastaveno = false;
+    {
+        Terminal t(r->kon);
+        double rychlost = 1;
+        bool pauza = false;
+        v = v_prazdnem_adresari([&] {
+            return prehraj(*z, *r, &t, [&](std::uint16_t desetin, Relace &) {
+                auto konec =
+                    std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<std::int64_t>(desetin * 100 / rychlost));
+                for (;;) {
+                    t.ukaz();
+                    while (t.kbhit()) {
+                        const int k = t.getch();
+                        if (k == 'q' || k == 'Q' || k == 27) {
+                            zastaveno = true;
+                            return false;
+                        }
+                        if (k == ' ')
+                            pauza = !pauza;
+                        else if (k == '+')
+                            rychlost = std::min(rychlost * 2, 64.0);
+                        else if (k == '-')
+                            rychlost = std::max(rychlost / 2, 0.125);
+                        else if (k == '.' && pauza)
+                            return true;
+                        else if (k == 0 && t.kbhit())
+                            t.getch();
+                    }
+                    if (!pauza && std::chrono::steady_clock::now() >= konec)
+                        return true;
+                    usleep(10000);
+                }
+            });
+        });
+        // The last frame stays until a key.
+        if (!zastaveno) {
+            t.ukaz();
+            while (!t.kbhit())
+                t.spi();
+        }
+    }
+    if (!zastaveno && !v.drzi) {
+        vypis_vysledek(v);
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 #endif
 
@@ -365,6 +621,16 @@ int main(int argc, char **argv) {
     Volby volby;
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)
         return kod;
+    switch (volby.prikaz) {
+    case Volby::Prikaz::over:
+        return over(volby.soubor);
+    case Volby::Prikaz::asciicast:
+        return asciicast_zaznamu(volby.soubor);
+    case Volby::Prikaz::prehraj:
+        return prehraj_zaznam(volby.soubor);
+    case Volby::Prikaz::hra:
+        break;
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs(text_prostredi(preloz("vystup chyba:160",
                                          "vorak: hra potřebuje terminál (standardní vstup i "
@@ -379,15 +645,21 @@ int main(int argc, char **argv) {
     if (int kod = najdi_adresare(volby); kod >= 0)
         return kod;
     Relace r;
-    r.zasej_nahodu(volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
+    // A seed always: the record replays the run from it.
+    const std::uint32_t seminko =
+        volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    r.zasej_nahodu(seminko);
     r.den_startu = volby.den;
     int kod;
     {
         Terminal terminal(r.kon);
-        r.nastav_platformu(&terminal);
+        Zaznamnik zaznamnik(r, terminal, seminko, VORAK_VERZE);
+        r.nastav_platformu(volby.zaznam ? static_cast<Platforma *>(&zaznamnik) : &terminal);
         nastav_platformu(&terminal); // a recovery tells the platform what it changed
         obnov_po_padu();
         kod = hraj(r);
+        if (volby.zaznam)
+            uloz_zaznam(zaznamnik.zaznam(true));
         nastav_platformu(nullptr);
     }
     // The daily game's result to share, once the terminal is the shell's again.

@@ -186,6 +186,7 @@ void plavba(Relace &r, int cil) {
     r.getch(); // the key that closed the statement
     nahoda(r);
     r.hra.pocet_plaveb = omez(std::int64_t{r.hra.pocet_plaveb} + 1);
+    ++r.plaveb; // the month ends: a record takes it before the next key
     nove_hodnoty(r.hra, *r.nahoda);
     r.hra.aktualni_mesto = cil;
     r.hra.nakup_prodej = popular(r);

@@ -72,6 +72,7 @@ void init_menu(Relace &r) {
     // The town list's messages have always named it two ways.
     const char *const s_hackem = r.preloz("soubor:9", "města.dat"_k), *const bez_hacku = "mesta.dat";
     NacteniMest n = nacti_seznam_mest(r.hra);
+    r.otisk_mest = n.otisk;
     if (n.precteno == Precteno::chybi || n.precteno == Precteno::neotevren) {
         zprava(r, neotevrit, s_hackem);
         return;

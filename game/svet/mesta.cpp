@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "otisk.h"
 #include "preklad.h"
 #include "soubory.h"
 #include "stav.h"
@@ -44,8 +45,10 @@ NacteniMest nacti_seznam_mest(Hra &hra) {
     std::string obsah;
     NacteniMest n{precti_mesta(obsah), false};
     // A list that could not be read gives no name of it.
-    if (precteno_cele(n.precteno))
+    if (precteno_cele(n.precteno)) {
         n.poskozeny = nacti_mesta(obsah, hra.nazvy_mest) < 0;
+        n.otisk = otisk_bajtu(obsah);
+    }
     // The menu rows live in the game state, ready from the start.
     return n;
 }

@@ -1,6 +1,7 @@
 // The town list read from mesta.dat, the run-time menu rows, and the calendar.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@ inline std::string adresar_programu;
 struct NacteniMest {
     Precteno precteno; // how mesta.dat read, here or beside the program
     bool poskozeny;    // a name held a control byte: no name was taken
+    std::uint64_t otisk = 0; // of the bytes read, when read whole
 };
 // Reads the town list (first 20 words, each cut to 19 characters) and prepares the menu rows;
 // a damaged list leaves every name empty. What went wrong the caller reports.

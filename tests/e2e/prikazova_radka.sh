@@ -22,7 +22,7 @@ for volba in --help -h; do
     over "$volba: nothing on stderr" "$CHYBA" ""
     over "$volba: usage line" "$(head -n 1 <<<"$VEN")" "Použití: vorak [VOLBA]..."
     for v in "--seed N" "-h, --help" "--version"; do
-        if grep -qF -- "  $v " <<<"$VEN"; then ok "$volba lists '$v'"; else chyba "$volba does not list '$v'"; fi
+        if grep -qE -- "(  |\()$v " <<<"$VEN"; then ok "$volba lists '$v'"; else chyba "$volba does not list '$v'"; fi
     done
     if [ "$(wc -l <<<"$VEN")" -le 15 ]; then ok "$volba is short"; else chyba "$volba is $(wc -l <<<"$VEN") lines"; fi
 done
