@@ -92,11 +92,13 @@ struct Nahrano {
 };
 
 // One run of the program on random keys, recorded, in an empty directory of its own.
-Nahrano nahraj(std::uint32_t seminko, long klaves, const char *jazyk = "cs") {
+Nahrano nahraj(std::uint32_t seminko, long klaves, const char *jazyk = "cs",
+               std::uint32_t den = 0) {
     PrazdnyAdresar adresar;
     auto r = std::make_unique<Relace>();
     r->nastav_jazyk(jazyk);
     r->zasej_nahodu(seminko);
+    r->den_startu = den; // a run that starts a daily voyage of that day
     NahodnaPlatforma n(seminko, klaves);
     SnimkujiciPlatforma s(n, r->kon);
     Zaznamnik z(*r, s, seminko, "zkouska");
@@ -160,6 +162,28 @@ TEST_F(ZaznamyHer, NahranaHraSePrehrajeStejne) {
     }
     EXPECT_EQ(dohranych, 3);
     EXPECT_GT(mesicu, 10);
+}
+
+// A run that starts a daily voyage names its day, and replays with that day's dice; the same
+// keys under another day's name part from it at once.
+TEST_F(ZaznamyHer, DenniPlavbaSePrehrajeSeSvymDnem) {
+    const Nahrano n = nahraj(7, 20000, "cs", 20261231);
+    ASSERT_EQ(n.zaznam.denni, "2026-12-31");
+    ASSERT_GE(n.zaznam.mesice.size(), 2u);
+    const PrectenyZaznam precteny = cti_zaznam(zapis_zaznamu(n.zaznam));
+    ASSERT_TRUE(precteny);
+    const Prehrano p = prehraj_v_prazdnem(precteny.zaznam);
+    EXPECT_TRUE(p.v.drzi) << "parts at month " << p.v.rozdilny_mesic;
+    EXPECT_EQ(p.snimky.otisk, n.snimky.otisk) << "the replay shows other frames";
+
+    Zaznam jiny_den = n.zaznam;
+    jiny_den.denni = "2026-12-30";
+    EXPECT_FALSE(prehraj_v_prazdnem(jiny_den).v.drzi);
+    Zaznam zadny_den = n.zaznam;
+    zadny_den.denni = "31. 12. 2026";
+    const Prehrani v = prehraj_v_prazdnem(zadny_den).v;
+    EXPECT_FALSE(v.drzi);
+    EXPECT_EQ(v.rozdilny_mesic, 1);
 }
 
 // An edit parts the replay from the record at the month it changes, never before it.
