@@ -5,7 +5,8 @@ figure beside a blank page measured in the same run:
 (b) page load to the first complete frame, cold (a fresh profile) and warm;
 (c) key to finished frame for every kind of key of a round of play (menu moves, the market
     opened and closed, an amount typed, a trade's question answered, a new game begun), by
-    kind, also under 4x CPU throttling;
+    kind, also under 4x CPU throttling, in three parts (to the rows changed, on to the next
+    frame's start, that frame), with a key's style and layout (Chromium's metrics);
 (d) main-thread busy time of an idle tab over 10 s, at the main menu;
 (e) the first visit on the wire in every language the page has;
 (f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
@@ -47,7 +48,8 @@ new MutationObserver((zmeny, pozorovatel) => {
 
 # Times from each keydown to the frame it brings: to the rows of the page changed (the
 # first change of rows 1..24 is seen once the whole frame is in; the clock is on row 25),
-# and to the end of the browser's next paint of it.
+# to the start of the browser's next frame (its animation callbacks, before its style and
+# layout), and to the end of that frame's paint.
 KLAVESA_NA_SNIMEK = """
 window.__vorakCasy = [];
 let od = null;
@@ -57,8 +59,11 @@ const pozorovatel = new MutationObserver(() => {
     return;
   const zacatek = od, hotovo = performance.now();
   od = null;
-  requestAnimationFrame(() => setTimeout(() =>
-    window.__vorakCasy.push([hotovo - zacatek, performance.now() - zacatek])));
+  requestAnimationFrame(() => {
+    const snimek = performance.now();
+    setTimeout(() => window.__vorakCasy.push(
+        [hotovo - zacatek, performance.now() - zacatek, snimek - zacatek]));
+  });
 });
 const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
 for (let y = 0; y < 24; ++y)
@@ -136,26 +141,62 @@ KOLO = (
 DRUHY = ("menu move", "answer move", "field key", "field asked", "question asked", "screen change")
 
 
+# The tab's main-thread style and layout, from the browser's own counters (its count of
+# script leaves out the game's code, which a key resumes in a microtask).
+FAZE = ("RecalcStyleDuration", "LayoutDuration")
+
+
+def faze(s):
+    m = s.d.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+    m = {x["name"]: x["value"] * 1000 for x in m}
+    return [m[f] for f in FAZE]
+
+
 def kolo(s, casy):
-    """One round of KOLO; appends (kind, ms) for every key. Nothing asks the page anything
-    while its frame is made and painted: a script of the driver's would take its thread."""
+    """One round of KOLO; appends (kind, ms, main-thread ms by FAZE in the 0.4 s after the
+    key) for every key. Nothing asks the page anything while its frame is made and painted:
+    a script of the driver's would take its thread."""
     for klavesa, druh, cil in KOLO:
         s.js("window.__vorakCasy = [];")
+        pred = faze(s)
         s.klavesy(klavesa)
         time.sleep(0.4)
+        vlakno = [b - a for a, b in zip(pred, faze(s))]
         if cil:
             na_obrazovce(s, cil)
         cekej(lambda: s.js("return window.__vorakCasy.length;"), 5)
         time.sleep(0.15)
-        casy.append((druh, s.js("return window.__vorakCasy[0];")))
+        casy.append((druh, s.js("return window.__vorakCasy[0];"), vlakno))
 
 
 def shrn(casy, i):
     vysledek = []
     for druh in DRUHY:
-        k = [c[i] for d, c in casy if d == druh]
+        k = [c[i] for d, c, _ in casy if d == druh]
         vysledek.append(f"{druh} median {statistics.median(k):.1f}, max {max(k):.1f}")
-    return "; ".join(vysledek) + f" ms; every key max {max(c[i] for _, c in casy):.1f} ms"
+    return "; ".join(vysledek) + f" ms; every key max {max(c[i] for _, c, _ in casy):.1f} ms"
+
+
+def shrn_useky(casy):
+    """Medians by kind of the three parts of a key's time to its paint: to the rows changed,
+    on to the start of the next frame (the rest of the key's task, the wait for the frame),
+    and that frame's style, layout, paint and commit."""
+    vysledek = []
+    for druh in DRUHY:
+        k = [c for d, c, _ in casy if d == druh]
+        radky, snimek, konec = (statistics.median(c[i] for c in k) for i in (0, 2, 1))
+        vysledek.append(f"{druh} {radky:.1f} + {snimek - radky:.1f} + {konec - snimek:.1f}")
+    return "; ".join(vysledek) + " ms"
+
+
+def shrn_vlakno(casy):
+    """Medians by kind of the main thread's style and layout in the 0.4 s after a key."""
+    vysledek = []
+    for druh in DRUHY:
+        v = [f for d, _, f in casy if d == druh]
+        styl, rozvrh = (statistics.median(x[i] for x in v) for i in range(2))
+        vysledek.append(f"{druh} {styl:.1f} + {rozvrh:.1f}")
+    return "; ".join(vysledek) + " ms"
 
 
 # Before any script of the page: counts of the store's connections and the channels that are
@@ -346,11 +387,15 @@ def main():
         s.klavesy("Bench", Keys.ENTER)
         na_obrazovce(s, "CO MUZES PODNIKNOUT:")
         s.js(KLAVESA_NA_SNIMEK)
+        s.d.execute_cdp_cmd("Performance.enable", {})
         casy = []
         for _ in range(10):
             kolo(s, casy)
         print(f"(c) key to finished frame over {len(casy)} keys: {shrn(casy, 0)} (target <= 16 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
+        print("    key to rows + rows to the next frame's start + that frame, median: "
+              f"{shrn_useky(casy)}")
+        print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
         casy = []
         for _ in range(5):
@@ -358,6 +403,9 @@ def main():
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
         print(f"    under 4x CPU throttling over {len(casy)} keys: {shrn(casy, 0)} (target <= 33 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
+        print("    key to rows + rows to the next frame's start + that frame, median: "
+              f"{shrn_useky(casy)}")
+        print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
 
         # (h) Twenty games one after another in a tab of its own: what the finished ones leave.
         s.klavesy("Z")
