@@ -118,5 +118,4 @@ window.VorakArchiv = function (hostitel) {
     hlas(ok ? sPoli(preloz('stranka stav:50', 'Nahráno: %s'), [...nove.keys()].sort())
             : preloz('stranka stav:50', 'Tento prohlížeč hry neukládá.'));
   });
-
 };
