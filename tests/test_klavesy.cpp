@@ -1,4 +1,5 @@
-// The key decoder: terminal bytes in, console key codes out.
+// The key decoder: terminal bytes in, console key codes out; and the queue the platforms
+// take the keys from.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fronta_klaves.h"
+#include "hodiny.h"
 #include "klavesy.h"
 
 namespace {
@@ -276,4 +279,40 @@ TEST(Klavesy, JednobajtovaSadaCteKazdyBajtJakoZnak) {
     d.bajty("\xf8x\xe8\xa0\x1b[B", 0); // no UTF-8 here: 0xE8 is not a lead byte
     EXPECT_EQ(vezmi(d), (std::vector<int>{253, 'x', 159, 0, 80}));
     EXPECT_EQ(d.termin(), -1);
+}
+
+// The queue both platforms take keys from: keys there are taken without drawing or waiting;
+// with none, the picture is drawn and the wait lasts for ever unless an unfinished sequence
+// must time out into keys, which a wait for ever would never let happen.
+TEST(FrontaKlaves, CekaNaKlavesuJenDokudSekvenceNevyprsi) {
+    FrontaKlaves f;
+    std::vector<std::string> deje;
+    int vstup = 0;
+    auto vykresli = [&] { deje.push_back("kresba"); };
+    auto cekej = [&](int ms) {
+        deje.push_back(ms < 0 ? "cekani navzdy" : ms == 0 ? "bez cekani"
+                       : ms <= DekoderKlaves::cekani_esc_ms ? "cekani na sekvenci"
+                                                            : "cekani dele");
+        const std::int64_t t = ted_ms();
+        switch (vstup++) {
+        case 0: f.dekoder.bajty("a", t); break;        // a key comes while waiting
+        case 1: f.dekoder.bajty("\x1b", t); break;     // an Esc that may begin a sequence
+        case 2: f.dekoder.cas(t + DekoderKlaves::cekani_esc_ms); break; // and stays alone
+        default: break;
+        }
+    };
+    EXPECT_EQ(f.vezmi(vykresli, cekej), 'a');
+    EXPECT_EQ(f.vezmi(vykresli, cekej), k::esc);
+    EXPECT_EQ(deje, (std::vector<std::string>{"kresba", "cekani navzdy", "kresba",
+                                              "cekani navzdy", "kresba", "cekani na sekvenci"}));
+
+    deje.clear();
+    f.dekoder.bajty("\x1b[A", ted_ms());
+    EXPECT_TRUE(f.je_klavesa(cekej));
+    EXPECT_EQ(f.vezmi(vykresli, cekej), k::rozsirena);
+    EXPECT_EQ(f.vezmi(vykresli, cekej), k::nahoru);
+    EXPECT_TRUE(deje.empty()) << "keys that are there are taken at once";
+
+    EXPECT_FALSE(f.je_klavesa(cekej));
+    EXPECT_EQ(deje, std::vector<std::string>{"bez cekani"});
 }

@@ -99,9 +99,9 @@ void Prohlizec::precti_vstup() {
     int cely = 0;
     while (int n = js_vezmi(buf, sizeof buf, &cely)) {
         std::int64_t t = ted_ms();
-        dekoder_.bajty(std::string_view(buf, static_cast<std::size_t>(n)), t);
+        klavesy_.dekoder.bajty(std::string_view(buf, static_cast<std::size_t>(n)), t);
         if (cely)
-            dekoder_.cas(t + DekoderKlaves::cekani_esc_ms);
+            klavesy_.dekoder.cas(t + DekoderKlaves::cekani_esc_ms);
     }
 }
 
@@ -114,8 +114,8 @@ void Prohlizec::cekej(int ms) {
 // A frame: the rows with a changed cell, the cursor, and the sounds since the last frame (a
 // burst rings a few times, not a hundred). Nothing is sent when the page already shows it.
 void Prohlizec::vykresli() {
-    if (dekoder_.prekreslit) {
-        dekoder_.prekreslit = false;
+    if (klavesy_.dekoder.prekreslit) {
+        klavesy_.dekoder.prekreslit = false;
         platne_ = false;
     }
     std::string radky;
@@ -148,22 +148,14 @@ void Prohlizec::vykresli() {
               fokus.x, fokus.y, static_cast<int>(zvuky < 3 ? zvuky : 3));
 }
 
+// The page hands over whole keys, so no sequence is left waiting and every wait is for the
+// next key.
 bool Prohlizec::kbhit() {
-    if (dekoder_.klavesy.empty())
-        precti_vstup();
-    return !dekoder_.klavesy.empty();
+    return klavesy_.je_klavesa([this](int ms) { cekej(ms); });
 }
 
 int Prohlizec::getch() {
-    for (;;) {
-        if (!dekoder_.klavesy.empty()) {
-            int k = dekoder_.klavesy.front();
-            dekoder_.klavesy.pop_front();
-            return k;
-        }
-        vykresli();
-        cekej(-1);
-    }
+    return klavesy_.vezmi([this] { vykresli(); }, [this](int ms) { cekej(ms); });
 }
 
 // Sleeps to the next second of the wall clock, as the terminal does: a second that passed
@@ -171,7 +163,7 @@ int Prohlizec::getch() {
 void Prohlizec::spi() {
     vykresli();
     std::int64_t zbyva = hodiny_.do_dalsi_sekundy();
-    if (dekoder_.klavesy.empty())
+    if (klavesy_.prazdna())
         cekej(static_cast<int>(zbyva));
 }
 

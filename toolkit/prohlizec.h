@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "hodiny.h"
-#include "klavesy.h"
+#include "fronta_klaves.h"
 #include "model.h"
 #include "platforma.h"
 
@@ -46,7 +46,7 @@ class Prohlizec : public Platforma {
 
   private:
     Konzole &model_;
-    DekoderKlaves dekoder_;
+    FrontaKlaves klavesy_;
     Hodiny hodiny_;
     std::array<std::array<Bunka, Konzole::sirka>, Konzole::vyska> ukazano_{};
     bool platne_ = false;      // the page shows ukazano_

@@ -173,9 +173,9 @@ PopisTerminalu popis_nebo_xterm() {
 Terminal::Terminal(Konzole &model)
     : model_(model), popis_(popis_nebo_xterm()), vykreslovac_(popis_.vykreslovani) {
     if (popis_.prevod_vstupu)
-        dekoder_.vicebajtova_sada(popis_.prevod_vstupu);
+        klavesy_.dekoder.vicebajtova_sada(popis_.prevod_vstupu);
     else if (!popis_.utf8)
-        dekoder_.jednobajtova_sada(popis_.znaky_vstupu);
+        klavesy_.dekoder.jednobajtova_sada(popis_.znaky_vstupu);
     uloz(vstup_sekvence, sizeof vstup_sekvence, vstup_delka, popis_.vstup);
     uloz(obnova_sekvence, sizeof obnova_sekvence, obnova_delka, popis_.obnova);
     tcgetattr(STDIN_FILENO, &puvodni_rezim);
@@ -243,7 +243,7 @@ void Terminal::precti_vstup() {
     char buf[256];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
-        dekoder_.bajty(std::string_view(buf, static_cast<std::size_t>(n)), ted_ms());
+        klavesy_.dekoder.bajty(std::string_view(buf, static_cast<std::size_t>(n)), ted_ms());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         pri_smrtelnem(SIGHUP, nullptr, nullptr); // the terminal is gone: reading again would spin
     }
@@ -257,15 +257,15 @@ void Terminal::cekej(int ms) {
     obsluz_signaly();
     if (r > 0 && (f[0].revents & (POLLIN | POLLHUP | POLLERR)))
         precti_vstup();
-    dekoder_.cas(ted_ms());
+    klavesy_.dekoder.cas(ted_ms());
     if (male_)
-        dekoder_.klavesy.clear();
+        klavesy_.zahod();
 }
 
 void Terminal::vykresli() {
     obsluz_signaly();
-    if (dekoder_.prekreslit) {
-        dekoder_.prekreslit = false;
+    if (klavesy_.dekoder.prekreslit) {
+        klavesy_.dekoder.prekreslit = false;
         vykreslovac_.zneplatni();
         upozorneni_ukazano_ = false;
     }
@@ -283,22 +283,11 @@ void Terminal::vykresli() {
 }
 
 bool Terminal::kbhit() {
-    if (dekoder_.klavesy.empty())
-        cekej(0);
-    return !dekoder_.klavesy.empty();
+    return klavesy_.je_klavesa([this](int ms) { cekej(ms); });
 }
 
 int Terminal::getch() {
-    for (;;) {
-        if (!dekoder_.klavesy.empty()) {
-            int k = dekoder_.klavesy.front();
-            dekoder_.klavesy.pop_front();
-            return k;
-        }
-        vykresli();
-        std::int64_t t = dekoder_.termin();
-        cekej(t < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, t - ted_ms())));
-    }
+    return klavesy_.vezmi([this] { vykresli(); }, [this](int ms) { cekej(ms); });
 }
 
 // Sleeps to the next second of the wall clock, so that the clock drawn after it shows the
@@ -309,11 +298,11 @@ void Terminal::spi() {
     std::int64_t konec = ted_ms() + zbyva;
     for (;;) {
         std::int64_t ms = konec - ted_ms();
-        std::int64_t t = dekoder_.termin();
+        std::int64_t t = klavesy_.dekoder.termin();
         if (t >= 0)
             ms = std::min(ms, t - ted_ms());
         cekej(static_cast<int>(std::max<std::int64_t>(0, ms)));
-        if (!dekoder_.klavesy.empty() || ted_ms() >= konec)
+        if (!klavesy_.prazdna() || ted_ms() >= konec)
             return;
         vykresli(); // a redraw asked for while sleeping
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hodiny.h"
-#include "klavesy.h"
+#include "fronta_klaves.h"
 #include "model.h"
 #include "platforma.h"
 #include "schopnosti.h"
@@ -31,7 +31,7 @@ class Terminal : public Platforma {
     Konzole &model_;
     PopisTerminalu popis_;
     Vykreslovac vykreslovac_;
-    DekoderKlaves dekoder_;
+    FrontaKlaves klavesy_;
     bool male_ = false; // the terminal is smaller than the picture
     bool upozorneni_ukazano_ = false;
     Hodiny hodiny_;
