@@ -34,7 +34,8 @@ trap uklid EXIT
 cat >"$PRACE/spust.sh" <<EOS
 #!/bin/sh
 trap : INT # the shell outlives a Ctrl-C meant for the program and records its code
-"$VORAK"
+# shellcheck disable=SC2086 # VORAK_VOLBY: options as words, for a session that needs some
+"$VORAK" \${VORAK_VOLBY:-}
 echo "EXIT=\$?" > "$PRACE/\$1.exit"
 exec sleep 600
 EOS

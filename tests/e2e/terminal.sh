@@ -292,8 +292,9 @@ obnoveno prime "EXIT=130"
 
 # --- Erasing and repeating: xterm-256color's el, ech and rep with background-colour erase
 # (which tmux does as well) give the picture that tmux-256color's plain blanks give. ---
-tm new-session -d -x 80 -y 25 -s bez_bce -c "$PRACE" "sh '$PRACE/spust.sh' bez_bce"
-tm new-session -d -x 80 -y 25 -s bce -c "$PRACE" "env TERM=xterm-256color sh '$PRACE/spust.sh' bce"
+# One seed for both, so that the two draw the same markets whatever second each starts in.
+tm new-session -d -x 80 -y 25 -s bez_bce -c "$PRACE" "env VORAK_VOLBY='--seed 7' sh '$PRACE/spust.sh' bez_bce"
+tm new-session -d -x 80 -y 25 -s bce -c "$PRACE" "env VORAK_VOLBY='--seed 7' TERM=xterm-256color sh '$PRACE/spust.sh' bce"
 # Rows 1..24 cell by cell: the character, its background, and the text colour where it shows
 # (a blank has none to show).
 obraz24() {
