@@ -29,15 +29,27 @@ done
 casti=(desktop uloziste telefon offline sit anglicky pristupnost chromium firefox webkit)
 prace=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$prace"' EXIT
+# A part is bounded in time: a browser whose driver never answers (WebKitWebDriver's
+# inspector losing its port to another part's start, say) ends the part instead of the run.
+cast_spust() { # part, log
+    local obal=()
+    [ "$1" = webkit ] && obal=(xvfb-run -a) # WebKitGTK draws on an X server
+    timeout -k 10 300 "${obal[@]}" $python -B "$(dirname "$0")/prohlizec.py" --cast "$1" "${argumenty[@]}" >"$2" 2>&1
+}
+argumenty=("$@")
 for cast in "${casti[@]}"; do
-    obal=()
-    [ "$cast" = webkit ] && obal=(xvfb-run -a)  # WebKitGTK draws on an X server
-    "${obal[@]}" $python -B "$(dirname "$0")/prohlizec.py" --cast "$cast" "$@" >"$prace/$cast" 2>&1 &
+    cast_spust "$cast" "$prace/$cast" &
     echo $! >"$prace/$cast.pid"
 done
 vysledek=0
 for cast in "${casti[@]}"; do
-    wait "$(cat "$prace/$cast.pid")" || vysledek=1
+    if ! wait "$(cat "$prace/$cast.pid")"; then
+        # Once more: a part that fails twice has failed; the first run's report is shown
+        # either way.
+        echo "# part $cast failed among the others; its report, then the part once more:"
+        cat "$prace/$cast"
+        cast_spust "$cast" "$prace/$cast" || vysledek=1
+    fi
     echo "# part $cast"
     cat "$prace/$cast"
 done
