@@ -564,6 +564,24 @@ def esc_a_konec(s):
          s.js("return document.activeElement && document.activeElement.id;"), "pole")
 
 
+def denni_plavba(s):
+    """The page's daily voyage button: a fresh program on today's daily, which asks no
+    difficulty, only the name, and starts in Honkong in January 1738 at medium; no result
+    to share is offered before that daily ends."""
+    s.d.find_element(By.ID, "denni").click()
+    krok(s, "PROSIM ZADEJTE VASE JMENO:")
+    over("the daily asks no difficulty", "OBTIZNOST HRY:" in s.text(), False)
+    s.klavesy(JMENO, Keys.ENTER)
+    krok(s, MENU_MESTA)
+    p = cti_panel(s)
+    over("daily: town, voyages, date and difficulty",
+         (p["mesto"], p["plaveb"], p["datum"], p["obtiznost"]),
+         ("Honkong", "0", "Leden 1738", "Stredni"))
+    over("daily: the keyboard on the page's field, no result to share yet",
+         s.js("return [document.activeElement && document.activeElement.id,"
+              " document.getElementById('sdileni').hidden];"), ["pole", True])
+
+
 # ---- The page on a phone: touch, the key bar, the fit, composed text ----
 
 def najdi(s, text, od_radku=1):
@@ -2151,6 +2169,7 @@ def desktop(url, program):
         sin_slavy_a_znovu(s, p)
         esc_a_konec(s)
         prenos(url, s, ulozeno, program)
+        denni_plavba(s)
     except Konec:
         pass
     finally:
