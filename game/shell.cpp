@@ -170,6 +170,8 @@ Prechod konec_denni(Relace &r) {
     oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
     r.getch();
     r.sdileni = text_sdileni(r, {});
+    if (r.pri_sdileni)
+        r.pri_sdileni(r.sdileni);
     const std::uint32_t den = r.denni_nahoda.den;
     zapis_do_denni_tabulky(r, den);
     r.getch();

@@ -28,6 +28,8 @@
 #include "stav.h"
 #include "zaznamy.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "prohlizec.h"
 #else
 #include "asciicast.h"
@@ -603,6 +605,28 @@ int prehraj_zaznam(const char *soubor) {
 } // namespace
 #endif
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// Hands the page the result of a daily game to share (UTF-8), when it has asked for it.
+EM_JS(void, js_sdileni, (const char *text), {
+    if (Module['sdileni'])
+        Module['sdileni'](UTF8ToString(text));
+});
+
+// The page's --denni [YYYY-MM-DD]: the day of the daily game, today in UTC without a date;
+// 0 without the option, or with a date that is none.
+std::uint32_t den_z_voleb(int argc, char **argv) {
+    for (int a = 1; a < argc; ++a)
+        if (!std::strcmp(argv[a], "--denni")) {
+            if (a + 1 < argc && argv[a + 1][0] != '-')
+                return den_z_textu(argv[a + 1]).value_or(0);
+            return den_z_casu(static_cast<std::int64_t>(std::time(nullptr)));
+        }
+    return 0;
+}
+} // namespace
+#endif
+
 int main(int argc, char **argv) {
 #ifdef __EMSCRIPTEN__
     Prohlizec::nacti_katalog();
@@ -613,6 +637,8 @@ int main(int argc, char **argv) {
     adresar_programu = Prohlizec::adresar_programu;
     Relace r;
     r.zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
+    r.den_startu = den_z_voleb(argc, argv);
+    r.pri_sdileni = [](const std::string &text) { js_sdileni(text.c_str()); };
     Prohlizec prohlizec(r.kon);
     r.nastav_platformu(&prohlizec);
     nastav_platformu(&prohlizec); // the page keeps the game's files

@@ -185,9 +185,15 @@ TEST_F(Denni, KonciPoDvacateCtvrtePlavbeVysledkemAZapisem) {
     Relace r{&p};
     p.pis("Wang Li");
     p.klavesy.push_back(klavesa::enter);
+    // The host (the browser's page) is handed the text to share once, as the daily ends.
+    static std::vector<std::string> predano;
+    predano.clear();
+    r.pri_sdileni = [](const std::string &text) { predano.push_back(text); };
     const std::vector<Mesic> m = denni_hrac(r, p, {});
     ASSERT_EQ(m.size(), 24u);
     EXPECT_EQ(r.hra.pocet_plaveb, 25);
+    ASSERT_EQ(predano.size(), 1u);
+    EXPECT_EQ(predano[0], r.sdileni);
     EXPECT_FALSE(r.tok.rozehrana) << "an ended daily cannot be continued";
     EXPECT_FALSE(r.denni()) << "a new game after it has the classic dice";
     const i32 majetek = m.back().hotovost + m.back().konto; // no debt was ever taken

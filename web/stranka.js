@@ -11,6 +11,8 @@
   const pole = document.getElementById('pole');
   const stav = document.getElementById('stav');
   const znovu = document.getElementById('znovu');
+  const sdileni = document.getElementById('sdileni');
+  const textSdileni = sdileni.querySelector('textarea');
 
   // ---- The running game ----
   let hra = null;
@@ -56,17 +58,24 @@
     return kod;
   }
 
-  function novaHra() {
+  // A daily game (--denni: today's, by the browser's clock in UTC) or a classic one.
+  function novaHra(denni) {
     const vstup = [];
     let probud = null, budik = 0;
     const moje = {
       vstup,
-      arguments: ['--jazyk', jazykHry],
+      arguments: ['--jazyk', jazykHry, ...(denni === true ? ['--denni'] : [])],
       ...(tabulkaHry ? {katalog: tabulkaHry} : {}),
       bezUloziste: () => hlas(preloz('stranka stav:50', 'Tento prohlížeč hry neukládá: uložit nepůjde.')),
       znaky: O.znaky,
       snimek: (...a) => { if (hra === moje) O.snimek(...a); },
+      sdileni: (text) => {
+        textSdileni.value = text.trim();
+        sdileni.hidden = false;
+      },
       cekej: (ms) => new Promise((hotovo) => {
+        if (hra !== moje)
+          return; // a game another has replaced waits for ever, and is let go
         if (vstup.length)
           return hotovo();
         probud = () => {
@@ -107,6 +116,7 @@
     hra = moje;
     skoncila = false;
     znovu.hidden = true;
+    sdileni.hidden = true;
     O.vycisti();
     if (!O.dotykova.matches)
       pole.focus({preventScroll: true});
@@ -120,7 +130,17 @@
 
   const klavesy = VorakVstup({hra: () => hra, skoncila: () => skoncila, novaHra});
   VorakArchiv({hra: () => hra, hlas});
-  znovu.querySelector('button').addEventListener('click', novaHra);
+  znovu.querySelector('button').addEventListener('click', () => novaHra());
+  document.getElementById('denni').addEventListener('click', () => novaHra(true));
+  // The daily's result to the clipboard; where that is refused, selected to copy by hand.
+  sdileni.querySelector('button').addEventListener('click', () => {
+    const vyber = () => textSdileni.select();
+    try {
+      navigator.clipboard.writeText(textSdileni.value).catch(vyber);
+    } catch (e) {
+      vyber();
+    }
+  });
 
   // Offline after one visit: the service worker keeps the page's files. The files this page
   // loaded on demand before a service worker took it (the first visit, a new build) are

@@ -20,6 +20,7 @@ struct Relace : MY {
     DenniNahoda denni_nahoda;         // the daily voyage's dice, keyed by its day
     std::uint32_t den_startu = 0;     // the day (yyyymmdd) the program starts a daily game of
     std::string sdileni;              // the result to share of the daily game last ended
+    void (*pri_sdileni)(const std::string &) = nullptr; // told sdileni as each daily ends
     std::uint64_t otisk_mest = 0;     // of the town list as the program start read it
     std::uint64_t plaveb = 0;         // voyages made since the program started
 

@@ -564,6 +564,24 @@ def esc_a_konec(s):
          s.js("return document.activeElement && document.activeElement.id;"), "pole")
 
 
+def denni_plavba(s):
+    """The page's daily voyage button: a fresh program on today's daily, which asks no
+    difficulty, only the name, and starts in Honkong in January 1738 at medium; no result
+    to share is offered before that daily ends."""
+    s.d.find_element(By.ID, "denni").click()
+    krok(s, "PROSIM ZADEJTE VASE JMENO:")
+    over("the daily asks no difficulty", "OBTIZNOST HRY:" in s.text(), False)
+    s.klavesy(JMENO, Keys.ENTER)
+    krok(s, MENU_MESTA)
+    p = cti_panel(s)
+    over("daily: town, voyages, date and difficulty",
+         (p["mesto"], p["plaveb"], p["datum"], p["obtiznost"]),
+         ("Honkong", "0", "Leden 1738", "Stredni"))
+    over("daily: the keyboard on the page's field, no result to share yet",
+         s.js("return [document.activeElement && document.activeElement.id,"
+              " document.getElementById('sdileni').hidden];"), ["pole", True])
+
+
 # ---- The page on a phone: touch, the key bar, the fit, composed text ----
 
 def najdi(s, text, od_radku=1):
@@ -1983,7 +2001,7 @@ def pristupnost(url):
              sorted(j for u in s.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
                     if not u.get("ignored") and u.get("role", {}).get("value") == "button"
                     for j in [u.get("name", {}).get("value", "")]),
-             ["Nahrát hry", "Stáhnout hry"])
+             ["Dnešní plavba", "Nahrát hry", "Stáhnout hry"])
         klavesnice_ven_a_zpet(s)
         vysoky_kontrast(s)
         s.klavesy("Z")
@@ -2042,7 +2060,7 @@ def klavesnice_ven_a_zpet(s):
     them; Tab from there comes back to the game, which then has the keys again."""
     aktivni = "return document.activeElement && document.activeElement.id;"
     cesta = []
-    for k in (Keys.TAB, Keys.TAB, Keys.TAB):
+    for k in (Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB):
         s.klavesy(k)
         cesta.append(s.js(aktivni))
     ActionChains(s.d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
@@ -2052,7 +2070,7 @@ def klavesnice_ven_a_zpet(s):
     s.klavesy(Keys.TAB)
     cesta.append(s.js(aktivni))
     over("Tab: to the buttons and back to the game; Shift+Tab: to the last button",
-         cesta, ["stahni", "nahraj", "pole", "nahraj", "nahraj", "pole"])
+         cesta, ["stahni", "nahraj", "denni", "pole", "denni", "denni", "pole"])
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
     while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
@@ -2151,6 +2169,7 @@ def desktop(url, program):
         sin_slavy_a_znovu(s, p)
         esc_a_konec(s)
         prenos(url, s, ulozeno, program)
+        denni_plavba(s)
     except Konec:
         pass
     finally:
