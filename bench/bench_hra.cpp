@@ -78,12 +78,13 @@ static void SoubezneHry(benchmark::State &stav) {
     stav.counters["klaves/s"] = benchmark::Counter(static_cast<double>(klaves),
                                                    benchmark::Counter::kIsRate);
 }
+// 1, 2, 4, 8 threads and the machine's own count.
+static void pocty_vlaken(benchmark::internal::Benchmark *b) {
+    for (int n : {1, 2, 4, 8, static_cast<int>(std::thread::hardware_concurrency())})
+        b->Arg(n);
+}
 BENCHMARK(SoubezneHry)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Apply(pocty_vlaken)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -106,11 +107,7 @@ static void Pocitani(benchmark::State &stav) {
                                                     benchmark::Counter::kIsRate);
 }
 BENCHMARK(Pocitani)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Apply(pocty_vlaken)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

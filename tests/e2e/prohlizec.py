@@ -529,6 +529,19 @@ def sin_slavy_a_znovu(s, p):
     over("the hall of fame is kept in the browser", okno(s, 5).startswith(f"1) {JMENO}"), True)
 
 
+def nove_sestaveni(kopie, jmeno):
+    """A new build in the served copy: the page's title changed and the worker's build named
+    `jmeno`, as a deployment of a new version would."""
+    with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
+        html = f.read()
+    with open(os.path.join(kopie, "index.html"), "w", encoding="utf-8") as f:
+        f.write(html.replace("<title>Vorak</title>", "<title>Vorak nový</title>"))
+    with open(os.path.join(kopie, "sw.js"), encoding="utf-8") as f:
+        sw = f.read()
+    with open(os.path.join(kopie, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(re.sub(r"const SESTAVENI = '[^']*'", f"const SESTAVENI = '{jmeno}'", sw))
+
+
 def az_po_titulky(s, klavesa):
     """From the main menu: Esc in the load screen's field, the quit prompt answered "y", the
     credits, and `klavesa` on them; then waits for the page to offer a new game."""
@@ -1213,14 +1226,7 @@ def offline(adresar, jazyky="cs"):
         ok(f"{jmeno}: the page starts and plays from its cache")
         over(f"{jmeno}: the page's language", s.js("return document.documentElement.lang;"), jazyk)
         # A new build on the server: the next visit gets it, and it replaces the cache.
-        with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
-            html = f.read()
-        with open(os.path.join(kopie, "index.html"), "w", encoding="utf-8") as f:
-            f.write(html.replace("<title>Vorak</title>", "<title>Vorak nový</title>"))
-        with open(os.path.join(kopie, "sw.js"), encoding="utf-8") as f:
-            sw = f.read()
-        with open(os.path.join(kopie, "sw.js"), "w", encoding="utf-8") as f:
-            f.write(re.sub(r"const SESTAVENI = '[^']*'", "const SESTAVENI = 'novy'", sw))
+        nove_sestaveni(kopie, "novy")
         server, _ = serve(kopie, port)
         s.obnov()
         krok(s, menu)
@@ -1384,14 +1390,7 @@ def novy_build_ve_hre(adresar):
         krok(s, "HLAVNI MENU:")
         s.klavesy("Z")
         krok(s, "OBTIZNOST HRY:")
-        with open(os.path.join(kopie, "index.html"), encoding="utf-8") as f:
-            html = f.read()
-        with open(os.path.join(kopie, "index.html"), "w", encoding="utf-8") as f:
-            f.write(html.replace("<title>Vorak</title>", "<title>Vorak nový</title>"))
-        with open(os.path.join(kopie, "sw.js"), encoding="utf-8") as f:
-            sw = f.read()
-        with open(os.path.join(kopie, "sw.js"), "w", encoding="utf-8") as f:
-            f.write(re.sub(r"const SESTAVENI = '[^']*'", "const SESTAVENI = 'behem'", sw))
+        nove_sestaveni(kopie, "behem")
         s.d.execute_async_script("""
             const hotovo = arguments[arguments.length - 1];
             navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => hotovo(), () => hotovo());""")
