@@ -22,8 +22,13 @@ For assistive technology: what the accessibility
 tree reads at the menu, the name field, the amount prompt, the confirmation, the statement
 after a voyage and the slot prompt (the question, no frame character or dot leader), Tab out
 of the game to the page's buttons and back, forced colours by pixels, and twenty games in
-one tab leaving one connection to the store and one channel open. Any error in a browser
-console fails the suite.
+one tab leaving one connection to the store and one channel open. The daily voyage of a
+fixed day (?denni) from its button to its end, on a desktop by keys and on a phone by taps
+only (every tap on its cell): its first month, a save made before its last voyage carried in
+by "Nahrát hry", the result, the text to share copied (or selected where the clipboard is
+refused), the day's board, the main menu; the terminal game with the same files and keys
+shows the same screens and prints the same text, and the page opened anew keeps the day's
+board and name. Any error in a browser console fails the suite.
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
