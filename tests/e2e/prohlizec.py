@@ -2247,9 +2247,17 @@ def do_konce_mesice(s, h):
         h.klavesa("mezera")
 
 
+def popisky_panelu(s):
+    """The status panel's labels of cash, bank, debt, town, voyages and date: on their rows?"""
+    o = s.obrazovka()
+    return [o[7 + i][50:78].startswith(p) for i, p in enumerate(POPISKY_PANELU["cs"][:6])]
+
+
 def prvni_mesic(s, h, jmeno):
-    """The daily's first month, from its town screen: the destinations offered, a voyage to
-    the first, and the town screen of the second month; the screens on the way."""
+    """The daily's first month, from its town screen (the panel with its labels): the
+    destinations offered, a voyage to the first, and the town screen of the second month; the
+    screens on the way."""
+    over(f"{jmeno}: the panel's labels on the first town screen", popisky_panelu(s), [True] * 6)
     obrazovky = [radky_obrazovky(s.obrazovka())]
     h.radek("Odjezd do jiného města", "o")
     krok(s, "KAM MUZES ODJET:")
@@ -2471,8 +2479,8 @@ def denni(url, program):
         krok(s, MENU_MESTA)
         p = cti_panel(s)
         over("daily: the page opened anew asks the name no more, the day's first month again",
-             (p["jmeno"], p["plaveb"], radky_obrazovky(s.obrazovka())),
-             (JMENO, "0", stranka_mesic[0]))
+             (p["jmeno"], p["plaveb"], radky_obrazovky(s.obrazovka()), popisky_panelu(s)),
+             (JMENO, "0", stranka_mesic[0], [True] * 6))
     except Konec:
         pass
     finally:
