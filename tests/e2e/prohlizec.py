@@ -2558,6 +2558,10 @@ def denni_telefon(url, terminal_text):
         over("phone daily: the picture, the key bar and the result fit, nothing scrolls",
              vejde_se(s), True)
         kopirovani(s, "phone daily", lambda: s.klepni_prvek("#sdileni button"))
+        s.telefon(844, 390, 3)
+        cekej_na_rozmer(s, 844, 390)
+        over("phone daily lying: the picture, the key bar and the result fit, nothing scrolls",
+             vejde_se(s), True)
         over("phone daily: every tap landed on its cell",
              s.js("return window.vorakTestBunky;"), mirene)
     except Konec:
