@@ -71,8 +71,11 @@
       znaky: O.znaky,
       snimek: (...a) => { if (hra === moje) O.snimek(...a); },
       sdileni: (text) => {
-        textSdileni.value = text.trim();
-        sdileni.hidden = false;
+        adresaTabule((/\d{4}-\d{2}-\d{2}/.exec(text) || [''])[0]).then((adresa) => {
+          textSdileni.value = text.trim() + (adresa ? `\n${adresa}` : '');
+          textSdileni.rows = textSdileni.value.split('\n').length;
+          sdileni.hidden = hra !== moje;
+        });
       },
       cekej: (ms) => new Promise((hotovo) => {
         if (hra !== moje)
@@ -127,6 +130,17 @@
   // The page's status line.
   function hlas(text) {
     stav.textContent = text;
+  }
+
+  // Served by vorak-server (the page under /hra/, its API beside it), the result to share
+  // ends with the address of the day's board there; asked once, when a daily ends.
+  let uServeru = null;
+  function adresaTabule(den) {
+    uServeru = uServeru || (location.pathname.startsWith('/hra/')
+      ? fetch(new URL('/api/zdravi', location.href), {signal: AbortSignal.timeout(5000)})
+        .then((r) => r.ok, () => false)
+      : Promise.resolve(false));
+    return uServeru.then((ano) => ano && den ? `${location.origin}/?den=${den}` : '');
   }
 
   // ?denni=YYYY-MM-DD: the day the daily voyage button plays in place of today, a date of the

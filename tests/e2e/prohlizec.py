@@ -2273,9 +2273,10 @@ def prvni_mesic(s, h, jmeno):
     return obrazovky
 
 
-def posledni_plavba(s, h, jmeno):
+def posledni_plavba(s, h, jmeno, adresa=None):
     """From the main menu, the late save in slot 1 carried in already: loaded, its last
-    voyage, the result, the day's board, the main menu. Returns (fortune, text to share)."""
+    voyage, the result, the day's board, the main menu. The text to share ends with the
+    board's address where one is given. Returns (fortune, text to share)."""
     h.radek("Nahrát již uloženou hru", "N")
     krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
     h.klavesa("1")
@@ -2306,8 +2307,10 @@ def posledni_plavba(s, h, jmeno):
     over(f"{jmeno}: the result to share: the day, the fortune after 24 voyages at medium",
          (zobrazeno, radky[:2]),
          (True, [f"Vorak, dnešní plavba {DEN}", f"Majetek {majetek}$ po 24 plavbách, obtížnost Stredni"]))
-    over(f"{jmeno}: the result to share ends with the game's digest",
-         (len(radky), bool(re.fullmatch("Otisk hry [0-9a-f]{16}", radky[-1]))), (3, True))
+    over(f"{jmeno}: the result to share ends with the game's digest"
+         + (", then the day's board's address" if adresa else ""),
+         (len(radky), bool(re.fullmatch("Otisk hry [0-9a-f]{16}", radky[2])), radky[3:]),
+         (4 if adresa else 3, True, [adresa] if adresa else []))
     h.klavesa("mezera")
     krok(s, f"PLAVBA DNE {DEN}->5 NEJLEPSICH")
     over(f"{jmeno}: the day's board: Wang Li first, at medium, with the fortune",
@@ -2490,6 +2493,43 @@ def denni(url, program):
     return terminal_text
 
 
+def denni_ze_serveru(program):
+    """The page served by vorak-server (under /hra/, on loopback, a fresh database): the daily's
+    text to share ends with the address of the day's board on that origin."""
+    binar = program and os.path.join(os.path.dirname(os.path.abspath(program)), "vorak-server")
+    if not binar or not os.access(binar, os.X_OK):
+        print("# no vorak-server beside the terminal program: the page from the server left out")
+        return
+    from server import Server  # noqa: E402 (only this part needs the server's driver)
+    slozka = tempfile.mkdtemp(prefix="vorak-denni-server-")
+    server = Server(binar, os.path.join(slozka, "svet.sqlite"), "--stranka", os.path.abspath(ADRESAR))
+    puvod = f"http://127.0.0.1:{server.port}"
+    s = Stranka(f"{puvod}/hra/?denni={DEN}")
+    adresar = None
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        h = Klavesnice(s)
+        s.d.find_element(By.ID, "denni").click()
+        krok(s, "PROSIM ZADEJTE VASE JMENO:")
+        s.klavesy("Wang Li", Keys.ENTER)
+        krok(s, MENU_MESTA)
+        adresar, cesta = archiv_souboru(POZDNI_DENNI)
+        nahraj_archiv(s, cesta)
+        h.klavesa("z")
+        krok(s, "HLAVNI MENU:")
+        posledni_plavba(s, h, "daily from the server", f"{puvod}/?den={DEN}")
+        kopirovani(s, "daily from the server")
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "daily from the server")
+        server.zastav()
+        shutil.rmtree(slozka, ignore_errors=True)
+        if adresar:
+            shutil.rmtree(adresar, ignore_errors=True)
+
+
 def den_v_adrese(url):
     """?denni takes a date of the calendar as the game's --denni does; another value is named
     in the status line (and the button plays today's)."""
@@ -2609,7 +2649,8 @@ CASTI = {
                      predvolby={"profile.default_content_setting_values.cookies": 2}),
         bez_uloziste(url, "a sandboxed frame", ram=True)),
     "telefon": lambda url, program: telefon(url),
-    "denni": lambda url, program: (denni_telefon(url, denni(url, program)), den_v_adrese(url)),
+    "denni": lambda url, program: (denni_telefon(url, denni(url, program)), den_v_adrese(url),
+                                   denni_ze_serveru(program)),
     "offline": lambda url, program: (svy(url), offline(ADRESAR), offline(ADRESAR, ANGLICKY)),
     "sit": lambda url, program: (
         zavisla_sit(ADRESAR),
