@@ -128,6 +128,7 @@ Prechod denni_hra(Relace &r) {
     r.hraj_denni(r.den_startu);
     nove_hodnoty(r.hra, *r.nahoda); // the first month's market of the day
     r.tok.nahrana = false;
+    aktualni_stav(r); // the panel's labels: no main menu has drawn them before this game
     return {Obrazovka::game, Prichod::denni_hra};
 }
 

@@ -9,8 +9,9 @@
 // page reaches the files through Module.soubory.
 var vorakUloziste = (function () {
   var DATABAZE = 'vorak', TABULKA = 'soubory', ZAMEK = 'vorak-soubory', KANAL = 'vorak-soubory';
-  // The game's own files; the lock file and the temporaries beside the files start with a dot.
-  var SOUBORY = /^(save[1-5]|saves|time|tabulka)\.dat$/;
+  // The game's own files (the daily's too: a save's day beside it, the name it asked once and
+  // each day's board); the lock file and the temporaries beside the files start with a dot.
+  var SOUBORY = /^((save[1-5]|saves|time|tabulka|denni-jmeno|denni-\d{4}-\d{2}-\d{2})\.dat|save[1-5]\.denni)$/;
   var adresar = '/hra';
   var db = null;           // the open store, or null where the browser has none
   var zname = new Map();   // name -> bytes: what the store held when last read or written

@@ -58,20 +58,24 @@
     return kod;
   }
 
-  // A daily game (--denni: today's, by the browser's clock in UTC) or a classic one.
+  // A daily game (--denni: today's, by the browser's clock in UTC, or the address's day) or
+  // a classic one.
   function novaHra(denni) {
     const vstup = [];
     let probud = null, budik = 0;
     const moje = {
       vstup,
-      arguments: ['--jazyk', jazykHry, ...(denni === true ? ['--denni'] : [])],
+      arguments: ['--jazyk', jazykHry, ...(denni === true ? ['--denni', ...denDenni] : [])],
       ...(tabulkaHry ? {katalog: tabulkaHry} : {}),
       bezUloziste: () => hlas(preloz('stranka stav:50', 'Tento prohlížeč hry neukládá: uložit nepůjde.')),
       znaky: O.znaky,
       snimek: (...a) => { if (hra === moje) O.snimek(...a); },
       sdileni: (text) => {
-        textSdileni.value = text.trim();
-        sdileni.hidden = false;
+        adresaTabule((/\d{4}-\d{2}-\d{2}/.exec(text) || [''])[0]).then((adresa) => {
+          textSdileni.value = text.trim() + (adresa ? `\n${adresa}` : '');
+          textSdileni.rows = textSdileni.value.split('\n').length;
+          sdileni.hidden = hra !== moje;
+        });
       },
       cekej: (ms) => new Promise((hotovo) => {
         if (hra !== moje)
@@ -127,6 +131,33 @@
   function hlas(text) {
     stav.textContent = text;
   }
+
+  // Served by vorak-server (the page under /hra/, its API beside it), the result to share
+  // ends with the address of the day's board there; asked once, when a daily ends.
+  let uServeru = null;
+  function adresaTabule(den) {
+    uServeru = uServeru || (location.pathname.startsWith('/hra/')
+      ? fetch(new URL('/api/zdravi', location.href), {signal: AbortSignal.timeout(5000)})
+        .then((r) => r.ok, () => false)
+      : Promise.resolve(false));
+    return uServeru.then((ano) => ano && den ? `${location.origin}/?den=${den}` : '');
+  }
+
+  // ?denni=YYYY-MM-DD: the day the daily voyage button plays in place of today, a date of the
+  // calendar as the game's --denni takes it; another value is named and today's played.
+  const denDenni = (() => {
+    const t = new URLSearchParams(location.search).get('denni');
+    if (t === null)
+      return [];
+    const c = /^(\d{4})-(\d{2})-(\d{2})$/.exec(t), d = new Date(0);
+    if (c)
+      d.setUTCFullYear(+c[1], c[2] - 1, +c[3]);
+    if (c && +c[1] >= 1 && d.getUTCFullYear() === +c[1] && d.getUTCMonth() === c[2] - 1 &&
+        d.getUTCDate() === +c[3])
+      return [t];
+    hlas(preloz('stranka stav:50', 'Den plavby v adrese musí být RRRR-MM-DD, ne %s').replace('%s', () => t));
+    return [];
+  })();
 
   const klavesy = VorakVstup({hra: () => hra, skoncila: () => skoncila, novaHra});
   VorakArchiv({hra: () => hra, hlas});

@@ -28,8 +28,8 @@ tm new-session -d -x 80 -y 25 -s "$S" -c "$PRACE" "sh '$PRACE/denni.sh' '$S'"
 
 krok "CO MUZES PODNIKNOUT:"
 if obrazovka "$S" | grep -qF "Obtížnost: Stredni" && obrazovka "$S" | grep -qF "Leden 1738" &&
-    obrazovka "$S" | grep -qF "Jméno:Wang Li"; then
-    ok "the daily starts at once: medium difficulty, January 1738, the kept name"
+    obrazovka "$S" | grep -qF "Jméno:Wang Li" && obrazovka "$S" | grep -qE 'Hotovost: +5000\$'; then
+    ok "the daily starts at once: the panel with its labels, medium difficulty, January 1738, the kept name"
 else
     chyba "the daily's first town screen"
     obrazovka "$S"

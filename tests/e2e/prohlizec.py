@@ -22,8 +22,13 @@ For assistive technology: what the accessibility
 tree reads at the menu, the name field, the amount prompt, the confirmation, the statement
 after a voyage and the slot prompt (the question, no frame character or dot leader), Tab out
 of the game to the page's buttons and back, forced colours by pixels, and twenty games in
-one tab leaving one connection to the store and one channel open. Any error in a browser
-console fails the suite.
+one tab leaving one connection to the store and one channel open. The daily voyage of a
+fixed day (?denni) from its button to its end, on a desktop by keys and on a phone by taps
+only (every tap on its cell): its first month, a save made before its last voyage carried in
+by "Nahrát hry", the result, the text to share copied (or selected where the clipboard is
+refused), the day's board, the main menu; the terminal game with the same files and keys
+shows the same screens and prints the same text, and the page opened anew keeps the day's
+board and name. Any error in a browser console fails the suite.
 Leaves screenshots of the town screen and of the phone in the page's folder.
 Usage: prohlizec.py path/to/build-web [path/to/terminal/vorak]"""
 
@@ -1024,10 +1029,12 @@ def vyvoz(s):
 class Terminal:
     """The terminal game in a private tmux server, in a folder of its own."""
 
-    def __init__(self, program, adresar):
+    def __init__(self, program, adresar, volby=""):
         self.soket = f"vorak-prohlizec-{os.getpid()}"
         self.tm("new-session", "-d", "-s", "hra", "-x", "80", "-y", "25", "-c", adresar,
-                f"env TERM=xterm-256color LANG=C.UTF-8 {program}")
+                f"env TERM=xterm-256color LANG=C.UTF-8 {program} {volby}")
+        # What the program prints after restoring the terminal stays on the screen.
+        self.tm("set-option", "-t", "hra", "remain-on-exit", "on")
 
     def tm(self, *argumenty):
         return subprocess.run(["tmux", "-L", self.soket, "-f", "/dev/null", *argumenty],
@@ -2150,6 +2157,461 @@ def vysoky_kontrast(s):
         s.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
+# ---- The daily voyage whole: the button, a save before its last voyage carried in, its end,
+# the result to share copied, the day's board; the terminal game alike ----
+
+DEN = "2026-12-31"
+# The day's game saved in December 1739 (23 voyages made) with the cash for its last one.
+POZDNI_DENNI = {
+    "save1.dat": ("Wang Li\nHonkong 24 1739 2 100 100000 0 0 0 0 0 0 50 0 0 0 0 1 \n"
+                  "12 240 700 1800 4 120 345 1100 2900 19000 ").encode("cp852"),
+    "save1.denni": f"{DEN}\n".encode(),
+}
+
+
+def archiv_souboru(soubory):
+    """A tar archive of the files in a folder of its own: (folder, path)."""
+    adresar = tempfile.mkdtemp(prefix="vorak-denni-")
+    for j, data in soubory.items():
+        with open(os.path.join(adresar, j), "wb") as f:
+            f.write(data)
+    cesta = os.path.join(adresar, "denni.tar")
+    with tarfile.open(cesta, "w") as tar:
+        for j in sorted(soubory):
+            tar.add(os.path.join(adresar, j), arcname=j)
+    return adresar, cesta
+
+
+def nahraj_archiv(s, cesta):
+    """The archive through "Nahrát hry"'s file input; returns the page's status line."""
+    s.d.find_element(By.ID, "soubor").send_keys(cesta)
+    konec = time.monotonic() + 5
+    while time.monotonic() < konec and "Nahráno" not in stav(s):
+        time.sleep(0.05)
+    return stav(s)
+
+
+def stav(s):
+    return s.js("return document.getElementById('stav').textContent;")
+
+
+def sdileni(s):
+    """(shown, text) of the page's box with the result to share."""
+    return tuple(s.js("const p = document.getElementById('sdileni');"
+                      "return [!p.hidden, p.querySelector('textarea').value];"))
+
+
+def radky_obrazovky(radky):
+    """Rows 1..24 without trailing blanks (the clock's row left out)."""
+    return [r.rstrip() for r in radky[:24]]
+
+
+class Klavesnice:
+    """Plays by the keyboard: a menu row by its hotkey, a key by its name."""
+
+    def __init__(self, s):
+        self.s = s
+
+    def radek(self, text, klavesa, od_radku=1):
+        self.s.klavesy(klavesa)
+
+    def klavesa(self, k):
+        self.s.klavesy({"mezera": Keys.SPACE, "enter": Keys.ENTER}.get(k, k))
+
+
+class Prsty:
+    """Plays by taps only: a menu row tapped on its words, a key tapped on the key bar."""
+
+    def __init__(self, s):
+        self.s = s
+
+    def radek(self, text, klavesa, od_radku=1):
+        klepni_na(self.s, text, od_radku)
+
+    def klavesa(self, k):
+        tlacitko(self.s, k)
+
+
+def do_konce_mesice(s, h):
+    """From the statement after a voyage: its key, and the key of an event at sea, until the
+    next screen that is neither."""
+    h.klavesa("mezera")
+    for _ in range(4):
+        konec = time.monotonic() + 10
+        while time.monotonic() < konec and not re.search(
+                f"NAHODA:|{MENU_MESTA}|DNEŠNÍ PLAVBA SKONČILA!", s.text()):
+            time.sleep(0.02)
+        s.ustalena()
+        if "NAHODA:" not in s.text():
+            return
+        h.klavesa("mezera")
+
+
+def popisky_panelu(s):
+    """The status panel's labels of cash, bank, debt, town, voyages and date: on their rows?"""
+    o = s.obrazovka()
+    return [o[7 + i][50:78].startswith(p) for i, p in enumerate(POPISKY_PANELU["cs"][:6])]
+
+
+def prvni_mesic(s, h, jmeno):
+    """The daily's first month, from its town screen (the panel with its labels): the
+    destinations offered, a voyage to the first, and the town screen of the second month; the
+    screens on the way."""
+    over(f"{jmeno}: the panel's labels on the first town screen", popisky_panelu(s), [True] * 6)
+    obrazovky = [radky_obrazovky(s.obrazovka())]
+    h.radek("Odjezd do jiného města", "o")
+    krok(s, "KAM MUZES ODJET:")
+    obrazovky.append(radky_obrazovky(s.obrazovka()))
+    cil = okno(s, 6).strip()[3:]
+    h.radek(cil, "1", 6)
+    krok(s, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+    obrazovky.append(radky_obrazovky(s.obrazovka()))
+    do_konce_mesice(s, h)
+    krok(s, MENU_MESTA)
+    obrazovky.append(radky_obrazovky(s.obrazovka()))
+    over(f"{jmeno}: the first voyage went to the chosen town", cti_panel(s)["mesto"], cil)
+    return obrazovky
+
+
+def posledni_plavba(s, h, jmeno, adresa=None):
+    """From the main menu, the late save in slot 1 carried in already: loaded, its last
+    voyage, the result, the day's board, the main menu. The text to share ends with the
+    board's address where one is given. Returns (fortune, text to share)."""
+    h.radek("Nahrát již uloženou hru", "N")
+    krok(s, "ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+    h.klavesa("1")
+    h.klavesa("enter")
+    krok(s, "Hra byla úspešně nahrána.")
+    h.klavesa("mezera")
+    krok(s, MENU_MESTA)
+    p = cti_panel(s)
+    over(f"{jmeno}: the daily saved in December 1739 loads as the day's",
+         (p["datum"], p["obtiznost"]), ("Prosinec 1739", "Stredni"))
+    h.radek("Odjezd do jiného města", "o")
+    krok(s, "KAM MUZES ODJET:")
+    h.radek(okno(s, 6).strip()[3:], "1", 6)
+    krok(s, "TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+    do_konce_mesice(s, h)
+    krok(s, "DNEŠNÍ PLAVBA SKONČILA!")
+    text = s.text()
+    majetek = re.search(r"Tvůj majetek: (-?\d+)\$", text)
+    over(f"{jmeno}: the result after the 24th voyage, of the day",
+         ("Počet plaveb: 24" in text, f"Plavba dne {DEN}" in text, bool(majetek)),
+         (True, True, True))
+    majetek = majetek.group(1) if majetek else "?"
+    over(f"{jmeno}: nothing to share before the result's key", sdileni(s)[0], False)
+    h.klavesa("mezera")
+    krok(s, "Gratuluji zapsal jsi se do tabulky nejlepších")
+    zobrazeno, text = sdileni(s)
+    radky = text.split("\n")
+    over(f"{jmeno}: the result to share: the day, the fortune after 24 voyages at medium",
+         (zobrazeno, radky[:2]),
+         (True, [f"Vorak, dnešní plavba {DEN}", f"Majetek {majetek}$ po 24 plavbách, obtížnost Stredni"]))
+    over(f"{jmeno}: the result to share ends with the game's digest"
+         + (", then the day's board's address" if adresa else ""),
+         (len(radky), bool(re.fullmatch("Otisk hry [0-9a-f]{16}", radky[2])), radky[3:]),
+         (4 if adresa else 3, True, [adresa] if adresa else []))
+    h.klavesa("mezera")
+    krok(s, f"PLAVBA DNE {DEN}->5 NEJLEPSICH")
+    over(f"{jmeno}: the day's board: Wang Li first, at medium, with the fortune",
+         okno(s, 5).split(), ["1)", "Wang", "Li", "Stredni", majetek])
+    h.klavesa("mezera")
+    krok(s, "HLAVNI MENU:")
+    over(f"{jmeno}: back at the main menu, the result still to copy", sdileni(s), (True, text))
+    return majetek, text
+
+
+def schranka(s):
+    """The clipboard's text, read by the page (the permission granted); None if refused."""
+    return s.d.execute_async_script("""
+        const hotovo = arguments[0];
+        navigator.clipboard.readText().then(hotovo, () => hotovo(null));""")
+
+
+def povol_schranku(s, povoleno):
+    puvod = s.js("return location.origin;")
+    if povoleno:
+        s.d.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": puvod, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    else:
+        s.d.execute_cdp_cmd("Browser.resetPermissions", {})
+        s.d.execute_cdp_cmd("Browser.setPermission", {
+            "origin": puvod, "permission": {"name": "clipboard-write"}, "setting": "denied"})
+
+
+def kopirovani(s, jmeno, klepni=None):
+    """ "Kopírovat" puts exactly the shown text on the clipboard; where the browser refuses, the
+    text is selected to copy by hand."""
+    text = sdileni(s)[1]
+    zmackni = klepni or (lambda: s.d.find_element(By.CSS_SELECTOR, "#sdileni button").click())
+    povol_schranku(s, True)
+    s.js("return navigator.clipboard.writeText('-');")
+    zmackni()
+    konec = time.monotonic() + 3
+    while time.monotonic() < konec and schranka(s) != text:
+        time.sleep(0.05)
+    over(f"{jmeno}: \"Kopírovat\" puts exactly the text on the clipboard", schranka(s), text)
+    povol_schranku(s, False)
+    zmackni()
+    konec = time.monotonic() + 3
+    vybrano = None
+    while time.monotonic() < konec and vybrano != [0, len(text)]:
+        time.sleep(0.05)
+        vybrano = s.js("const t = document.querySelector('#sdileni textarea');"
+                       "return [t.selectionStart, t.selectionEnd];")
+    over(f"{jmeno}: the clipboard refused, the text is selected", vybrano, [0, len(text)])
+
+
+def terminal_denni(program, jmeno):
+    """The same day in the terminal game in tmux with the same files and keys: the first
+    month's screens (a voyage to the first destination), then the late save loaded and
+    sailed to its end, and the text printed to share after quitting."""
+    adresar, _ = archiv_souboru({**POZDNI_DENNI, "denni-jmeno.dat": f"{jmeno}\n".encode("cp852")})
+    t = Terminal(os.path.abspath(program), adresar, f"--denni {DEN}")
+    try:
+        t.cekej_na(MENU_MESTA)
+        obrazovky = [radky_obrazovky(t.text().split("\n"))]
+        t.klavesy("o")
+        t.cekej_na("KAM MUZES ODJET:")
+        obrazovky.append(radky_obrazovky(t.text().split("\n")))
+        t.klavesy("1")
+        t.cekej_na("TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+        obrazovky.append(radky_obrazovky(t.text().split("\n")))
+        while True:
+            t.klavesy(" ")
+            konec = time.monotonic() + 5
+            while time.monotonic() < konec and not re.search(f"NAHODA:|{MENU_MESTA}", t.text()):
+                time.sleep(0.05)
+            time.sleep(0.2)
+            if "NAHODA:" not in t.text():
+                break
+        t.cekej_na(MENU_MESTA)
+        obrazovky.append(radky_obrazovky(t.text().split("\n")))
+        t.klavesy("z")
+        t.cekej_na("HLAVNI MENU:")
+        t.klavesy("n")
+        t.cekej_na("ZDE SI MUZES NAHRAT HRU Z NEJAKE POZICE:")
+        t.klavesy("1")
+        t.klavesa("Enter")
+        t.cekej_na("Hra byla úspešně nahrána")
+        t.klavesy(" ")
+        t.cekej_na("Prosinec 1739")
+        t.klavesy("o")
+        t.cekej_na("KAM MUZES ODJET:")
+        t.klavesy("1")
+        t.cekej_na("TVÉ PŘÍJMY A VÝDAJE ZA TENTO MÉSÍC:")
+        for _ in range(4):
+            t.klavesy(" ")
+            konec = time.monotonic() + 5
+            while time.monotonic() < konec and not re.search("NAHODA:|DNEŠNÍ PLAVBA SKONČILA!", t.text()):
+                time.sleep(0.05)
+            time.sleep(0.2)
+            if "DNEŠNÍ PLAVBA SKONČILA!" in t.text():
+                break
+        t.cekej_na("DNEŠNÍ PLAVBA SKONČILA!")
+        t.klavesy(" ")
+        t.cekej_na("Gratuluji zapsal jsi se do tabulky nejlepších")
+        t.klavesy(" ")
+        t.cekej_na(f"PLAVBA DNE {DEN}->5 NEJLEPSICH")
+        t.klavesy(" ")
+        t.cekej_na("HLAVNI MENU:")
+        t.klavesy("k")
+        t.cekej_na("nezapíšeš se však do tabulky")
+        t.klavesy(" ")
+        t.cekej_na("Pro ukončení programu stiskni klávesu SPACE!")
+        t.klavesy(" ")
+        t.cekej_na("Testers of this game in alphabet order:")
+        t.klavesa("Enter")
+        t.cekej_na("Otisk hry")
+        radky = t.tm("capture-pane", "-p", "-S", "-100", "-t", "hra").split("\n")
+        i = max(i for i, r in enumerate(radky) if r.startswith("Vorak, dnešní plavba"))
+        return obrazovky, "\n".join(r.rstrip() for r in radky[i:i + 3])
+    finally:
+        t.zavri()
+        shutil.rmtree(adresar, ignore_errors=True)
+
+
+def denni(url, program):
+    """The daily on a desktop: "Dnešní plavba" on the address's day, its first month, a save
+    made before its last voyage carried in by "Nahrát hry", that voyage, the result, the day's
+    board and the main menu; the result copied. The terminal game plays the same day with the
+    same files and keys to the same screens and the same text. The page opened anew keeps the
+    day's files: the board, and the name, which the next daily asks no more. Returns the
+    terminal's text to share (None without the terminal game)."""
+    s = Stranka(url + f"?denni={DEN}")
+    adresar = terminal_text = None
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        h = Klavesnice(s)
+        s.d.find_element(By.ID, "denni").click()
+        krok(s, "PROSIM ZADEJTE VASE JMENO:")
+        s.klavesy(JMENO, Keys.ENTER)
+        krok(s, MENU_MESTA)
+        stranka_mesic = prvni_mesic(s, h, "daily")
+        adresar, cesta = archiv_souboru(POZDNI_DENNI)
+        over("daily: the save and its day carried in", nahraj_archiv(s, cesta),
+             "Nahráno: save1.dat, save1.denni")
+        h.klavesa("z")
+        krok(s, "HLAVNI MENU:")
+        majetek, text = posledni_plavba(s, h, "daily")
+        s.klavesy("v")
+        krok(s, "Jěště jsi nezačal")
+        ok("daily: an ended daily cannot be continued")
+        s.klavesy(Keys.SPACE)
+        krok(s, "HLAVNI MENU:")
+        kopirovani(s, "daily")
+        if program:
+            terminal_mesic, terminal_text = terminal_denni(program, JMENO)
+            over("the terminal's first month of the day: the same screens", stranka_mesic,
+                 terminal_mesic)
+            over("the terminal's result of the same day and keys: the same text", text,
+                 terminal_text)
+        else:
+            print("# no terminal program given: the terminal's daily left out")
+        ulozene = s.soubory()
+        over("daily: the store keeps the day's board, the name and the save's day",
+             [j for j in (f"denni-{DEN}.dat", "denni-jmeno.dat", "save1.denni") if j in ulozene],
+             [f"denni-{DEN}.dat", "denni-jmeno.dat", "save1.denni"])
+        s.obnov()
+        krok(s, "HLAVNI MENU:")
+        tabulka = s.soubory(obsah=True).get(f"denni-{DEN}.dat", b"")
+        over("daily: the page opened anew keeps the day's board",
+             b"Wang Li" in tabulka and majetek.encode() in tabulka, True)
+        s.d.find_element(By.ID, "denni").click()
+        krok(s, MENU_MESTA)
+        p = cti_panel(s)
+        over("daily: the page opened anew asks the name no more, the day's first month again",
+             (p["jmeno"], p["plaveb"], radky_obrazovky(s.obrazovka()), popisky_panelu(s)),
+             (JMENO, "0", stranka_mesic[0], [True] * 6))
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "daily")
+        if adresar:
+            shutil.rmtree(adresar, ignore_errors=True)
+    return terminal_text
+
+
+def denni_ze_serveru(program):
+    """The page served by vorak-server (under /hra/, on loopback, a fresh database): the daily's
+    text to share ends with the address of the day's board on that origin."""
+    binar = program and os.path.join(os.path.dirname(os.path.abspath(program)), "vorak-server")
+    if not binar or not os.access(binar, os.X_OK):
+        print("# no vorak-server beside the terminal program: the page from the server left out")
+        return
+    from server import Server  # noqa: E402 (only this part needs the server's driver)
+    slozka = tempfile.mkdtemp(prefix="vorak-denni-server-")
+    server = Server(binar, os.path.join(slozka, "svet.sqlite"), "--stranka", os.path.abspath(ADRESAR))
+    puvod = f"http://127.0.0.1:{server.port}"
+    s = Stranka(f"{puvod}/hra/?denni={DEN}")
+    adresar = None
+    try:
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        h = Klavesnice(s)
+        s.d.find_element(By.ID, "denni").click()
+        krok(s, "PROSIM ZADEJTE VASE JMENO:")
+        s.klavesy("Wang Li", Keys.ENTER)
+        krok(s, MENU_MESTA)
+        adresar, cesta = archiv_souboru(POZDNI_DENNI)
+        nahraj_archiv(s, cesta)
+        h.klavesa("z")
+        krok(s, "HLAVNI MENU:")
+        posledni_plavba(s, h, "daily from the server", f"{puvod}/?den={DEN}")
+        kopirovani(s, "daily from the server")
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "daily from the server")
+        server.zastav()
+        shutil.rmtree(slozka, ignore_errors=True)
+        if adresar:
+            shutil.rmtree(adresar, ignore_errors=True)
+
+
+def den_v_adrese(url):
+    """?denni takes a date of the calendar as the game's --denni does; another value is named
+    in the status line (and the button plays today's)."""
+    s = Stranka(url)
+    try:
+        for hodnota, zprava in (("2024-02-29", ""),
+                                ("2026-02-30", "Den plavby v adrese musí být RRRR-MM-DD, ne 2026-02-30"),
+                                ("2026-1-05", "Den plavby v adrese musí být RRRR-MM-DD, ne 2026-1-05"),
+                                ("0000-01-01", "Den plavby v adrese musí být RRRR-MM-DD, ne 0000-01-01"),
+                                ("zitra", "Den plavby v adrese musí být RRRR-MM-DD, ne zitra")):
+            s.d.get(url + f"?denni={hodnota}")
+            krok(s, "HLAVNI MENU:")
+            over(f"?denni={hodnota}: the status line", stav(s), zprava)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "the day in the address")
+
+
+def denni_telefon(url, terminal_text):
+    """The daily on a phone by taps only (touch events on the drawn screen and the key bar):
+    the button, the name through the phone's keyboard, the first voyage; then the late save
+    carried in, loaded and sailed to its end, the result (the terminal's text, when given)
+    and the board, the copy tapped. Every tap on the screen lands on the cell aimed at."""
+    s = Stranka(url + f"?denni={DEN}")
+    adresar = None
+    try:
+        s.pred_strankou("""
+            window.vorakTestBunky = [];
+            document.addEventListener('pointerup', (e) => {
+                if (e.target.closest && e.target.closest('#obrazovka'))
+                    vorakTestBunky.push(VorakObraz.bunkaNa(e.clientX, e.clientY));
+            }, true);""")
+        # Every tap a finger's touch events; each cell aimed at noted.
+        s.klepni = s.dotek
+        mirene = []
+        klepni_bunku = s.klepni_bunku
+
+        def na_bunku(x, y):
+            mirene.append({"x": x, "y": y})
+            klepni_bunku(x, y)
+        s.klepni_bunku = na_bunku
+        s.telefon(390, 844, 3)
+        s.otevri()
+        krok(s, "HLAVNI MENU:")
+        h = Prsty(s)
+        s.klepni_prvek("#denni")
+        krok(s, "PROSIM ZADEJTE VASE JMENO:")
+        klepni_na(s, "[")
+        s.skladej("Wang")
+        tlacitko(s, "enter")
+        krok(s, MENU_MESTA)
+        p = cti_panel(s)
+        over("phone daily: town, voyages, date, difficulty and the name",
+             (p["mesto"], p["plaveb"], p["datum"], p["obtiznost"], p["jmeno"]),
+             ("Honkong", "0", "Leden 1738", "Stredni", "Wang"))
+        prvni_mesic(s, h, "phone daily")
+        adresar, cesta = archiv_souboru(POZDNI_DENNI)
+        nahraj_archiv(s, cesta)
+        h.radek("Zpátky do hlavního menu", "z")
+        krok(s, "HLAVNI MENU:")
+        _, text = posledni_plavba(s, h, "phone daily")
+        if terminal_text:
+            over("phone daily: the terminal's text to share of the same save and keys", text,
+                 terminal_text)
+        over("phone daily: the picture, the key bar and the result fit, nothing scrolls",
+             vejde_se(s), True)
+        kopirovani(s, "phone daily", lambda: s.klepni_prvek("#sdileni button"))
+        s.telefon(844, 390, 3)
+        cekej_na_rozmer(s, 844, 390)
+        over("phone daily lying: the picture, the key bar and the result fit, nothing scrolls",
+             vejde_se(s), True)
+        over("phone daily: every tap landed on its cell",
+             s.js("return window.vorakTestBunky;"), mirene)
+    except Konec:
+        pass
+    finally:
+        konec_stranky(s, "phone daily")
+        if adresar:
+            shutil.rmtree(adresar, ignore_errors=True)
+
+
 ADRESAR = ""
 
 
@@ -2187,6 +2649,8 @@ CASTI = {
                      predvolby={"profile.default_content_setting_values.cookies": 2}),
         bez_uloziste(url, "a sandboxed frame", ram=True)),
     "telefon": lambda url, program: telefon(url),
+    "denni": lambda url, program: (denni_telefon(url, denni(url, program)), den_v_adrese(url),
+                                   denni_ze_serveru(program)),
     "offline": lambda url, program: (svy(url), offline(ADRESAR), offline(ADRESAR, ANGLICKY)),
     "sit": lambda url, program: (
         zavisla_sit(ADRESAR),

@@ -134,6 +134,14 @@ class Stranka:
         self.d.execute_cdp_cmd("Input.synthesizeTapGesture",
                                {"x": x, "y": y, "gestureSourceType": "touch"})
 
+    def dotek(self, x, y):
+        """A finger put down at (x, y) in CSS pixels and lifted, as touch events: the browser
+        makes of them the tap a phone's does, a button's click included (which a synthesized
+        tap gesture does not give in headless Chromium)."""
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent",
+                               {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def klepni_bunku(self, x, y):
         """A tap on the middle of the screen's cell (x, y), both from 1."""
         l, t, w, h = self.obdelnik("#obrazovka")
