@@ -47,6 +47,7 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support import expected_conditions as EC  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 from stranka import Keys, Stranka, TichyHandler, serve  # noqa: E402
+import zaznamy_stranky  # noqa: E402
 
 CHYBY = 0
 MENU_MESTA = "CO MUZES PODNIKNOUT:"
@@ -2199,6 +2200,7 @@ CASTI = {
     "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
     "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
     "pristupnost": lambda url, program: (pristupnost(url), po_dvaceti_hrach(url)),
+    "zaznamy": lambda url, program: zaznamy_stranky.zaznamy(sys.modules[__name__], url, program),
 }
 
 
