@@ -81,7 +81,7 @@
     if (/^[0-9]{1,10}$/.test(zadaneSeminko) && Number(zadaneSeminko) <= 4294967295)
       seminko = zadaneSeminko;
     else
-      setTimeout(() => hlas(preloz('stranka stav:50', 'Semínko musí být číslo 0..4294967295; hra začne bez něj.')));
+      setTimeout(() => hlas(preloz('stranka stav:50', 'Semínko musí být 0..4294967295; hra začne bez něj.')));
   }
 
   // The table of a language's texts for the game, as katalog-<code>.js has it (loaded as a

@@ -2001,7 +2001,8 @@ def pristupnost(url):
              sorted(j for u in s.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
                     if not u.get("ignored") and u.get("role", {}).get("value") == "button"
                     for j in [u.get("name", {}).get("value", "")]),
-             ["Dnešní plavba", "Nahrát hry", "Stáhnout hry"])
+             ["Dnešní plavba", "Nahrát hry", "Přehrát poslední", "Přehrát záznam", "Stáhnout hry",
+              "Zaznamenávat hry"])
         klavesnice_ven_a_zpet(s)
         vysoky_kontrast(s)
         s.klavesy("Z")
@@ -2060,7 +2061,7 @@ def klavesnice_ven_a_zpet(s):
     them; Tab from there comes back to the game, which then has the keys again."""
     aktivni = "return document.activeElement && document.activeElement.id;"
     cesta = []
-    for k in (Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB):
+    for k in [Keys.TAB] * 7:
         s.klavesy(k)
         cesta.append(s.js(aktivni))
     ActionChains(s.d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
@@ -2070,7 +2071,8 @@ def klavesnice_ven_a_zpet(s):
     s.klavesy(Keys.TAB)
     cesta.append(s.js(aktivni))
     over("Tab: to the buttons and back to the game; Shift+Tab: to the last button",
-         cesta, ["stahni", "nahraj", "denni", "pole", "denni", "denni", "pole"])
+         cesta, ["stahni", "nahraj", "denni", "prehraj", "posledni", "zaznamenavat", "pole",
+                 "zaznamenavat", "zaznamenavat", "pole"])
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
     while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:

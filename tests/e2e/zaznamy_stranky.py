@@ -319,7 +319,7 @@ def prepinac_a_seminko(P, url):
         s.otevri()
         P.krok(s, "HLAVNI MENU:")
         P.over("a bad seed: the status says so, the game starts",
-               cekej_na_stav(s, lambda t: t, 5), "Semínko musí být číslo 0..4294967295; hra začne bez něj.")
+               cekej_na_stav(s, lambda t: t, 5), "Semínko musí být 0..4294967295; hra začne bez něj.")
         s.d.find_element(By.ID, "zaznamenavat").click()
         s.obnov()
         P.krok(s, "HLAVNI MENU:")
