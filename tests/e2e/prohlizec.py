@@ -1091,8 +1091,11 @@ def prenos(url, s, ulozeno, program):
     adresar = tempfile.mkdtemp(prefix="vorak-prenos-")
     t = s2 = None
     try:
-        for j, data in archiv.items():
-            with open(os.path.join(adresar, os.path.basename(j)), "wb") as f:
+        over("the archive carries the page's records of its runs in zaznamy/",
+             any(re.fullmatch(r"zaznamy/hra-\d{8}-\d{6}-\d+\.txt", j) for j in archiv), True)
+        for j, data in archiv.items():  # as tar -x would unpack it
+            os.makedirs(os.path.dirname(os.path.join(adresar, j)), exist_ok=True)
+            with open(os.path.join(adresar, j), "wb") as f:
                 f.write(data)
         t = Terminal(os.path.abspath(program), adresar)
         t.cekej_na("HLAVNI MENU:")
@@ -1126,7 +1129,7 @@ def prenos(url, s, ulozeno, program):
         soubory = {j: open(os.path.join(adresar, j), "rb").read()
                    for j in HERNI if os.path.isfile(os.path.join(adresar, j))}
         over("terminal: it kept the page's files and wrote its save beside them",
-             sorted(soubory), sorted(set(archiv) | {"save3.dat"}))
+             sorted(soubory), sorted({j for j in archiv if not j.startswith("zaznamy/")} | {"save3.dat"}))
         cesta = os.path.join(adresar, "z-terminalu.tar")
         with tarfile.open(cesta, "w") as tar:
             for j in sorted(soubory):
@@ -2002,7 +2005,7 @@ def pristupnost(url):
                     if not u.get("ignored") and u.get("role", {}).get("value") == "button"
                     for j in [u.get("name", {}).get("value", "")]),
              ["Dnešní plavba", "Nahrát hry", "Přehrát poslední", "Přehrát záznam", "Stáhnout hry",
-              "Zaznamenávat hry"])
+              "Záznam"])
         klavesnice_ven_a_zpet(s)
         vysoky_kontrast(s)
         s.klavesy("Z")
@@ -2203,6 +2206,7 @@ CASTI = {
     "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
     "pristupnost": lambda url, program: (pristupnost(url), po_dvaceti_hrach(url)),
     "zaznamy": lambda url, program: zaznamy_stranky.zaznamy(sys.modules[__name__], url, program),
+    "svet": lambda url, program: zaznamy_stranky.svet(sys.modules[__name__], url, program),
 }
 
 

@@ -7,12 +7,16 @@ each printing the same line, in Czech and in English. Run as part "zaznamy" of
 tests/e2e/prohlizec.py, whose helpers it uses (P)."""
 
 import io
+import json
 import os
 import re
+import signal
 import subprocess
 import tarfile
 import tempfile
+import threading
 import time
+import urllib.request
 
 from selenium.webdriver.common.by import By
 from stranka import Keys, Stranka
@@ -250,7 +254,7 @@ def prehrani(P, url, zaznam, cesta):
         P.krok(s, "HLAVNI MENU:")
         P.over("the file input for records is hidden from assistive technology, its button named",
                (s.js("return document.getElementById('soubor-zaznamu').getAttribute('aria-hidden');"),
-                s.js("return document.getElementById('prehraj').textContent;")),
+                s.js("return document.getElementById('prehraj').getAttribute('aria-label');")),
                ("true", "Přehrát záznam"))
         # The record comes into the page's store as an archive of the game's files carries it.
         archiv = os.path.join(os.path.dirname(cesta), "vorak-hry.tar")
@@ -359,3 +363,162 @@ def zaznamy(P, url, program):
         if cs:
             prehrani(P, url, cs, os.path.join(prace, "hra.txt"))
         prepinac_a_seminko(P, url)
+
+
+# ---- The page submitting to the server that serves it ----
+
+class Server:
+    """vorak-server serving the page under /hra/ and the API on one loopback origin, on a
+    fresh SQLite file; `port` 0 takes a free port (the log names it)."""
+
+    def __init__(self, binar, stranka, adresar, port=0):
+        self.log = []
+        self.p = subprocess.Popen(
+            [binar, "--port", str(port), "--adresa", "127.0.0.1", "--databaze",
+             os.path.join(adresar, "vorak.sqlite"), "--stranka", os.path.abspath(stranka)],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            text=True, errors="replace", cwd=adresar)
+        self.port = None
+        konec = time.monotonic() + 30
+        while time.monotonic() < konec and self.port is None:
+            radek = self.p.stderr.readline()
+            if not radek:
+                break
+            self.log.append(radek.rstrip("\n"))
+            m = re.search(r"listening on [^ ]*:(\d+),", radek)
+            if m:
+                self.port = int(m.group(1))
+        if self.port is None:
+            self.p.kill()
+            raise RuntimeError("vorak-server did not start:\n" + "\n".join(self.log))
+        threading.Thread(target=lambda: [self.log.append(r.rstrip("\n")) for r in self.p.stderr],
+                         daemon=True).start()
+
+    def tabulka(self, obtiznost=2):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/api/tabulka?obtiznost={obtiznost}",
+                                    timeout=10) as r:
+            return json.loads(r.read())
+
+    def zastav(self):
+        self.p.send_signal(signal.SIGTERM)
+        try:
+            self.p.wait(15)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            self.p.wait()
+
+
+def na_tabulce(server, jmeno, limit=20.0):
+    """The board's entries of the name, once there are any (or after `limit`)."""
+    konec = time.monotonic() + limit
+    while True:
+        v = server.tabulka()
+        hry = [h for h in (v if isinstance(v, list) else v.get("hry", [])) if h.get("jmeno") == jmeno]
+        if hry or time.monotonic() > konec:
+            return hry
+        time.sleep(0.2)
+
+
+def fronta(s):
+    """The records the page has queued for the server, as text."""
+    return s.d.execute_async_script("""
+        const hotovo = arguments[0];
+        const r = indexedDB.open('vorak-svet');
+        r.onerror = () => hotovo(null);
+        r.onsuccess = () => {
+            const db = r.result;
+            if (!db.objectStoreNames.contains('fronta'))
+                return (db.close(), hotovo([]));
+            const q = db.transaction('fronta').objectStore('fronta').getAll();
+            q.onsuccess = () => { db.close(); hotovo(q.result); };
+        };""")
+
+
+def svet(P, url, program):
+    """The page served by vorak-server (a fresh SQLite file) submits each game ended into the
+    hall of fame, signed with a key pair kept in IndexedDB, its private key not extractable:
+    the entry is on GET /api/tabulka with the fortune the game's hall of fame showed, and the
+    page shows its world rank. With the server stopped, the next game's record stays queued;
+    the server back, the page sends it. A browser without Ed25519 submits nothing and says
+    nothing; a page on a plain host asks no server (the other parts: no error in a console)."""
+    binar = os.path.join(os.path.dirname(os.path.abspath(program or ".")), "vorak-server")
+    if not os.access(binar, os.X_OK):
+        P.chyba(f"world hall of fame: {binar} is not built")
+        return
+    with tempfile.TemporaryDirectory(prefix="vorak-svet-") as prace:
+        server = Server(binar, P.ADRESAR, prace)
+        s = Stranka(f"http://127.0.0.1:{server.port}/hra/")
+        try:
+            s.otevri()
+            P.krok(s, "HLAVNI MENU:")
+            majetek = hra_do_tabulky(P, s)
+            hry = na_tabulce(server, "Li Pao")
+            P.over("the page's game is on the server's board with the fortune its hall of fame showed",
+                   [(h.get("majetek"), h.get("mesicu")) for h in hry], [(majetek, 1)])
+            konec = time.monotonic() + 10
+            while time.monotonic() < konec and s.js("return document.getElementById('svet').hidden;"):
+                time.sleep(0.1)
+            P.over("the page shows the world rank the server answered",
+                   s.js("return document.getElementById('svet').textContent;"),
+                   f"Světová síň slávy: {hry[0].get('poradi') if hry else '?'}. místo")
+            P.over("the player's key pair: Ed25519, the private key not extractable", s.d.execute_async_script("""
+                const hotovo = arguments[0];
+                indexedDB.open('vorak-svet').onsuccess = (e) => {
+                    const db = e.target.result;
+                    const q = db.transaction('klic').objectStore('klic').get('hrac');
+                    q.onsuccess = () => {
+                        db.close();
+                        const k = q.result;
+                        hotovo(k && [k.privateKey.algorithm.name, k.privateKey.extractable, k.publicKey.type]);
+                    };
+                };"""), ["Ed25519", False, "public"])
+            P.over("nothing left in the queue", fronta(s), [])
+
+            # The server gone: the next game's record waits in the page.
+            port = server.port
+            server.zastav()
+            s.klavesy("x")
+            P.krok(s, "HLAVNI MENU:")
+            druhy = hra_do_tabulky(P, s)
+            konec = time.monotonic() + 10
+            while time.monotonic() < konec and len(fronta(s) or []) != 1:
+                time.sleep(0.2)
+            cekajici = fronta(s) or []
+            P.over("the server stopped: the record stays queued, signed",
+                   [bool(re.search(r"\n#klic [0-9a-f]{64}\n#podpis [0-9a-f]{128}\n$", t)) for t in cekajici], [True])
+            server = Server(binar, P.ADRESAR, prace, port)
+            s.obnov()
+            P.krok(s, "HLAVNI MENU:")
+            hry = na_tabulce(server, "Li Pao", 5)
+            konec = time.monotonic() + 20
+            while time.monotonic() < konec and len(hry) < 2:
+                hry = na_tabulce(server, "Li Pao", 1)
+            P.over("the server back: the queued record is sent and on the board",
+                   sorted(h.get("majetek") for h in hry), sorted([majetek, druhy]))
+            P.over("the queue is empty again", fronta(s), [])
+            P.konec_stranky(s, "world hall of fame", dovolena="ERR_CONNECTION_REFUSED")
+        except P.Konec:
+            s.zavri()
+
+        # No Ed25519 in this browser's WebCrypto: no submission, no word of it.
+        s = Stranka(f"http://127.0.0.1:{server.port}/hra/")
+        try:
+            s.pred_strankou("""
+                const vytvor = SubtleCrypto.prototype.generateKey;
+                SubtleCrypto.prototype.generateKey = function (a, ...z) {
+                    if (a && (a === 'Ed25519' || a.name === 'Ed25519'))
+                        return Promise.reject(new DOMException('Algorithm: Unrecognized name', 'NotSupportedError'));
+                    return vytvor.call(this, a, ...z);
+                };""")
+            s.otevri()
+            P.krok(s, "HLAVNI MENU:")
+            pred = len(server.tabulka())
+            hra_do_tabulky(P, s)
+            time.sleep(2)
+            P.over("without Ed25519: nothing sent, nothing queued, nothing said",
+                   (len(server.tabulka()), fronta(s), s.js("return document.getElementById('svet').hidden;")),
+                   (pred, [], True))
+            P.konec_stranky(s, "world hall of fame without Ed25519")
+        except P.Konec:
+            s.zavri()
+        server.zastav()
