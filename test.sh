@@ -181,8 +181,8 @@ etapa_prohlizec() {
   # The browser edition: the page built into build-web/, played in headless Chromium,
   # Firefox and WebKitGTK (its
   # prerequisites were checked above, so a skip of the suite, 77, is a failure here). The
-  # game's files also go to the terminal game and back, so the suite waits for the normal
-  # build's program.
+  # game's files and records also go to the terminal game and back, and the page submits to
+  # the normal build's vorak-server, so the suite waits for the normal build.
   tools/web.sh --no-serve
   potrebuje sestaveni
   tests/e2e/prohlizec.sh build-web build-test/vorak

@@ -1847,6 +1847,13 @@ def hra_v_motoru(url, klic):
         m.otevri(url + "?jazyk=cs")  # the engine's languages follow the machine's locale
         motor_krok(m, "HLAVNI MENU:")
         over_geometrii(m, "the main menu")
+        # Whether the page could sign for the world's hall of fame here (it submits only then).
+        m.js("window.vorakTestEd25519 = null; crypto.subtle.generateKey({name: 'Ed25519'}, false, ['sign'])"
+             ".then(() => { window.vorakTestEd25519 = true; }, () => { window.vorakTestEd25519 = false; });")
+        konec = time.monotonic() + 5
+        while m.js("return window.vorakTestEd25519;") is None and time.monotonic() < konec:
+            time.sleep(0.05)
+        print(f"# {m.jmeno}: Ed25519 in WebCrypto: {m.js('return window.vorakTestEd25519;')}")
         klikni_na_slovo(m, "Začít novou hru")
         motor_krok(m, "OBTIZNOST HRY:")
         klikni_na_slovo(m, "Střední obtižnost")
