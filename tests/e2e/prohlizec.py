@@ -855,6 +855,10 @@ def do_tabulky(s):
     s.klavesy(Keys.SPACE)
     krok(s, "Testers of this game in alphabet order:")
     s.klavesy(Keys.SPACE)
+    # The run's end (its record kept) before the page offers a new game.
+    konec = time.monotonic() + 5
+    while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
+        time.sleep(0.02)
     s.klavesy("x")
     krok(s, "HLAVNI MENU:")
     return tabulka

@@ -440,7 +440,8 @@ def svet(P, url, program):
     the entry is on GET /api/tabulka with the fortune the game's hall of fame showed, and the
     page shows its world rank. With the server stopped, the next game's record stays queued;
     the server back, the page sends it. A browser without Ed25519 submits nothing and says
-    nothing; a page on a plain host asks no server (the other parts: no error in a console)."""
+    nothing; a page on a plain host asks no server (the other parts: no error in a console).
+    The board's link to watch a game plays the server's record in the page."""
     binar = os.path.join(os.path.dirname(os.path.abspath(program or ".")), "vorak-server")
     if not os.access(binar, os.X_OK):
         P.chyba(f"world hall of fame: {binar} is not built")
@@ -496,6 +497,16 @@ def svet(P, url, program):
             P.over("the server back: the queued record is sent and on the board",
                    sorted(h.get("majetek") for h in hry), sorted([majetek, druhy]))
             P.over("the queue is empty again", fronta(s), [])
+            # The board's link to watch a game: the page plays the server's record back.
+            prvni = [h for h in hry if h.get("majetek") == majetek][:1]
+            if prvni:
+                s.d.get(f"http://127.0.0.1:{server.port}/hra/?zaznam=/api/hry/{prvni[0]['id']}/zaznam")
+                P.krok(s, "HLAVNI MENU:")
+                s.klavesy(*["+"] * 7)
+                vysledek = cekej_na_stav(s, lambda t: "Záznam" in t, 60)
+                m = PLATI.search(vysledek)
+                P.over("the board's link plays the game back in the page, to the fortune ranked",
+                       m and int(m.group(1)), majetek)
             P.konec_stranky(s, "world hall of fame", dovolena="ERR_CONNECTION_REFUSED")
         except P.Konec:
             s.zavri()
