@@ -467,8 +467,23 @@ template <class F> auto v_prazdnem_adresari(F &&f) -> decltype(f()) {
         ~Uklid() {
             [[maybe_unused]] int r = fchdir(puvodni);
             close(puvodni);
+#ifdef __EMSCRIPTEN__
+            // The replayed run leaves only files here; without std::filesystem the page's
+            // code is a tenth smaller.
+            std::vector<std::string> jmena;
+            if (DIR *d = opendir(adresar.c_str())) {
+                while (const dirent *e = readdir(d))
+                    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                        jmena.push_back(adresar + "/" + e->d_name);
+                closedir(d);
+            }
+            for (const std::string &j : jmena)
+                unlink(j.c_str());
+            rmdir(adresar.c_str());
+#else
             std::error_code e;
             std::filesystem::remove_all(adresar, e);
+#endif
         }
     } uklid{puvodni, vzor};
     return f();
