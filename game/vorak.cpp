@@ -399,10 +399,20 @@ void uloz_zaznam(const Zaznam &z) {
     const std::time_t ted = std::time(nullptr);
     std::tm t{};
     gmtime_r(&ted, &t);
+#ifdef __EMSCRIPTEN__
+    // Every program of the page has one process number: the millisecond (1000 to 1999, so
+    // that the names sort as they came) tells runs of one second apart.
+    const long beh =
+        1000 + static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count() %
+                                 1000);
+#else
+    const long beh = static_cast<long>(getpid());
+#endif
     char jmeno[80];
     std::snprintf(jmeno, sizeof jmeno, "%s/hra-%04d%02d%02d-%02d%02d%02d-%ld.txt", adresar_zaznamu,
-                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                  static_cast<long>(getpid()));
+                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, beh);
     if (zapis_atomicky(jmeno, zapis_zaznamu(z)) != Zapis::ok)
         return;
     std::vector<std::string> jmena;

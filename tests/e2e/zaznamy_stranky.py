@@ -317,7 +317,8 @@ def prehrani(P, url, zaznam, cesta):
 
 def prepinac_a_seminko(P, url):
     """The switch turns recording off, is remembered over a reload, and a run ended then
-    leaves no record; a bad ?seminko is named in the status and the game starts."""
+    leaves no record; on again, a run's record goes in and the oldest beyond the latest
+    hundred out of the store; a bad ?seminko is named in the status and the game starts."""
     s = Stranka(f"{url}?seminko=12x")
     try:
         s.otevri()
@@ -331,12 +332,27 @@ def prepinac_a_seminko(P, url):
                s.js("return document.getElementById('zaznamenavat').getAttribute('aria-pressed');"), "false")
         P.az_po_titulky(s, Keys.SPACE)
         P.over("recording off: the run ended without a record", zaznamy_v_ulozisti(s), {})
+        # A hundred older records in the store: the next run's record takes the oldest's place.
+        stare = [f"zaznamy/hra-20260101-00{i // 60:02d}{i % 60:02d}-7.txt" for i in range(100)]
+        with tempfile.TemporaryDirectory(prefix="vorak-stare-") as prace:
+            archiv = os.path.join(prace, "stare.tar")
+            with tarfile.open(archiv, "w", format=tarfile.USTAR_FORMAT) as tar:
+                for j in stare:
+                    clen = tarfile.TarInfo(j)
+                    clen.size = 2
+                    tar.addfile(clen, io.BytesIO(b"x\n"))
+            s.d.find_element(By.ID, "soubor").send_keys(archiv)
+            cekej_na_stav(s, lambda t: t.startswith("Nahráno"), 10)
+        P.over("a hundred older records uploaded", sorted(zaznamy_v_ulozisti(s)) == stare, True)
         s.d.find_element(By.ID, "zaznamenavat").click()
         s.js("document.getElementById('pole').focus();")
         s.klavesy("x")
         P.krok(s, "HLAVNI MENU:")
         P.az_po_titulky(s, Keys.SPACE)
-        P.over("recording on again: the run ended with one record", len(zaznamy_v_ulozisti(s)), 1)
+        po = sorted(zaznamy_v_ulozisti(s))
+        P.over("recording on again: the run's record kept, the oldest of the hundred gone, "
+               "the latest hundred stay", (len(po), po[:99] == stare[1:], bool(re.fullmatch(
+                   r"zaznamy/hra-\d{8}-\d{6}-1\d{3}\.txt", po[-1]))), (100, True, True))
         P.konec_stranky(s, "the switch and the seed")
     except P.Konec:
         s.zavri()
