@@ -113,10 +113,13 @@ std::variant<Vyber, std::string> rozeber_vyber(const Parametry &p, std::int64_t 
             return std::string("hrac není jméno hráče");
         v.hrac = i->second;
     }
+    // A day's board: every daily voyage of it, all of one difficulty, whatever the query says.
     if (auto i = p.find("den"); i != p.end()) {
         if (!den_z_textu(i->second))
             return std::string("den je datum RRRR-MM-DD");
         v.den = i->second;
+        v.obtiznost = obtiznost_denni;
+        v.mesic.clear();
     }
     if (auto i = p.find("pocet"); i != p.end()) {
         const auto n = cislo(i->second, 1, 1000);

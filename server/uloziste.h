@@ -45,8 +45,8 @@ struct VysledekVlozeni {
 };
 
 // Which board: a difficulty's, all time or of one month ("YYYY-MM"), or one day's daily
-// voyages ("YYYY-MM-DD", whatever the difficulty); optionally only one player's games (ranked
-// on that board); a page of it. The classic boards hold no daily voyage.
+// voyages ("YYYY-MM-DD", all of the daily's difficulty); optionally only one player's games
+// (ranked on that board); a page of it. The classic boards hold no daily voyage.
 struct Vyber {
     int obtiznost = 1;
     std::string mesic; // empty: all time
@@ -90,20 +90,19 @@ inline constexpr const char *nova_hra =
     "INSERT INTO hry (id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, otisk_stavu, klic,"
     " cas, mesic, zaznam, den) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
     " ON CONFLICT (id) DO NOTHING";
-// One entry with its all-time rank among the games of its difficulty (a daily voyage: among
-// its day's); ties go to the earlier.
+// One entry with its all-time rank among the games of its board (its day's and difficulty);
+// ties go to the earlier. Both queries follow the index on (den, obtiznost, majetek, cislo).
 inline constexpr const char *polozka =
     "SELECT h.id, h.jmeno, h.majetek, h.obtiznost, h.mesicu, h.plaveb, h.verze, h.cas,"
-    " (SELECT count(*) FROM hry d WHERE d.den = h.den AND (h.den <> '' OR"
-    " d.obtiznost = h.obtiznost) AND (d.majetek > h.majetek"
-    " OR (d.majetek = h.majetek AND d.cislo < h.cislo))) + 1, h.den"
+    " (SELECT count(*) FROM hry d WHERE d.den = h.den AND d.obtiznost = h.obtiznost"
+    " AND (d.majetek > h.majetek OR (d.majetek = h.majetek AND d.cislo < h.cislo))) + 1, h.den"
     " FROM hry h WHERE h.id = $1";
 inline constexpr const char *tabulka =
     "SELECT id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, cas, poradi, den FROM"
     " (SELECT id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, cas, den,"
     " row_number() OVER (ORDER BY majetek DESC, cislo) AS poradi"
-    " FROM hry WHERE den = $6 AND ($6 <> '' OR (obtiznost = $1 AND ($2 = '' OR mesic = $2))))"
-    " t WHERE ($3 = '' OR jmeno = $3) ORDER BY poradi LIMIT $4 OFFSET $5";
+    " FROM hry WHERE den = $6 AND obtiznost = $1 AND ($2 = '' OR mesic = $2)) t"
+    " WHERE ($3 = '' OR jmeno = $3) ORDER BY poradi LIMIT $4 OFFSET $5";
 inline constexpr const char *dny =
     "SELECT den FROM hry WHERE den <> '' GROUP BY den ORDER BY den DESC LIMIT $1";
 inline constexpr const char *zaznam = "SELECT zaznam FROM hry WHERE id = $1";

@@ -22,9 +22,12 @@ const char *const migrace[] = {
     "CREATE INDEX hry_tabulka ON hry (obtiznost, majetek DESC, cislo);"
     "CREATE INDEX hry_mesic ON hry (obtiznost, mesic, majetek DESC, cislo);"
     "CREATE INDEX hry_hrac ON hry (jmeno);",
-    // The daily voyages: each on its day's board only.
+    // The daily voyages: each on its day's board only. The boards' indexes lead with the day.
     "ALTER TABLE hry ADD COLUMN den TEXT NOT NULL DEFAULT '';"
-    "CREATE INDEX hry_den ON hry (den, majetek DESC, cislo);",
+    "DROP INDEX hry_tabulka;"
+    "DROP INDEX hry_mesic;"
+    "CREATE INDEX hry_tabulka ON hry (den, obtiznost, majetek DESC, cislo);"
+    "CREATE INDEX hry_mesic ON hry (den, obtiznost, mesic, majetek DESC, cislo);",
 };
 
 // A result that frees itself.

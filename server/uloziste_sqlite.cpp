@@ -23,9 +23,12 @@ const char *const migrace[] = {
     "CREATE INDEX hry_tabulka ON hry (obtiznost, majetek DESC, cislo);"
     "CREATE INDEX hry_mesic ON hry (obtiznost, mesic, majetek DESC, cislo);"
     "CREATE INDEX hry_hrac ON hry (jmeno);",
-    // The daily voyages: each on its day's board only.
+    // The daily voyages: each on its day's board only. The boards' indexes lead with the day.
     "ALTER TABLE hry ADD COLUMN den TEXT NOT NULL DEFAULT '';"
-    "CREATE INDEX hry_den ON hry (den, majetek DESC, cislo);",
+    "DROP INDEX hry_tabulka;"
+    "DROP INDEX hry_mesic;"
+    "CREATE INDEX hry_tabulka ON hry (den, obtiznost, majetek DESC, cislo);"
+    "CREATE INDEX hry_mesic ON hry (den, obtiznost, mesic, majetek DESC, cislo);",
 };
 
 class Spojeni {
@@ -262,6 +265,8 @@ class SQLite final : public Uloziste {
             verze = sqlite3_column_int64(st, 0);
         else
             s.proved("INSERT INTO verze_schematu (verze) VALUES (0)");
+        // A statement left on its row holds the table: the migrations' DROP would fail.
+        s.uvolni();
         const std::int64_t posledni = static_cast<std::int64_t>(std::size(migrace));
         if (verze > posledni)
             throw ChybaUloziste("the database's schema (version " + std::to_string(verze) +

@@ -283,6 +283,11 @@ TEST(Tabulka, DenJeDatum) {
         ASSERT_TRUE(std::holds_alternative<Vyber>(v)) << den;
         EXPECT_EQ(std::get<Vyber>(v).den, den);
     }
+    // The day's board whatever difficulty or period the query names: the daily's own.
+    auto v = rozeber_vyber({{"den", "2026-12-31"}, {"obtiznost", "3"}, {"obdobi", "mesic"}}, cas);
+    ASSERT_TRUE(std::holds_alternative<Vyber>(v));
+    EXPECT_EQ(std::get<Vyber>(v).obtiznost, 2);
+    EXPECT_EQ(std::get<Vyber>(v).mesic, "");
     for (const char *den : {"", "2026-02-30", "2026-12-31x", "31. 12. 2026", "20261231",
                             "2026-1-31", "0000-01-01", "2026-12-31' OR 1=1"}) {
         auto v = rozeber_vyber({{"den", den}}, cas);
@@ -311,9 +316,8 @@ TEST_F(Sqlite, TabulkaDne) {
         EXPECT_EQ(t[0].poradi, 1);
         EXPECT_EQ(t[0].den, "");
     }
-    // The day's board whatever difficulty the query names.
-    for (int obtiznost : {1, 2, 3}) {
-        const auto vcera = u->tabulka(Vyber{obtiznost, "", "", 100, 0, "2026-12-31"});
+    {
+        const auto vcera = u->tabulka(Vyber{2, "", "", 100, 0, "2026-12-31"});
         ASSERT_EQ(vcera.size(), 2u);
         EXPECT_EQ(vcera[0].id, "vcera-b");
         EXPECT_EQ(vcera[1].id, "vcera-a");
@@ -346,6 +350,9 @@ TEST_F(Sqlite, MigraceNaDny) {
                   " NOT NULL, mesicu INTEGER NOT NULL, plaveb INTEGER NOT NULL, verze TEXT NOT"
                   " NULL, otisk_stavu TEXT NOT NULL, klic TEXT NOT NULL, cas INTEGER NOT NULL,"
                   " mesic TEXT NOT NULL, zaznam TEXT NOT NULL);"
+                  "CREATE INDEX hry_tabulka ON hry (obtiznost, majetek DESC, cislo);"
+                  "CREATE INDEX hry_mesic ON hry (obtiznost, mesic, majetek DESC, cislo);"
+                  "CREATE INDEX hry_hrac ON hry (jmeno);"
                   "INSERT INTO hraci VALUES ('Wang', 'k1', 1);"
                   "INSERT INTO hry (id, jmeno, majetek, obtiznost, mesicu, plaveb, verze,"
                   " otisk_stavu, klic, cas, mesic, zaznam) VALUES ('stara', 'Wang', 700, 1, 3,"
