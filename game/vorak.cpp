@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <cerrno>
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "MY.h"
+#include "cp852.h"
 #include "denni.h"
 #include "mesta.h"
 #include "preklad.h"
@@ -33,7 +37,6 @@
 #include "prohlizec.h"
 #else
 #include "asciicast.h"
-#include "cp852.h"
 #include "schopnosti.h"
 #include "terminal.h"
 #include "vykreslovac.h"
@@ -48,6 +51,15 @@
 #ifndef VORAK_POMOCNIK
 #define VORAK_POMOCNIK "/usr/lib/games/vorak/vorak-tabulka"
 #define VORAK_POMOCNIK_RELATIVNE "../lib/games/vorak/vorak-tabulka"
+#endif
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The page's console takes UTF-8 as it is.
+std::string text_prostredi(std::string_view utf8) {
+    return std::string(utf8);
+}
+} // namespace
 #endif
 
 // The language options, read by the terminal and the browser alike (the page passes its
@@ -74,6 +86,17 @@ const char *hodnota_volby(const char *jmeno, int argc, char **argv, int &a, bool
     if (!std::strncmp(v, jmeno, n) && v[n] == '=')
         return v + n + 1;
     return nullptr;
+}
+
+std::optional<std::uint32_t> cislo_seminka(const char *text) {
+    if (*text < '0' || *text > '9') // strtoul would take a sign or spaces
+        return std::nullopt;
+    errno = 0;
+    char *konec = nullptr;
+    unsigned long long n = std::strtoull(text, &konec, 10);
+    if (errno != 0 || *konec != '\0' || n > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(n);
 }
 
 // The language: from the environment, then from --jazyk or --language wherever they stand
@@ -204,17 +227,6 @@ int chybna_volba(const char *zprava, const char *co) {
     std::fprintf(stderr, "%s%s%s", text_prostredi(pred).c_str(), co,
                  text_prostredi(std::string(f.substr(b + 2))).c_str());
     return 2;
-}
-
-std::optional<std::uint32_t> cislo_seminka(const char *text) {
-    if (*text < '0' || *text > '9') // strtoul would take a sign or spaces
-        return std::nullopt;
-    errno = 0;
-    char *konec = nullptr;
-    unsigned long long n = std::strtoull(text, &konec, 10);
-    if (errno != 0 || *konec != '\0' || n > UINT32_MAX)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(n);
 }
 
 // Reads the command line into volby. Returns the exit code when the program is to end at
@@ -367,8 +379,13 @@ void obnov_po_padu() {
         obnov_soubory(soubory_hry);
 }
 
+} // namespace
+#endif
+
 // ---------------------------------------------------------------------------------------------
-// Records
+// Records, kept and checked alike by the terminal and the browser
+
+namespace {
 
 constexpr const char *adresar_zaznamu = "zaznamy";
 constexpr std::size_t nejvic_zaznamu = 100; // the oldest beyond these go
@@ -382,10 +399,20 @@ void uloz_zaznam(const Zaznam &z) {
     const std::time_t ted = std::time(nullptr);
     std::tm t{};
     gmtime_r(&ted, &t);
+#ifdef __EMSCRIPTEN__
+    // Every program of the page has one process number: the millisecond (1000 to 1999, so
+    // that the names sort as they came) tells runs of one second apart.
+    const long beh =
+        1000 + static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count() %
+                                 1000);
+#else
+    const long beh = static_cast<long>(getpid());
+#endif
     char jmeno[80];
     std::snprintf(jmeno, sizeof jmeno, "%s/hra-%04d%02d%02d-%02d%02d%02d-%ld.txt", adresar_zaznamu,
-                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                  static_cast<long>(getpid()));
+                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, beh);
     if (zapis_atomicky(jmeno, zapis_zaznamu(z)) != Zapis::ok)
         return;
     std::vector<std::string> jmena;
@@ -450,8 +477,23 @@ template <class F> auto v_prazdnem_adresari(F &&f) -> decltype(f()) {
         ~Uklid() {
             [[maybe_unused]] int r = fchdir(puvodni);
             close(puvodni);
+#ifdef __EMSCRIPTEN__
+            // The replayed run leaves only files here; without std::filesystem the page's
+            // code is a tenth smaller.
+            std::vector<std::string> jmena;
+            if (DIR *d = opendir(adresar.c_str())) {
+                while (const dirent *e = readdir(d))
+                    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                        jmena.push_back(adresar + "/" + e->d_name);
+                closedir(d);
+            }
+            for (const std::string &j : jmena)
+                unlink(j.c_str());
+            rmdir(adresar.c_str());
+#else
             std::error_code e;
             std::filesystem::remove_all(adresar, e);
+#endif
         }
     } uklid{puvodni, vzor};
     return f();
@@ -460,12 +502,14 @@ template <class F> auto v_prazdnem_adresari(F &&f) -> decltype(f()) {
 // The town list the game would read: here, else beside the program. A replay in another
 // directory reads the same one.
 void najdi_seznam_mest() {
+#ifndef __EMSCRIPTEN__ // the page's is built into the program
     adresar_programu = adresar_dat();
     if (ma_mesta(".")) {
         char cesta[PATH_MAX];
         if (getcwd(cesta, sizeof cesta))
             adresar_programu = cesta;
     }
+#endif
 }
 
 void vypis_vysledek(const Prehrani &v) {
@@ -491,6 +535,52 @@ int over(const char *soubor) {
     return std::fflush(stdout) == 0 && v.drzi ? 0 : 1;
 }
 
+// The watcher's keys while a record plays back at its recorded pace times `rychlost`: Space
+// pauses, + and - double or halve the pace (1/8 to 64 times), . steps a key while paused, q
+// or Esc quits.
+struct Divak {
+    double rychlost = 1;
+    bool pauza = false, zastaveno = false;
+
+    // Waits out a key's recorded pause of `desetin` tenths of a second on `p`, which shows
+    // the game and gives the watcher's keys; `cekej(ms)` waits up to ms (-1: for ever) for a
+    // key. False when the watcher quits.
+    template <class Cekej> bool pred_klavesou(Platforma &p, std::uint16_t desetin, Cekej cekej) {
+        const auto konec =
+            std::chrono::steady_clock::now() +
+            std::chrono::milliseconds(static_cast<std::int64_t>(desetin * 100 / rychlost));
+        for (;;) {
+            p.ukaz();
+            while (p.kbhit()) {
+                const int k = p.getch();
+                if (k == 'q' || k == 'Q' || k == 27) {
+                    zastaveno = true;
+                    return false;
+                }
+                if (k == ' ')
+                    pauza = !pauza;
+                else if (k == '+')
+                    rychlost = std::min(rychlost * 2, 64.0);
+                else if (k == '-')
+                    rychlost = std::max(rychlost / 2, 0.125);
+                else if (k == '.' && pauza)
+                    return true;
+                else if (k == 0 && p.kbhit())
+                    p.getch();
+            }
+            const auto zbyva = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   konec - std::chrono::steady_clock::now())
+                                   .count();
+            if (!pauza && zbyva <= 0)
+                return true;
+            cekej(pauza ? -1 : static_cast<int>(std::min<std::int64_t>(zbyva, 1000)));
+        }
+    }
+};
+} // namespace
+
+#ifndef __EMSCRIPTEN__
+namespace {
 // The replay's clock: its own time of day, going on from noon by the recorded pauses.
 struct CasPrehrani {
     std::int64_t ms = 0;
@@ -554,39 +644,13 @@ int prehraj_zaznam(const char *soubor) {
         return 1;
     auto r = std::make_unique<Relace>();
     Prehrani v;
-    bool zastaveno = false;
+    Divak divak;
+    bool &zastaveno = divak.zastaveno;
     {
         Terminal t(r->kon);
-        double rychlost = 1;
-        bool pauza = false;
         v = v_prazdnem_adresari([&] {
             return prehraj(*z, *r, &t, [&](std::uint16_t desetin, Relace &) {
-                auto konec =
-                    std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<std::int64_t>(desetin * 100 / rychlost));
-                for (;;) {
-                    t.ukaz();
-                    while (t.kbhit()) {
-                        const int k = t.getch();
-                        if (k == 'q' || k == 'Q' || k == 27) {
-                            zastaveno = true;
-                            return false;
-                        }
-                        if (k == ' ')
-                            pauza = !pauza;
-                        else if (k == '+')
-                            rychlost = std::min(rychlost * 2, 64.0);
-                        else if (k == '-')
-                            rychlost = std::max(rychlost / 2, 0.125);
-                        else if (k == '.' && pauza)
-                            return true;
-                        else if (k == 0 && t.kbhit())
-                            t.getch();
-                    }
-                    if (!pauza && std::chrono::steady_clock::now() >= konec)
-                        return true;
-                    usleep(10000);
-                }
+                return divak.pred_klavesou(t, desetin, [](int) { usleep(10000); });
             });
         });
         // The last frame stays until a key.
@@ -624,6 +688,82 @@ std::uint32_t den_z_voleb(int argc, char **argv) {
         }
     return 0;
 }
+
+// The page's other options: --seed N, --bez-zaznamu, and --over FILE or --prehraj FILE for
+// the record the page hands over. The page checks what the player gave; a seed that is none
+// here starts from the clock, with a word on the console.
+struct VolbyStranky {
+    std::optional<std::uint32_t> seminko;
+    bool zaznam = true;
+    const char *over = nullptr, *prehraj = nullptr;
+};
+
+VolbyStranky volby_stranky(int argc, char **argv) {
+    VolbyStranky v;
+    for (int a = 1; a < argc; ++a) {
+        bool chybi = false;
+        if (!std::strcmp(argv[a], "--bez-zaznamu"))
+            v.zaznam = false;
+        else if (const char *s = hodnota_volby("--seed", argc, argv, a, chybi); s && !chybi) {
+            v.seminko = cislo_seminka(s);
+            if (!v.seminko)
+                std::fprintf(stderr, "vorak: %s %s\n",
+                             preloz("vystup chyba:160", "semínko musí být číslo 0..4294967295, ne"),
+                             s);
+        } else if (const char *o = hodnota_volby("--over", argc, argv, a, chybi); o && !chybi)
+            v.over = o;
+        else if (const char *p = hodnota_volby("--prehraj", argc, argv, a, chybi); p && !chybi)
+            v.prehraj = p;
+    }
+    return v;
+}
+
+// The record the page hands over (Module.zaznam, its bytes) into the file `cesta`.
+EM_JS(void, js_zaznam_do, (const char *cesta), {
+    if (Module['zaznam'])
+        FS.writeFile(UTF8ToString(cesta), Module['zaznam']);
+});
+
+// Hands the page the record of a run that has ended with a game in it, for the world's hall
+// of fame.
+EM_JS(void, js_zaznam_hry, (const char *text), {
+    if (Module['zaznamHry'])
+        Module['zaznamHry'](UTF8ToString(text));
+});
+
+// Watching a record in the page: the terminal's keys, on the page's picture, with nothing of
+// the replayed run written to the browser's store.
+int prehraj_v_prohlizeci(const char *soubor) {
+    auto r = std::make_unique<Relace>();
+    Prohlizec prohlizec(r->kon); // its end tells the page, which then offers a new game
+    js_zaznam_do(soubor);
+    const std::optional<Zaznam> z = nacti_zaznam(soubor);
+    if (!z)
+        return 1;
+    Divak divak;
+    const Prehrani v = v_prazdnem_adresari([&] {
+        return prehraj(*z, *r, &prohlizec, [&](std::uint16_t desetin, Relace &) {
+            return divak.pred_klavesou(prohlizec, desetin,
+                                       [&](int ms) { prohlizec.cekej_na_klavesu(ms); });
+        });
+    });
+    if (divak.zastaveno)
+        return 0;
+    vypis_vysledek(v);
+    // The last frame stays until a key.
+    prohlizec.ukaz();
+    prohlizec.getch();
+    return v.drzi ? 0 : 1;
+}
+
+// The run's record beside the saves in the browser's store, under the tabs' lock.
+void uloz_zaznam_stranky(Prohlizec &prohlizec, const Zaznam &z) {
+    if (!prohlizec.zamkni_soubory(2000))
+        return;
+    uloz_zaznam(z);
+    prohlizec.uloz_soubory();
+    prohlizec.odemkni_soubory();
+}
 } // namespace
 #endif
 
@@ -635,14 +775,33 @@ int main(int argc, char **argv) {
         return 2;
     }
     adresar_programu = Prohlizec::adresar_programu;
+    const VolbyStranky volby = volby_stranky(argc, argv);
+    if (volby.over) {
+        js_zaznam_do(volby.over);
+        return over(volby.over);
+    }
+    if (volby.prehraj)
+        return prehraj_v_prohlizeci(volby.prehraj);
     Relace r;
-    r.zasej_nahodu(static_cast<std::uint32_t>(std::time(nullptr)));
+    // A seed always: the record replays the run from it.
+    const std::uint32_t seminko =
+        volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    r.zasej_nahodu(seminko);
     r.den_startu = den_z_voleb(argc, argv);
     r.pri_sdileni = [](const std::string &text) { js_sdileni(text.c_str()); };
     Prohlizec prohlizec(r.kon);
-    r.nastav_platformu(&prohlizec);
+    Zaznamnik zaznamnik(r, prohlizec, seminko, VORAK_VERZE);
+    r.nastav_platformu(volby.zaznam ? static_cast<Platforma *>(&zaznamnik) : &prohlizec);
     nastav_platformu(&prohlizec); // the page keeps the game's files
-    return hraj(r);
+    const int kod = hraj(r);
+    if (volby.zaznam) {
+        const Zaznam z = zaznamnik.zaznam(true);
+        uloz_zaznam_stranky(prohlizec, z);
+        if (z.zaver)
+            js_zaznam_hry(zapis_zaznamu(z).c_str());
+    }
+    nastav_platformu(nullptr);
+    return kod;
 #else
     Volby volby;
     if (int kod = zpracuj_volby(argc, argv, volby); kod >= 0)

@@ -13,10 +13,10 @@ std::uint64_t otisk_katalogu(std::string_view jazyk) {
     Otisk o;
     if (jazyk == "cs")
         return o.hodnota();
-    for (std::size_t k = 0; k < pocet_katalogu; ++k) {
-        const KatalogJazyka &kat = katalogy_jazyku[k];
-        if (jazyk != kat.kod)
-            continue;
+    // The texts as the program has them now: the browser's program is handed its language's
+    // at start, and holds none of the others.
+    if (const KatalogJazyka *k = katalog_jazyka(jazyk)) {
+        const KatalogJazyka &kat = *k;
         // Each text as its length and bytes, so that no two catalogues read the same.
         auto text = [&o](const char *t) {
             const std::string_view s = t ? t : "";

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mesta.h"
 #include "nahodna_hra.h"
 #include "otisk.h"
+#include "preklad.h"
 #include "shell.h"
 #include "zaznamy.h"
 
@@ -245,6 +250,28 @@ TEST_F(ZaznamyHer, JazykJeSoucastiZaznamu) {
     Zaznam cesky = n.zaznam;
     cesky.jazyk = "cs";
     EXPECT_FALSE(prehraj_v_prazdnem(cesky).v.drzi);
+}
+
+// A record names its language's texts as the program holds them: the page hands its program
+// the texts at start (the browser's build has only the languages' names compiled in), and the
+// digest follows them, so the same texts digest alike in both builds and other texts do not.
+TEST_F(ZaznamyHer, OtiskKataloguJsouTextyProgramu) {
+    std::ifstream f(VORAK_TABULKA_EN, std::ios::binary);
+    const std::vector<unsigned char> tabulka{std::istreambuf_iterator<char>(f),
+                                             std::istreambuf_iterator<char>()};
+    ASSERT_GT(tabulka.size(), 100u) << VORAK_TABULKA_EN;
+    const std::uint64_t zkompilovany = otisk_katalogu("en");
+    ASSERT_TRUE(nacti_katalog(tabulka.data(), tabulka.size()));
+    EXPECT_EQ(otisk_katalogu("en"), zkompilovany);
+    std::vector<unsigned char> jina = tabulka;
+    const std::string hotovost = "Cash:";
+    auto it = std::search(jina.begin(), jina.end(), hotovost.begin(), hotovost.end());
+    ASSERT_NE(it, jina.end());
+    *it = 'K';
+    ASSERT_TRUE(nacti_katalog(jina.data(), jina.size()));
+    EXPECT_NE(otisk_katalogu("en"), zkompilovany);
+    ASSERT_TRUE(nacti_katalog(tabulka.data(), tabulka.size())); // the texts as compiled again
+    EXPECT_EQ(otisk_katalogu("en"), zkompilovany);
 }
 
 // The fortune a result claims is the one the hall of fame enters: cash + account - debt,

@@ -43,6 +43,11 @@ class Prohlizec : public Platforma {
     // The lock shared by the tabs, and the files brought up to date under it.
     bool zamkni_soubory(int ms) override;
     void odemkni_soubory() override;
+    // Yields to the browser for up to `ms` (-1 for ever) or until a key arrives.
+    void cekej_na_klavesu(int ms) {
+        if (klavesy_.prazdna())
+            cekej(ms);
+    }
 
   private:
     Konzole &model_;

@@ -10,8 +10,10 @@
 var vorakUloziste = (function () {
   var DATABAZE = 'vorak', TABULKA = 'soubory', ZAMEK = 'vorak-soubory', KANAL = 'vorak-soubory';
   // The game's own files (the daily's too: a save's day beside it, the name it asked once and
-  // each day's board); the lock file and the temporaries beside the files start with a dot.
-  var SOUBORY = /^((save[1-5]|saves|time|tabulka|denni-jmeno|denni-\d{4}-\d{2}-\d{2})\.dat|save[1-5]\.denni)$/;
+  // each day's board), and the runs' records in zaznamy/; the lock file and the temporaries
+  // beside the files start with a dot.
+  var SOUBORY = /^((save[1-5]|saves|time|tabulka|denni-jmeno|denni-\d{4}-\d{2}-\d{2})\.dat|save[1-5]\.denni|zaznamy\/hra-[0-9]{8}-[0-9]{6}-[0-9]+\.txt)$/;
+  var ZAZNAMY = 'zaznamy';
   var adresar = '/hra';
   var db = null;           // the open store, or null where the browser has none
   var zname = new Map();   // name -> bytes: what the store held when last read or written
@@ -90,10 +92,14 @@ var vorakUloziste = (function () {
 
   function cesta(jmeno) { return adresar + '/' + jmeno; }
 
-  // The game's files in the working directory.
+  // The game's files in the working directory, and its records.
   function vPameti() {
     var m = new Map();
-    FS.readdir(adresar).forEach(function (jmeno) {
+    var jmena = FS.readdir(adresar);
+    try {
+      jmena = jmena.concat(FS.readdir(cesta(ZAZNAMY)).map(function (j) { return ZAZNAMY + '/' + j; }));
+    } catch (e) {}
+    jmena.forEach(function (jmeno) {
       if (!SOUBORY.test(jmeno))
         return;
       try {
@@ -102,6 +108,15 @@ var vorakUloziste = (function () {
       } catch (e) {}
     });
     return m;
+  }
+
+  function zapisSoubor(jmeno, data) {
+    if (jmeno.indexOf('/') >= 0) {
+      try {
+        FS.mkdir(cesta(ZAZNAMY));
+      } catch (e) {}
+    }
+    FS.writeFile(cesta(jmeno), data);
   }
 
   function stejne(a, b) {
@@ -118,7 +133,7 @@ var vorakUloziste = (function () {
     var pamet = vPameti();
     ulozene.forEach(function (data, jmeno) {
       if (!stejne(pamet.get(jmeno), data))
-        FS.writeFile(cesta(jmeno), data);
+        zapisSoubor(jmeno, data);
     });
     zname.forEach(function (_, jmeno) {
       if (!ulozene.has(jmeno) && pamet.has(jmeno))
@@ -221,7 +236,8 @@ var vorakUloziste = (function () {
     },
 
     // Writes the files the game changed since the store was read; on failure the working
-    // directory gets the stored files back, so that nothing unsaved is shown as saved.
+    // directory gets the stored files back, so that nothing unsaved is shown as saved. A
+    // record the game let go (the oldest beyond the latest hundred) goes from the store too.
     uloz: function () {
       var pamet = vPameti(), zmeny = new Map();
       pamet.forEach(function (data, jmeno) {
@@ -229,7 +245,7 @@ var vorakUloziste = (function () {
           zmeny.set(jmeno, data);
       });
       zname.forEach(function (_, jmeno) {
-        if (!pamet.has(jmeno) && zapsane.has(jmeno))
+        if (!pamet.has(jmeno) && (zapsane.has(jmeno) || jmeno.indexOf(ZAZNAMY + '/') === 0))
           zmeny.set(jmeno, null);
       });
       if (!zmeny.size)
@@ -247,7 +263,7 @@ var vorakUloziste = (function () {
             else
               zname.delete(jmeno);
           } else if (zname.has(jmeno)) {
-            FS.writeFile(cesta(jmeno), zname.get(jmeno));
+            zapisSoubor(jmeno, zname.get(jmeno));
           } else if (pamet.has(jmeno)) {
             FS.unlink(cesta(jmeno));
           }

@@ -45,7 +45,7 @@ mkdir -p build-web
 # after code, strings and expressions stay as written).
 malo() { terser --compress --mangle --output "build-web/$(basename "$1")" -- "$1"; }
 sed -E -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]+//' web/index.html >build-web/index.html
-for f in web/obraz.js web/vstup.js web/archiv.js web/stranka.js web/jazyk.js build-emscripten/vorak.js; do
+for f in web/obraz.js web/vstup.js web/archiv.js web/svet.js web/stranka.js web/jazyk.js build-emscripten/vorak.js; do
   malo "$f"
 done
 # The catalogues, written by tools/katalog.py; only the one of the chosen language is

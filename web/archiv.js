@@ -1,5 +1,6 @@
 // The game's files carried out of the browser's store and back as one tar archive of the
-// files as they are. `hostitel` is the game's host (web/stranka.js): its running game, whose
+// files as they are, the runs' records in its folder zaznamy/ as the terminal game keeps
+// them. `hostitel` is the game's host (web/stranka.js): its running game, whose
 // store the files are in, and the page's status line.
 'use strict';
 
@@ -91,9 +92,12 @@ window.VorakArchiv = function (hostitel) {
     for (const f of vyberSouboru.files) {
       const bajty = new Uint8Array(await f.arrayBuffer());
       const archiv = /\.tar$/i.test(f.name) ? tar.cti(bajty) : null;
+      // The game's files by their names, a record with its folder (zaznamy/), wherever the
+      // archive put them.
       if (archiv)
         for (const [j, d] of archiv)
-          nove.set(j.split('/').pop(), d);
+          nove.set(/(^|\/)zaznamy\/[^/]+$/.test(j) ? j.replace(/^.*?(zaznamy\/[^/]+)$/, '$1')
+                                                  : j.split('/').pop(), d);
       else
         nove.set(f.name, bajty);
     }

@@ -13,6 +13,9 @@
   const znovu = document.getElementById('znovu');
   const sdileni = document.getElementById('sdileni');
   const textSdileni = sdileni.querySelector('textarea');
+  const klavesnice = document.getElementById('klavesnice');
+  const zaznamenavat = document.getElementById('zaznamenavat');
+  const svet = VorakSvet(document.getElementById('svet'));
 
   // ---- The running game ----
   let hra = null;
@@ -58,15 +61,62 @@
     return kod;
   }
 
-  // A daily game (--denni: today's, by the browser's clock in UTC, or the address's day) or
-  // a classic one.
-  function novaHra(denni) {
+  // Every game is recorded unless the player turned it off; the choice is remembered.
+  const KLIC_ZAZNAMU = 'vorak-zaznamenavat';
+  function nastavZaznam(zapnuto) {
+    zaznamenavat.setAttribute('aria-pressed', String(zapnuto));
+    try { localStorage.setItem(KLIC_ZAZNAMU, zapnuto ? '1' : '0'); } catch (e) { /* this visit only */ }
+  }
+  try {
+    if (localStorage.getItem(KLIC_ZAZNAMU) === '0')
+      zaznamenavat.setAttribute('aria-pressed', 'false');
+  } catch (e) {}
+  const zaznamZapnut = () => zaznamenavat.getAttribute('aria-pressed') !== 'false';
+  zaznamenavat.addEventListener('click', () => nastavZaznam(!zaznamZapnut()));
+
+  // ?seminko=N: the first game of the visit plays from seed N, as --seed N.
+  let seminko = null;
+  const zadaneSeminko = new URLSearchParams(location.search).get('seminko');
+  if (zadaneSeminko !== null) {
+    if (/^[0-9]{1,10}$/.test(zadaneSeminko) && Number(zadaneSeminko) <= 4294967295)
+      seminko = zadaneSeminko;
+    else
+      setTimeout(() => hlas(preloz('stranka stav:50', 'Semínko musí být 0..4294967295; hra začne bez něj.')));
+  }
+
+  // The table of a language's texts for the game, as katalog-<code>.js has it (loaded as a
+  // script, as web/jazyk.js does), or null.
+  function tabulkaJazyka(kod) {
+    if (kod === jazykHry)
+      return Promise.resolve(tabulkaHry);
+    const mame = () => self.VORAK_KATALOGY && self.VORAK_KATALOGY[kod] && self.VORAK_KATALOGY[kod].hra;
+    if (mame())
+      return Promise.resolve(mame());
+    return new Promise((hotovo) => {
+      const skript = document.createElement('script');
+      skript.src = `katalog-${kod}.js`;
+      skript.onload = () => hotovo(mame() || null);
+      skript.onerror = () => hotovo(null);
+      document.head.appendChild(skript);
+    });
+  }
+
+  // A daily game (--denni: today's, by the browser's clock in UTC, or the address's day) or a
+  // classic one; or, with `zaznam` (a record's bytes), that record played back.
+  function novaHra(denni, zaznam, katalog) {
     const vstup = [];
     let probud = null, budik = 0;
+    const volby = zaznam ? ['--prehraj', '/zaznam.txt']
+      : [...(denni === true ? ['--denni', ...denDenni] : []), ...(seminko !== null ? ['--seed', seminko] : []),
+         ...(zaznamZapnut() ? [] : ['--bez-zaznamu'])];
+    seminko = null;
+    katalog = zaznam ? katalog : tabulkaHry;
     const moje = {
       vstup,
-      arguments: ['--jazyk', jazykHry, ...(denni === true ? ['--denni', ...denDenni] : [])],
-      ...(tabulkaHry ? {katalog: tabulkaHry} : {}),
+      arguments: ['--jazyk', jazykHry, ...volby],
+      ...(katalog ? {katalog} : {}),
+      ...(zaznam ? {zaznam, print: hlas, printErr: hlas} : {}),
+      zaznamHry: (text) => svet.posli(text),
       bezUloziste: () => hlas(preloz('stranka stav:50', 'Tento prohlížeč hry neukládá: uložit nepůjde.')),
       znaky: O.znaky,
       snimek: (...a) => { if (hra === moje) O.snimek(...a); },
@@ -96,6 +146,7 @@
         if (hra !== moje)
           return;
         skoncila = true;
+        klavesnice.classList.remove('prehravani');
         znovu.hidden = false;
       },
       prijmi: (bajty) => {
@@ -121,6 +172,7 @@
     skoncila = false;
     znovu.hidden = true;
     sdileni.hidden = true;
+    klavesnice.classList.toggle('prehravani', !!zaznam);
     O.vycisti();
     if (!O.dotykova.matches)
       pole.focus({preventScroll: true});
@@ -163,6 +215,31 @@
   VorakArchiv({hra: () => hra, hlas});
   znovu.querySelector('button').addEventListener('click', () => novaHra());
   document.getElementById('denni').addEventListener('click', () => novaHra(true));
+
+  // A record played back in the page, in its own language: the game in play is dropped.
+  async function prehraj(bajty) {
+    const text = new TextDecoder().decode(bajty.subarray(0, 4096));
+    const jazyk = (/^jazyk ([a-z]+) /m.exec(text) || [])[1] || 'cs';
+    const katalog = jazyk === 'cs' ? tabulkaHry : await tabulkaJazyka(jazyk);
+    hlas('');
+    novaHra(false, bajty, katalog);
+  }
+  const souborZaznamu = document.getElementById('soubor-zaznamu');
+  document.getElementById('prehraj').addEventListener('click', () => souborZaznamu.click());
+  souborZaznamu.addEventListener('change', async () => {
+    const f = souborZaznamu.files[0];
+    souborZaznamu.value = '';
+    if (f)
+      prehraj(new Uint8Array(await f.arrayBuffer()));
+  });
+  // The latest of the page's own records.
+  document.getElementById('posledni').addEventListener('click', async () => {
+    const soubory = hra && hra.soubory ? await hra.soubory.soubory() : new Map();
+    const jmena = [...soubory.keys()].filter((j) => j.startsWith('zaznamy/')).sort();
+    if (!jmena.length)
+      return hlas(preloz('stranka stav:50', 'Zatím tu není žádný záznam hry.'));
+    prehraj(soubory.get(jmena[jmena.length - 1]));
+  });
   // The daily's result to the clipboard; where that is refused, selected to copy by hand.
   sdileni.querySelector('button').addEventListener('click', () => {
     const vyber = () => textSdileni.select();
@@ -212,6 +289,21 @@
     if (tabulka)
       prelozStranku();
     O.prizpusob(); // the key bar's and the hint's words may take other room
-    novaHra();
+    // ?zaznam=ADDRESS (a board's link to watch a game): that record, from this origin only.
+    const adresa = new URLSearchParams(location.search).get('zaznam');
+    let url = null;
+    try {
+      url = adresa && new URL(adresa, location.href);
+    } catch (e) {}
+    if (url && url.origin === location.origin)
+      fetch(url).then((r) => r.ok ? r.arrayBuffer() : Promise.reject(r.status))
+        .then((b) => prehraj(new Uint8Array(b)))
+        .catch(() => {
+          hlas(preloz('stranka stav:50', 'Záznam se nepodařilo načíst.'));
+          novaHra();
+        });
+    else
+      novaHra();
+    svet.zacni();
   });
 })();

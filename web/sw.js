@@ -13,7 +13,7 @@ const CACHE = `vorak-${SESTAVENI}`;
 // The game's code compressed where the page can unpack it, as it is otherwise.
 const KOD = typeof DecompressionStream === 'function' ? 'vorak.wasm.gz' : 'vorak.wasm';
 const SOUBORY = ['./', 'katalogy.js', 'jazyk.js', 'obraz.js', 'vstup.js', 'archiv.js',
-                 'stranka.js', 'vorak.js', 'manifest.webmanifest', 'ikona.svg'];
+                 'svet.js', 'stranka.js', 'vorak.js', 'manifest.webmanifest', 'ikona.svg'];
 const NA_VYZADANI = /\/(katalog-[a-z]+\.js|vorak\.wasm\.js)$/;
 
 // The files on demand the old caches held, for the new build to fetch (a failure loses only

@@ -52,6 +52,7 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support import expected_conditions as EC  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 from stranka import Keys, Stranka, TichyHandler, serve  # noqa: E402
+import zaznamy_stranky  # noqa: E402
 
 CHYBY = 0
 MENU_MESTA = "CO MUZES PODNIKNOUT:"
@@ -859,6 +860,10 @@ def do_tabulky(s):
     s.klavesy(Keys.SPACE)
     krok(s, "Testers of this game in alphabet order:")
     s.klavesy(Keys.SPACE)
+    # The run's end (its record kept) before the page offers a new game.
+    konec = time.monotonic() + 5
+    while time.monotonic() < konec and s.js("return document.getElementById('znovu').hidden;"):
+        time.sleep(0.02)
     s.klavesy("x")
     krok(s, "HLAVNI MENU:")
     return tabulka
@@ -1097,8 +1102,11 @@ def prenos(url, s, ulozeno, program):
     adresar = tempfile.mkdtemp(prefix="vorak-prenos-")
     t = s2 = None
     try:
-        for j, data in archiv.items():
-            with open(os.path.join(adresar, os.path.basename(j)), "wb") as f:
+        over("the archive carries the page's records of its runs in zaznamy/",
+             any(re.fullmatch(r"zaznamy/hra-\d{8}-\d{6}-\d+\.txt", j) for j in archiv), True)
+        for j, data in archiv.items():  # as tar -x would unpack it
+            os.makedirs(os.path.dirname(os.path.join(adresar, j)), exist_ok=True)
+            with open(os.path.join(adresar, j), "wb") as f:
                 f.write(data)
         t = Terminal(os.path.abspath(program), adresar)
         t.cekej_na("HLAVNI MENU:")
@@ -1132,7 +1140,7 @@ def prenos(url, s, ulozeno, program):
         soubory = {j: open(os.path.join(adresar, j), "rb").read()
                    for j in HERNI if os.path.isfile(os.path.join(adresar, j))}
         over("terminal: it kept the page's files and wrote its save beside them",
-             sorted(soubory), sorted(set(archiv) | {"save3.dat"}))
+             sorted(soubory), sorted({j for j in archiv if not j.startswith("zaznamy/")} | {"save3.dat"}))
         cesta = os.path.join(adresar, "z-terminalu.tar")
         with tarfile.open(cesta, "w") as tar:
             for j in sorted(soubory):
@@ -1850,6 +1858,13 @@ def hra_v_motoru(url, klic):
         m.otevri(url + "?jazyk=cs")  # the engine's languages follow the machine's locale
         motor_krok(m, "HLAVNI MENU:")
         over_geometrii(m, "the main menu")
+        # Whether the page could sign for the world's hall of fame here (it submits only then).
+        m.js("window.vorakTestEd25519 = null; crypto.subtle.generateKey({name: 'Ed25519'}, false, ['sign'])"
+             ".then(() => { window.vorakTestEd25519 = true; }, () => { window.vorakTestEd25519 = false; });")
+        konec = time.monotonic() + 5
+        while m.js("return window.vorakTestEd25519;") is None and time.monotonic() < konec:
+            time.sleep(0.05)
+        print(f"# {m.jmeno}: Ed25519 in WebCrypto: {m.js('return window.vorakTestEd25519;')}")
         klikni_na_slovo(m, "Začít novou hru")
         motor_krok(m, "OBTIZNOST HRY:")
         klikni_na_slovo(m, "Střední obtižnost")
@@ -2007,7 +2022,8 @@ def pristupnost(url):
              sorted(j for u in s.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
                     if not u.get("ignored") and u.get("role", {}).get("value") == "button"
                     for j in [u.get("name", {}).get("value", "")]),
-             ["Dnešní plavba", "Nahrát hry", "Stáhnout hry"])
+             ["Dnešní plavba", "Nahrát hry", "Přehrát poslední", "Přehrát záznam", "Stáhnout hry",
+              "Záznam"])
         klavesnice_ven_a_zpet(s)
         vysoky_kontrast(s)
         s.klavesy("Z")
@@ -2066,7 +2082,7 @@ def klavesnice_ven_a_zpet(s):
     them; Tab from there comes back to the game, which then has the keys again."""
     aktivni = "return document.activeElement && document.activeElement.id;"
     cesta = []
-    for k in (Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB):
+    for k in [Keys.TAB] * 7:
         s.klavesy(k)
         cesta.append(s.js(aktivni))
     ActionChains(s.d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
@@ -2076,7 +2092,8 @@ def klavesnice_ven_a_zpet(s):
     s.klavesy(Keys.TAB)
     cesta.append(s.js(aktivni))
     over("Tab: to the buttons and back to the game; Shift+Tab: to the last button",
-         cesta, ["stahni", "nahraj", "denni", "pole", "denni", "denni", "pole"])
+         cesta, ["stahni", "nahraj", "denni", "prehraj", "posledni", "zaznamenavat", "pole",
+                 "zaznamenavat", "zaznamenavat", "pole"])
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
     while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
@@ -2663,6 +2680,8 @@ CASTI = {
     "firefox": lambda url, program: hra_v_motoru(url, "firefox"),
     "webkit": lambda url, program: hra_v_motoru(url, "webkit"),
     "pristupnost": lambda url, program: (pristupnost(url), po_dvaceti_hrach(url)),
+    "zaznamy": lambda url, program: zaznamy_stranky.zaznamy(sys.modules[__name__], url, program),
+    "svet": lambda url, program: zaznamy_stranky.svet(sys.modules[__name__], url, program),
 }
 
 

@@ -26,7 +26,7 @@ for m in selenium websocket; do
     fi
 done
 # The suite's parts run side by side, each its own browser; their reports follow in order.
-casti=(desktop uloziste telefon denni offline sit anglicky pristupnost chromium firefox webkit)
+casti=(desktop uloziste telefon denni offline sit anglicky pristupnost zaznamy svet chromium firefox webkit)
 prace=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$prace"' EXIT
 # A part is bounded in time: a browser whose driver never answers (WebKitWebDriver's

@@ -170,6 +170,10 @@ bool nacti_katalog(const unsigned char *data, std::size_t n) {
     return true;
 }
 
+const KatalogJazyka *katalog_jazyka(std::string_view kod) {
+    return katalog(kod);
+}
+
 std::string jazyk_z_prostredi(PromennaProstredi promenna) {
     auto hodnota = [&](const char *jmeno) -> std::string_view {
         const char *h = promenna(jmeno);

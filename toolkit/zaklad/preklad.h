@@ -67,6 +67,9 @@ bool nastav_jazyk(std::string_view kod);
 // copied. False, and nothing changes, when they are not the texts of a language the game has.
 bool nacti_katalog(const unsigned char *data, std::size_t n);
 
+// The catalogue of a language as the program has it now (its texts loaded by nacti_katalog, or
+// those compiled in); nullptr for Czech and for a language the game lacks.
+const KatalogJazyka *katalog_jazyka(std::string_view kod);
 // The language that the environment asks for, as gettext reads it: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set and not empty is the locale; unless that is "C" or
 // "POSIX", a non-empty LANGUAGE (a list of entries separated by ':') comes before it. The
