@@ -35,11 +35,12 @@ std::string_view orizni(std::string_view s) {
 // A message with the file and the line it is about.
 std::string o_radku(std::string_view soubor, std::size_t radek, const char *co,
                     std::string_view text) {
-    char cislo[32];
-    std::snprintf(cislo, sizeof cislo, ":%zu: ", radek);
-    std::string s = "vorak: ";
-    ((((s += soubor) += cislo) += co) += " „") += text;
-    return s += preloz("vystup chyba:160", "“ (řádek vynechán)");
+    const char *format = preloz("vystup chyba:160", "vorak: %s:%zu: %s „%s“ (řádek vynechán)");
+    const std::string s(soubor), t(text);
+    std::string v(std::strlen(format) + s.size() + std::strlen(co) + t.size() + 24, '\0');
+    v.resize(static_cast<std::size_t>(
+        std::snprintf(v.data(), v.size(), format, s.c_str(), radek, co, t.c_str())));
+    return v;
 }
 
 std::string hex(const std::uint8_t *data, std::size_t n) {
