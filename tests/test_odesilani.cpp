@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "odesilani.h"
+#include "pomocne.h"
+#include "shell.h"
 
 using namespace odesilani;
 
@@ -266,6 +269,79 @@ TEST(Adresa, JenHttpAHttpsBezDotazu) {
     };
     for (const auto &[url, ocekavana] : pripady)
         EXPECT_EQ(adresa_sveta(url), ocekavana) << url;
+}
+
+// A world board that answers at once with rank 3, counting what it is sent and asked.
+struct SvetNaZkousku : SvetovaTabulka {
+    int odeslano = 0, dotazu = 0;
+    void odesli() override { ++odeslano; }
+    std::optional<long> poradi() override {
+        ++dotazu;
+        return odeslano ? std::optional<long>(3) : std::nullopt;
+    }
+};
+
+class KonecHry : public Konzolovy {
+  protected:
+    void SetUp() override {
+        Konzolovy::SetUp();
+        r.init_screen(2, 0);
+        puvodni = std::filesystem::current_path();
+        std::string vzor = std::filesystem::temp_directory_path() / "vorak-konec-XXXXXX";
+        docasny = mkdtemp(vzor.data());
+        std::filesystem::current_path(docasny);
+        mesta_z_dat(hra);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(puvodni);
+        std::filesystem::remove_all(docasny);
+        Konzolovy::TearDown();
+    }
+    std::filesystem::path puvodni, docasny;
+    SvetNaZkousku svet;
+};
+
+// Quitting a game sends it once, as the hall of fame is entered, and the table gains the one
+// line of its world rank under its rows, which stay as they were.
+TEST_F(KonecHry, HraJdeNaSvetAPoradiStojiPodTabulkou) {
+    auto hraj = [&] {
+        p.klavesy.clear();
+        kon = Konzole{};
+        r.init_screen(2, 0);
+        std::filesystem::remove("tabulka.dat");
+        hra = Hra{};
+        mesta_z_dat(hra);
+        std::strcpy(hra.jmeno, "Wang Li");
+        hra.hotovost() = 7000;
+        hra.obtiznost = 1;
+        stiskni(klavesa::mezera); // the entry's message; the table's wait takes it too
+        dobehni(konec_hry);
+    };
+    hraj();
+    const std::string bez[] = {okno(3), okno(5), okno(6)};
+    EXPECT_EQ(okno(11), std::string(45, ' '));
+    EXPECT_NE(okno(5).find("Wang Li"), std::string::npos);
+
+    // The same with a board: sent once, the rank under the table.
+    r.svet = &svet;
+    hraj();
+    EXPECT_EQ(svet.odeslano, 1);
+    EXPECT_EQ(svet.dotazu, 1);
+    EXPECT_EQ(okno(3), bez[0]);
+    EXPECT_EQ(okno(5), bez[1]);
+    EXPECT_EQ(okno(6), bez[2]);
+    EXPECT_EQ(okno(11), "Světové pořadí: 3." + std::string(45 - 18, ' '));
+}
+
+// Quitting before any game sends nothing and shows no rank.
+TEST_F(KonecHry, BezHryNicNejde) {
+    r.svet = &svet;
+    stiskni(klavesa::mezera);
+    stiskni(klavesa::mezera);
+    dobehni(konec_hry);
+    EXPECT_EQ(svet.odeslano, 0);
+    for (int y = 1; y <= 16; ++y)
+        EXPECT_EQ(okno(y).find("Světové"), std::string::npos) << y;
 }
 
 } // namespace
