@@ -40,6 +40,7 @@ struct Vysledek {
     int plaveb = 0;           // voyages made
     std::string verze;        // the record's version, as its first line names it
     std::string otisk_stavu;  // the digest of the final state the record gives
+    std::string den;          // a daily voyage's day, YYYY-MM-DD; empty for the classic game
 };
 
 enum class Duvod { neznama_verze, nesouhlasi, prilis_velky, prilis_dlouhy, poskozeny };
@@ -58,8 +59,8 @@ class Overovatel {
     virtual Overeni over(std::string_view zaznam, const Meze &meze, const Hlidac &hlidac) const = 0;
 };
 
-// The program's verifier until the engine can replay records: it has the rules of no version,
-// so it refuses every record as one of a version it does not know.
+// A verifier with the rules of no version: it refuses every record as one of a version it
+// does not know.
 class BezVerzi final : public Overovatel {
   public:
     Overeni over(std::string_view zaznam, const Meze &meze, const Hlidac &hlidac) const override;

@@ -38,6 +38,8 @@ constexpr const char *napoveda =
     "  --adresa A             adresa, na které naslouchá (výchozí 127.0.0.1; IPv6 též)\n"
     "  --databaze D           soubor SQLite (výchozí vorak.sqlite) nebo URL postgresql://...\n"
     "  --stranka ADRESAR      složka stránky hry, podávaná pod /hra/\n"
+    "  --mesta SOUBOR         seznam měst, na kterém se hry hrají (výchozí mesta.dat vedle\n"
+    "                         programu, jinak ten z balíčku)\n"
     "  --konfigurace SOUBOR   čte nastavení ze souboru (řádky jmeno = hodnota)\n"
     "  --vlaken N             vlákna ověřování (výchozí jedno na jádro)\n"
     "  --spojeni-databaze N   spojení s databází (výchozí 16)\n"
@@ -100,6 +102,8 @@ std::optional<std::string> nastav(Nastaveni &n, const std::string &jmeno,
         n.databaze = hodnota;
     else if (jmeno == "stranka")
         n.stranka = hodnota;
+    else if (jmeno == "mesta")
+        n.mesta = hodnota;
     else
         return "neznámá volba --" + jmeno;
     return std::nullopt;

@@ -16,6 +16,7 @@ struct Nastaveni {
     std::string adresa = "127.0.0.1";
     std::string databaze = "vorak.sqlite";
     std::string stranka;              // a folder served below /hra/, or none
+    std::string mesta;                // the town list's file; empty: the one found by itself
     unsigned vlaken = 0;              // verification workers; 0: one a core
     unsigned spojeni_db = 16;         // database connections
     unsigned max_spojeni = 512;       // connections at once

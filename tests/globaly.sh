@@ -19,10 +19,12 @@ povolene=(
   "predani::cekani_zapisu_ms"    # how long the helper waits for the shared table's lock
   "predani::cekani_cteni_ms"     # the same, for a view of the table
   "predani::cekani_zpravy_ms"    # how long the helper waits for a request and its answer
+  "(anonymous namespace)::adresar_vlakna" # thread-local: the directory of the game on each thread
 )
 nalezeno=$(for knihovna in "$@"; do
   "$objdump" -t "$knihovna" | awk '
-    / O / {
+    # objdump flags a thread-local object by its section only, not with O
+    / O / || / \.t(data|bss)[. \t]/ {
       s = ""
       for (i = 1; i <= NF; i++) if ($i ~ /^\./) s = $i
       if (s ~ /^\.(bss|data|tbss|tdata)(\.|$)/ && s !~ /^\.data\.rel\.ro/) print $NF

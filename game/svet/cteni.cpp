@@ -19,7 +19,7 @@ Precteno precti_soubor(const char *jmeno, std::string &obsah, std::size_t nejvic
         if (int e = krok(Krok::otevreni, jmeno))
             errno = e, fd = -1;
         else // not blocking: a FIFO without a writer would wait for ever
-            fd = open(jmeno, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            fd = open_v(jmeno, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno == ENOENT ? Precteno::chybi : Precteno::neotevren;

@@ -6,6 +6,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
+
+namespace {
+// The directory of the game on this thread. Thread-local by design: each thread's game works
+// in a directory of its own, and one thread setting it never moves another's files.
+thread_local int adresar_vlakna = AT_FDCWD;
+} // namespace
+
+AdresarHry::AdresarHry(int fd) : predchozi_(adresar_vlakna) { adresar_vlakna = fd; }
+AdresarHry::~AdresarHry() { adresar_vlakna = predchozi_; }
+int AdresarHry::fd() { return adresar_vlakna; }
 
 namespace kroky {
 
@@ -38,7 +49,11 @@ bool synchronizuj(int fd, std::string_view jmeno) {
 // directory; the change is made all the same, so a failure here is not the write's.
 void synchronizuj_adresar(const std::string &jmeno) {
     std::string a = adresar_souboru(jmeno);
-    int fd = open(a.empty() ? "." : a.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (a.empty() && AdresarHry::fd() != AT_FDCWD) {
+        synchronizuj(AdresarHry::fd(), ".");
+        return;
+    }
+    int fd = openat(AdresarHry::fd(), a.empty() ? "." : a.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         synchronizuj(fd, ".");
         close(fd);
@@ -55,18 +70,64 @@ mode_t vychozi_mod() {
 bool prejmenuj(const std::string &z, const std::string &na) {
     if (int e = krok(Krok::prejmenovani, na))
         return errno = e, false;
-    return std::rename(z.c_str(), na.c_str()) == 0;
+    return renameat(AdresarHry::fd(), z.c_str(), AdresarHry::fd(), na.c_str()) == 0;
 }
 
 bool odstran(const std::string &jmeno, std::string_view pro) {
     if (int e = krok(Krok::odstraneni, pro))
         return errno = e, false;
-    return unlink(jmeno.c_str()) == 0 || errno == ENOENT;
+    return unlinkat(AdresarHry::fd(), jmeno.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 bool je_tam(const std::string &jmeno) {
     struct stat st {};
-    return lstat(jmeno.c_str(), &st) == 0;
+    return lstat_v(jmeno.c_str(), st) == 0;
+}
+
+int open_v(const char *jmeno, int priznaky, mode_t mod) {
+    return openat(AdresarHry::fd(), jmeno, priznaky, mod);
+}
+
+int lstat_v(const char *jmeno, struct stat &st) {
+    return fstatat(AdresarHry::fd(), jmeno, &st, AT_SYMLINK_NOFOLLOW);
+}
+
+int unlink_v(const char *jmeno) {
+    return unlinkat(AdresarHry::fd(), jmeno, 0);
+}
+
+int link_v(const char *z, const char *na) {
+    return linkat(AdresarHry::fd(), z, AdresarHry::fd(), na, 0);
+}
+
+DIR *opendir_v() {
+    const int fd = openat(AdresarHry::fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    DIR *d = fdopendir(fd);
+    if (!d)
+        close(fd);
+    return d;
+}
+
+std::string nahodna_pripona() {
+    // Its own generator for every call: games on several threads make names side by side.
+    std::mt19937 nahoda{std::random_device{}()};
+    static const char znaky[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s;
+    for (int k = 0; k < 6; ++k)
+        s += znaky[nahoda() % (sizeof znaky - 1)];
+    return s;
+}
+
+int vytvor_docasny(const std::string &zacatek, std::string &jmeno) {
+    for (int pokus = 0; pokus < 100; ++pokus) {
+        jmeno = zacatek + nahodna_pripona();
+        const int fd = open_v(jmeno.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // Writes the whole content from the file's start.

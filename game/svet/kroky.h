@@ -2,7 +2,9 @@
 // take: each passes the tests' seam first, and a signal that interrupts one takes it again.
 #pragma once
 
+#include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -25,6 +27,19 @@ mode_t vychozi_mod();
 bool prejmenuj(const std::string &z, const std::string &na);
 bool odstran(const std::string &jmeno, std::string_view pro);
 bool je_tam(const std::string &jmeno);
+
+// open, lstat, unlink, link and opendir(".") on names relative to the thread's game directory
+// (AdresarHry), as the plain calls are to the current directory.
+int open_v(const char *jmeno, int priznaky, mode_t mod = 0);
+int lstat_v(const char *jmeno, struct stat &st);
+int unlink_v(const char *jmeno);
+int link_v(const char *z, const char *na);
+DIR *opendir_v();
+// Six random letters and digits, as mkstemp puts at a name's end.
+std::string nahodna_pripona();
+// Makes a new private file `zacatek` + a random suffix (O_EXCL), its name into `jmeno`: the
+// descriptor, or -1 with errno.
+int vytvor_docasny(const std::string &zacatek, std::string &jmeno);
 
 // SIGXFSZ ignored while it lives: a write past the file-size limit then fails with EFBIG.
 class BezSigxfsz {

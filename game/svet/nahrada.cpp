@@ -17,27 +17,28 @@ Nahrada::Nahrada(std::string jmeno) : jmeno_(std::move(jmeno)) {}
 
 Nahrada::~Nahrada() {
     if (!docasny_.empty())
-        unlink(docasny_.c_str());
+        unlink_v(docasny_.c_str());
 }
 
 Zapis Nahrada::priprav(const std::string &obsah) {
     if (!docasny_.empty())
-        unlink(docasny_.c_str()), docasny_.clear();
+        unlink_v(docasny_.c_str()), docasny_.clear();
     std::size_t lomitko = jmeno_.rfind('/');
-    std::string docasny = adresar_souboru(jmeno_) + "." +
-                          jmeno_.substr(lomitko == std::string::npos ? 0 : lomitko + 1) + ".XXXXXX";
+    const std::string zacatek = adresar_souboru(jmeno_) + "." +
+                                jmeno_.substr(lomitko == std::string::npos ? 0 : lomitko + 1) + ".";
+    std::string docasny;
     int fd;
     if (int e = krok(Krok::vytvoreni, jmeno_))
         errno = e, fd = -1;
     else
-        fd = mkstemp(docasny.data());
+        fd = vytvor_docasny(zacatek, docasny);
     if (fd < 0)
         return Zapis::neotevren;
     docasny_ = docasny;
-    // mkstemp makes the file private; give it the old file's bits, or what fopen would, and
+    // The file is made private; give it the old file's bits, or what fopen would, and
     // never fewer than the owner's reading and writing (a slot of mode 000 would not load).
     struct stat st {};
-    mode_t mod = lstat(jmeno_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+    mode_t mod = lstat_v(jmeno_.c_str(), st) == 0 && S_ISREG(st.st_mode)
                      ? (st.st_mode & 0777) | S_IRUSR | S_IWUSR
                      : vychozi_mod();
     if (fchmod(fd, mod) != 0) {
@@ -46,7 +47,7 @@ Zapis Nahrada::priprav(const std::string &obsah) {
     bool ok = zapis_vse(fd, obsah, jmeno_) && synchronizuj(fd, jmeno_);
     ok = close(fd) == 0 && ok;
     if (!ok) {
-        unlink(docasny_.c_str());
+        unlink_v(docasny_.c_str());
         docasny_.clear();
         return Zapis::nezapsan;
     }
@@ -57,7 +58,7 @@ Zapis Nahrada::proved() {
     if (docasny_.empty())
         return Zapis::nezapsan;
     if (!prejmenuj(docasny_, jmeno_)) {
-        unlink(docasny_.c_str());
+        unlink_v(docasny_.c_str());
         docasny_.clear();
         return Zapis::nezapsan;
     }
@@ -75,7 +76,7 @@ Zapis zapis_atomicky(const char *jmeno, const std::string &obsah) {
 bool vrat_soubor(const char *jmeno, const std::optional<std::string> &stary) {
     if (stary)
         return zapis_atomicky(jmeno, *stary) == Zapis::ok;
-    if (unlink(jmeno) != 0 && errno != ENOENT)
+    if (unlink_v(jmeno) != 0 && errno != ENOENT)
         return false;
     synchronizuj_adresar(jmeno);
     return platforma().uloz_soubory();

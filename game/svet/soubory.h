@@ -16,6 +16,24 @@
 
 #include "predani.h"
 
+// The directory whose files this thread's game reads and writes: the current directory, or
+// the one an AdresarHry names for as long as it lives. Games on several threads of one process
+// (a server replaying records) each keep their files apart this way, as no thread can change
+// the process's current directory for itself alone. Absolute names are not affected.
+class AdresarHry {
+  public:
+    // `fd` is a directory opened by the caller, who keeps it open while this lives.
+    explicit AdresarHry(int fd);
+    ~AdresarHry();
+    AdresarHry(const AdresarHry &) = delete;
+    AdresarHry &operator=(const AdresarHry &) = delete;
+    // The descriptor the file steps of this thread start from (AT_FDCWD when none is set).
+    static int fd();
+
+  private:
+    int predchozi_;
+};
+
 enum class Precteno {
     ok,        // read whole
     chybi,     // no such file: counts as empty

@@ -43,7 +43,7 @@ Zamek::Stav zamkni(int fd, const std::function<void()> &pri_cekani, int cekani_m
 int otevri_zamek_k_zapisu(int priznaky) {
     if (int e = krok(Krok::otevreni, Zamek::soubor))
         return errno = e, -1;
-    return open(Zamek::soubor, priznaky, 0666);
+    return open_v(Zamek::soubor, priznaky, 0666);
 }
 
 // Only a regular file is opened, never through a link and never waiting (a FIFO, a device).
@@ -54,7 +54,7 @@ int otevri_zamek() {
     const int priznaky = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (;;) {
         struct stat st {};
-        if (lstat(Zamek::soubor, &st) == 0 && !S_ISREG(st.st_mode))
+        if (lstat_v(Zamek::soubor, st) == 0 && !S_ISREG(st.st_mode))
             return errno = EINVAL, -1;
         int fd = otevri_zamek_k_zapisu(O_RDWR | O_CREAT | O_EXCL | priznaky);
         if (fd >= 0) {
@@ -67,7 +67,7 @@ int otevri_zamek() {
         // Left by another user, or on a read-only file system: a lock needs no writing.
         if (fd < 0 &&
             (vytvoreni == EROFS || (vytvoreni == EEXIST && (errno == EACCES || errno == EROFS))))
-            fd = open(Zamek::soubor, O_RDONLY | priznaky);
+            fd = open_v(Zamek::soubor, O_RDONLY | priznaky);
         if (fd < 0) {
             if (vytvoreni == EROFS && errno == ENOENT)
                 return errno = EROFS, -1; // none there, and none can be made

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <utility>
 
 #include "kroky.h"
@@ -38,17 +37,13 @@ bool je_pomocny(std::string_view jmeno, std::string_view soubor) {
 // The old file kept under a second name beside it: a hard link, which needs no reading, or
 // where the file system has none a copy. Empty when that failed.
 std::string uschovej(const std::string &jmeno) {
-    std::mt19937 nahoda{std::random_device{}()}; // its own for every call: games save side by side
-    static const char znaky[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int pokus = 0; pokus < 100; ++pokus) {
-        std::string kopie = "." + jmeno + ".";
-        for (int k = 0; k < 6; ++k)
-            kopie += znaky[nahoda() % (sizeof znaky - 1)];
+        std::string kopie = "." + jmeno + "." + nahodna_pripona();
         int r;
         if (int e = krok(Krok::odkaz, jmeno))
             errno = e, r = -1;
         else
-            r = link(jmeno.c_str(), kopie.c_str());
+            r = link_v(jmeno.c_str(), kopie.c_str());
         if (r == 0)
             return kopie;
         if (errno == EEXIST)
@@ -207,12 +202,12 @@ Zapis Davka::proved() {
         ~Uschovane() {
             for (const Zaznam &r : *z)
                 if (plati && !r.stary.empty())
-                    unlink(r.stary.c_str());
+                    unlink_v(r.stary.c_str());
         }
     } uschovane{&z};
     for (Zaznam &r : z) {
         struct stat st {};
-        if (lstat(r.cil.c_str(), &st) != 0) {
+        if (lstat_v(r.cil.c_str(), st) != 0) {
             if (errno != ENOENT)
                 return selhalo(r.cil, Zapis::neotevren);
             continue;
@@ -262,7 +257,7 @@ bool obnov_soubory(std::initializer_list<const char *> jmena, std::string *odloz
         // A FIFO, a directory or a link is no journal; neither is a file this game did not
         // write. One that cannot be read (another user's, a read error) may be a real one.
         struct stat st {};
-        const bool zadny = lstat(zurnal, &st) == 0 && !S_ISREG(st.st_mode);
+        const bool zadny = lstat_v(zurnal, st) == 0 && !S_ISREG(st.st_mode);
         const bool platny = !zadny && precteno_cele(p) && cti_zurnal(t, jmena, zpet, z);
         if (!platny && odlozeno && (zadny || precteno_cele(p))) {
             if (!odloz_zurnal(*odlozeno))
@@ -274,7 +269,7 @@ bool obnov_soubory(std::initializer_list<const char *> jmena, std::string *odloz
         }
         zmena = true;
     }
-    if (DIR *d = opendir(".")) {
+    if (DIR *d = opendir_v()) {
         while (dirent *e = readdir(d)) {
             std::string_view n = e->d_name;
             bool pomocny = je_pomocny(n, zurnal) ||
