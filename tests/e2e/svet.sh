@@ -147,8 +147,11 @@ fi
 over "the record stays queued" "$(fronta "$HRAC")" 1
 over "the key is kept" "$(cat "$HRAC/svet.klic")" "$KLIC"
 
-# --- The server back: the next start sends the queue in the background. ---
-spust_server "$PORT"
+# --- The server back: the next start sends the queue in the background. The server takes
+# a new port (its old one may still be held by closing connections); the queue goes to the
+# world the next start is given. ---
+spust_server 0
+URL=http://127.0.0.1:$PORT
 S=znovu
 spust_s $S "$HRAC" --svet "$URL"
 krok "HLAVNI MENU:"
