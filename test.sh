@@ -49,6 +49,7 @@ potreba cmake prikaz cmake
 potreba ninja-build prikaz ninja
 potreba g++ prikaz g++
 potreba libncurses-dev test -f /usr/include/term.h
+potreba libcurl4-openssl-dev sh -c 'ls /usr/include/curl/curl.h /usr/include/*/curl/curl.h 2>/dev/null | grep -q .'
 potreba gettext prikaz msgfmt
 potreba python3 prikaz python3
 potreba libgtest-dev test -f /usr/include/gtest/gtest.h
