@@ -4,8 +4,9 @@
 # on the world board with the fortune the server's replay reached and the hall of fame shows
 # its world rank; with the server down the game ends at once and keeps the record queued,
 # and the next start sends it; a listener that takes the connection and never answers keeps
-# the game waiting less than a second; a name another player's key holds is refused and the
-# reason is in svet.log; --bez-zaznamu sends nothing and makes no key.
+# the game waiting less than a second, and SIGTERM during such a transfer keeps the record; a
+# name another player's key holds is refused and the reason is in svet.log; a damaged key is
+# kept, sends nothing and is reported; --bez-zaznamu sends nothing and makes no key.
 # Usage: svet.sh path/to/vorak path/to/vorak-server. Exits 77 (skipped) when tmux is missing.
 # shellcheck disable=SC2317 # the predicates below are called through cekej_na_podminku
 set -u
@@ -197,6 +198,15 @@ else
 fi
 over "the record unanswered stays queued" "$(fronta "$MLCICI")" 1
 
+# --- SIGTERM while the queue's transfer hangs: the terminal is restored, the record kept. ---
+S=mlci_term
+spust_s $S "$MLCICI" --svet "http://127.0.0.1:$(cat "$PRACE/mlcici.port")"
+krok "HLAVNI MENU:"
+cekej_na_podminku 10 grep -qx 2 "$PRACE/mlcici.spojeni" || chyba "the next start did not send the queue"
+kill -TERM "$(pgrep -P "$(tm display -p -t $S '#{pane_pid}')" -x vorak)"
+obnoveno $S "EXIT=143"
+over "SIGTERM: the record stays queued" "$(fronta "$MLCICI")" 1
+
 # --- A name another player's key holds: refused, the reason kept in svet.log. ---
 CIZI=$PRACE/cizi
 S=cizi
@@ -212,6 +222,24 @@ else
     chyba "svet.log: '$(cat "$CIZI/svet.log" 2>&1)'"
 fi
 over "the board keeps the name's own games only" "$(tabulka | wc -l)" 2
+
+# --- A damaged key: kept as it is, nothing sent, and said once the terminal is back. ---
+POSKOZENY=$PRACE/poskozeny
+mkdir -p "$POSKOZENY"
+printf 'vorak-klic 1\nnesmysl\n' >"$POSKOZENY/svet.klic"
+S=poskozeny
+spust_s $S "$POSKOZENY" --seed 12 --svet "$URL"
+hraj_a_skonci "Poskozeny"
+tabulka_a_konec
+obnoveno $S "EXIT=0"
+if obrazovka $S | grep -qF "svet.klic: klíč hráče je poškozený"; then
+    ok "a damaged key is reported after the game"
+else
+    chyba "no message of the damaged key: $(obrazovka $S)"
+fi
+over "a damaged key is kept" "$(cat "$POSKOZENY/svet.klic")" "$(printf 'vorak-klic 1\nnesmysl')"
+over "a damaged key: nothing queued" "$(fronta "$POSKOZENY")" 0
+over "a damaged key: nothing on the board" "$(tabulka | grep -c '^Poskozeny ')" 0
 
 # --- --bez-zaznamu: nothing sent, no key made. ---
 BEZ=$PRACE/bez
