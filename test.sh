@@ -135,11 +135,12 @@ etapa_sestaveni_asan() {
   cmake --build build-asan -j "$jobs"
 }
 
-# ThreadSanitizer: the unit tests' program only, for games side by side on threads (a race
-# between two games' state is a failure) and the unit tests of the screens and rules.
+# ThreadSanitizer: the unit tests' programs only, for games side by side on threads (a race
+# between two games' state is a failure), the server's replays on several workers, and the
+# unit tests of the screens and rules.
 etapa_sestaveni_tsan() {
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAK_TSAN=ON -DVORAK_WERROR=ON
-  cmake --build build-tsan -j "$jobs" --target vorak_tests
+  cmake --build build-tsan -j "$jobs" --target vorak_tests vorak_server_tests
 }
 
 etapa_fuzz() {
@@ -205,7 +206,7 @@ etapa_testy_asan() {
 
 etapa_testy_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan \
-    --output-on-failure -j "$jobs" -R '^(SoubezneHry|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy)' |
+    --output-on-failure -j "$jobs" -R '^(SoubezneHry|Prehravac|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy)' |
     tee build-logy/ctest-tsan.log
 }
 

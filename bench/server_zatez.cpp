@@ -1,6 +1,9 @@
 // The server's benchmark client (bench/server.py runs it):
-//   vorak_server_zatez overeni SLOZKA N VLAKEN   the bare verification of SLOZKA/0..N-1.zaznam
-//                                                 (envelope, signature, replay) on VLAKEN threads
+//   vorak_server_zatez overeni SLOZKA N VLAKEN [MESTA]
+//                                                 the bare verification of SLOZKA/0..N-1.zaznam
+//                                                 (envelope, signature, replay) on VLAKEN threads:
+//                                                 by the tests' verifier, or with MESTA (a town
+//                                                 list) by the engine's replay
 //   vorak_server_zatez podani PORT SLOZKA N KLIENTU
 //                                                 the same records POSTed to 127.0.0.1:PORT by
 //                                                 KLIENTU clients, each on a kept-alive connection
@@ -24,6 +27,7 @@
 
 #include "obalka.h"
 #include "overovatel_zkouska.h"
+#include "prehravac.h"
 
 namespace {
 
@@ -38,8 +42,8 @@ std::vector<std::string> nacti(const std::string &slozka, long n) {
     return z;
 }
 
-int overeni(const std::vector<std::string> &zaznamy, unsigned vlaken) {
-    const OverovatelZkouska o;
+int overeni(const std::vector<std::string> &zaznamy, unsigned vlaken,
+            const server::Overovatel &o) {
     const server::Meze meze;
     std::atomic<long> dalsi{0}, prijato{0};
     const auto zacatek = Hodiny::now();
@@ -160,11 +164,20 @@ int main(int argc, char **argv) {
     const std::string prikaz = argc > 1 ? argv[1] : "";
     if (prikaz == "overeni" && argc == 5)
         return overeni(nacti(argv[2], std::stol(argv[3])),
-                       static_cast<unsigned>(std::stoul(argv[4])));
+                       static_cast<unsigned>(std::stoul(argv[4])), OverovatelZkouska());
+    if (prikaz == "overeni" && argc == 6) {
+        std::string mesta, chyba;
+        if (!server::najdi_mesta(argv[5], mesta, chyba)) {
+            std::fprintf(stderr, "%s\n", chyba.c_str());
+            return 2;
+        }
+        return overeni(nacti(argv[2], std::stol(argv[3])),
+                       static_cast<unsigned>(std::stoul(argv[4])), server::Prehravac(mesta));
+    }
     if (prikaz == "podani" && argc == 6)
         return podani(std::stoi(argv[2]), nacti(argv[3], std::stol(argv[4])),
                       static_cast<unsigned>(std::stoul(argv[5])));
     std::fprintf(stderr,
-                 "usage: vorak_server_zatez overeni DIR N THREADS | podani PORT DIR N CLIENTS\n");
+                 "usage: vorak_server_zatez overeni DIR N THREADS [TOWNS] | podani PORT DIR N CLIENTS\n");
     return 2;
 }

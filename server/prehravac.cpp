@@ -259,6 +259,9 @@ bool najdi_mesta(const std::string &soubor, std::string &obsah, std::string &chy
         std::string program(cesta, static_cast<std::size_t>(n));
         program = program.substr(0, program.rfind('/'));
         mista.push_back(program + "/mesta.dat");
+#ifdef VORAK_SERVER_MESTA_RELATIVNE
+        mista.push_back(program + "/" VORAK_SERVER_MESTA_RELATIVNE);
+#endif
     }
 #ifdef VORAK_SERVER_MESTA
     mista.push_back(VORAK_SERVER_MESTA);

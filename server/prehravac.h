@@ -42,7 +42,8 @@ class Prehravac final : public Overovatel {
 };
 
 // The town list: `soubor` when given, else mesta.dat beside the program (a build), else the
-// one the package installs. False with the reason.
+// one the package installs (found relative to the program, so that an unpacked tree works,
+// then at its configured place). False with the reason.
 bool najdi_mesta(const std::string &soubor, std::string &obsah, std::string &chyba);
 
 } // namespace server

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 
+#include "denni.h"
 #include "obalka.h"
 
 namespace server {
@@ -111,6 +113,14 @@ std::variant<Vyber, std::string> rozeber_vyber(const Parametry &p, std::int64_t 
             return std::string("hrac není jméno hráče");
         v.hrac = i->second;
     }
+    // A day's board: every daily voyage of it, all of one difficulty, whatever the query says.
+    if (auto i = p.find("den"); i != p.end()) {
+        if (!den_z_textu(i->second))
+            return std::string("den je datum RRRR-MM-DD");
+        v.den = i->second;
+        v.obtiznost = obtiznost_denni;
+        v.mesic.clear();
+    }
     if (auto i = p.find("pocet"); i != p.end()) {
         const auto n = cislo(i->second, 1, 1000);
         if (!n)
@@ -161,7 +171,8 @@ std::string json(const Polozka &p) {
            ",\"obtiznost\":" + std::to_string(p.obtiznost) +
            ",\"mesicu\":" + std::to_string(p.mesicu) + ",\"plaveb\":" + std::to_string(p.plaveb) +
            ",\"verze\":" + json_text(p.verze) + ",\"datum\":" + json_text(datum(p.cas)) +
-           ",\"poradi\":" + std::to_string(p.poradi) + "}";
+           ",\"poradi\":" + std::to_string(p.poradi) +
+           ",\"den\":" + (p.den.empty() ? std::string("null") : json_text(p.den)) + "}";
 }
 
 Sluzba::Sluzba(Uloziste &uloziste, Fronta &fronta, unsigned za_minutu_adresa,
@@ -230,7 +241,7 @@ Odpoved Sluzba::podani(std::string_view telo, const std::string &adresa) {
     }
 
     NovaHra h;
-    h.polozka = Polozka{id, v.jmeno, v.majetek, v.obtiznost, v.mesicu, v.plaveb, v.verze, cas, 0};
+    h.polozka = Polozka{id, v.jmeno, v.majetek, v.obtiznost, v.mesicu, v.plaveb, v.verze, cas, 0, v.den};
     h.klic = hex(obalka.klic.data(), obalka.klic.size());
     h.otisk_stavu = v.otisk_stavu;
     h.zaznam = std::string(obalka.zaznam);
@@ -285,6 +296,12 @@ Odpoved Sluzba::stranka_tabulky(const Parametry &p) {
     } catch (const ChybaUloziste &) {
         return pretizeno("databáze je nedostupná, zkuste to znovu");
     }
+    std::vector<std::string> dny;
+    try {
+        dny = uloziste_.dny(14);
+    } catch (const ChybaUloziste &) {
+        return pretizeno("databáze je nedostupná, zkuste to znovu");
+    }
     static constexpr const char *obtiznosti[] = {"", "malá", "střední", "velká"};
     const std::string obdobi = v.mesic.empty() ? "vse" : "mesic";
     std::string s = "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -294,22 +311,37 @@ Odpoved Sluzba::stranka_tabulky(const Parametry &p) {
                     "table{border-collapse:collapse}td,th{padding:0 .6em;text-align:left}"
                     "td.c{text-align:right}a{color:#000}</style>\n</head>\n<body>\n"
                     "<h1>Světová síň slávy</h1>\n<p>";
-    for (int o = 1; o <= 3; ++o)
+    const bool klasicka = v.den.empty();
+    for (int o = 1; o <= 3; ++o) {
+        const bool tato = klasicka && o == v.obtiznost;
         s += "<a href=\"/?obtiznost=" + std::to_string(o) + "&amp;obdobi=" + obdobi + "\">" +
-             (o == v.obtiznost ? "<b>" : "") + "obtížnost " + obtiznosti[o] +
-             (o == v.obtiznost ? "</b>" : "") + "</a> ";
+             (tato ? "<b>" : "") + "obtížnost " + obtiznosti[o] + (tato ? "</b>" : "") + "</a> ";
+    }
     s += "| <a href=\"/?obtiznost=" + std::to_string(v.obtiznost) +
          "&amp;obdobi=vse\">celkově</a> "
          "<a href=\"/?obtiznost=" +
          std::to_string(v.obtiznost) + "&amp;obdobi=mesic\">tento měsíc</a>";
     if (!v.hrac.empty())
         s += " | hráč " + html_text(v.hrac);
+    s += "</p>\n<p>Plavba dne:";
+    if (!klasicka && std::find(dny.begin(), dny.end(), v.den) == dny.end())
+        dny.insert(dny.begin(), v.den);
+    for (const std::string &d : dny) {
+        const bool tento = d == v.den;
+        s += " <a href=\"/?den=" + d + "\">" + (tento ? "<b>" : "") + d + (tento ? "</b>" : "") +
+             "</a>";
+    }
+    if (dny.empty())
+        s += " zatím žádná";
+    if (!klasicka)
+        s += "</p>\n<h2>Plavba dne " + v.den + "</h2>\n<p>";
     s += "</p>\n<table>\n<tr><th>#</th><th>Jméno</th><th>Majetek</th><th>Obtížnost</th>"
          "<th>Měsíců</th><th>Datum</th><th></th></tr>\n";
     for (const Polozka &h : hry) {
         const std::string zaznam = "/api/hry/" + h.id + "/zaznam";
         s += "<tr><td class=\"c\">" + std::to_string(h.poradi) +
-             "</td><td><a href=\"/?obtiznost=" + std::to_string(h.obtiznost) +
+             "</td><td><a href=\"/?" +
+             (h.den.empty() ? "obtiznost=" + std::to_string(h.obtiznost) : "den=" + h.den) +
              "&amp;hrac=" + url_text(h.jmeno) + "\">" + html_text(h.jmeno) +
              "</a></td><td class=\"c\">" + std::to_string(h.majetek) + "$</td><td>" +
              obtiznosti[h.obtiznost] + "</td><td class=\"c\">" + std::to_string(h.mesicu) +

@@ -25,6 +25,7 @@ struct Polozka {
     std::string verze;
     std::int64_t cas = 0;    // when it was first submitted, seconds since 1970 (UTC)
     std::int64_t poradi = 0; // its rank on the board it is shown on (1 = best)
+    std::string den;         // a daily voyage's day (YYYY-MM-DD), ranked on that day's board only
 };
 
 // A verified game to be stored.
@@ -43,14 +44,16 @@ struct VysledekVlozeni {
     Polozka polozka; // the entry with its all-time rank (not for jmeno_cizi)
 };
 
-// Which board: a difficulty's, all time or of one month ("YYYY-MM"), optionally only one
-// player's games (ranked on that board); a page of it.
+// Which board: a difficulty's, all time or of one month ("YYYY-MM"), or one day's daily
+// voyages ("YYYY-MM-DD", all of the daily's difficulty); optionally only one player's games
+// (ranked on that board); a page of it. The classic boards hold no daily voyage.
 struct Vyber {
     int obtiznost = 1;
     std::string mesic; // empty: all time
     std::string hrac;  // empty: every player
     int pocet = 100;
     int od = 0;
+    std::string den; // empty: the classic game's boards
 };
 
 // The database cannot be reached or failed; the request may be tried again.
@@ -66,6 +69,8 @@ class Uloziste {
     virtual std::vector<Polozka> tabulka(const Vyber &v) = 0;
     virtual std::optional<Polozka> hra(std::string_view id) = 0;
     virtual std::optional<std::string> zaznam(std::string_view id) = 0;
+    // The days that have daily voyages on their boards, the latest first.
+    virtual std::vector<std::string> dny(int pocet) = 0;
     virtual bool zdravi() = 0;
 };
 
@@ -83,20 +88,23 @@ inline constexpr const char *novy_hrac =
     "INSERT INTO hraci (jmeno, klic, cas) VALUES ($1, $2, $3) ON CONFLICT (jmeno) DO NOTHING";
 inline constexpr const char *nova_hra =
     "INSERT INTO hry (id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, otisk_stavu, klic,"
-    " cas, mesic, zaznam) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
+    " cas, mesic, zaznam, den) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
     " ON CONFLICT (id) DO NOTHING";
-// One entry with its all-time rank among the games of its difficulty; ties go to the earlier.
+// One entry with its all-time rank among the games of its board (its day's and difficulty);
+// ties go to the earlier. Both queries follow the index on (den, obtiznost, majetek, cislo).
 inline constexpr const char *polozka =
     "SELECT h.id, h.jmeno, h.majetek, h.obtiznost, h.mesicu, h.plaveb, h.verze, h.cas,"
-    " (SELECT count(*) FROM hry d WHERE d.obtiznost = h.obtiznost AND (d.majetek > h.majetek"
-    " OR (d.majetek = h.majetek AND d.cislo < h.cislo))) + 1"
+    " (SELECT count(*) FROM hry d WHERE d.den = h.den AND d.obtiznost = h.obtiznost"
+    " AND (d.majetek > h.majetek OR (d.majetek = h.majetek AND d.cislo < h.cislo))) + 1, h.den"
     " FROM hry h WHERE h.id = $1";
 inline constexpr const char *tabulka =
-    "SELECT id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, cas, poradi FROM"
-    " (SELECT id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, cas,"
+    "SELECT id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, cas, poradi, den FROM"
+    " (SELECT id, jmeno, majetek, obtiznost, mesicu, plaveb, verze, cas, den,"
     " row_number() OVER (ORDER BY majetek DESC, cislo) AS poradi"
-    " FROM hry WHERE obtiznost = $1 AND ($2 = '' OR mesic = $2)) t"
+    " FROM hry WHERE den = $6 AND obtiznost = $1 AND ($2 = '' OR mesic = $2)) t"
     " WHERE ($3 = '' OR jmeno = $3) ORDER BY poradi LIMIT $4 OFFSET $5";
+inline constexpr const char *dny =
+    "SELECT den FROM hry WHERE den <> '' GROUP BY den ORDER BY den DESC LIMIT $1";
 inline constexpr const char *zaznam = "SELECT zaznam FROM hry WHERE id = $1";
 } // namespace sql
 

@@ -22,6 +22,12 @@ const char *const migrace[] = {
     "CREATE INDEX hry_tabulka ON hry (obtiznost, majetek DESC, cislo);"
     "CREATE INDEX hry_mesic ON hry (obtiznost, mesic, majetek DESC, cislo);"
     "CREATE INDEX hry_hrac ON hry (jmeno);",
+    // The daily voyages: each on its day's board only. The boards' indexes lead with the day.
+    "ALTER TABLE hry ADD COLUMN den TEXT NOT NULL DEFAULT '';"
+    "DROP INDEX hry_tabulka;"
+    "DROP INDEX hry_mesic;"
+    "CREATE INDEX hry_tabulka ON hry (den, obtiznost, majetek DESC, cislo);"
+    "CREATE INDEX hry_mesic ON hry (den, obtiznost, mesic, majetek DESC, cislo);",
 };
 
 // A result that frees itself.
@@ -122,6 +128,7 @@ Polozka polozka_z(const Vysledky &v, int r) {
     p.verze = v.text(r, 6);
     p.cas = v.cislo(r, 7);
     p.poradi = v.cislo(r, 8);
+    p.den = v.text(r, 9);
     return p;
 }
 
@@ -164,7 +171,7 @@ class Postgres final : public Uloziste {
             }
             auto vlozeno = s.spust(sql::nova_hra, {p.id, p.jmeno, c(p.majetek), c(p.obtiznost),
                                                    c(p.mesicu), c(p.plaveb), p.verze, h.otisk_stavu,
-                                                   h.klic, c(h.cas), mesic_z(h.cas), h.zaznam});
+                                                   h.klic, c(h.cas), mesic_z(h.cas), h.zaznam, p.den});
             // Another server stored the same record at the same moment: one entry, theirs.
             const bool nova = std::string_view(PQcmdTuples(vlozeno->r)) == "1";
             s.proved("COMMIT");
@@ -174,10 +181,20 @@ class Postgres final : public Uloziste {
 
     std::vector<Polozka> tabulka(const Vyber &v) override {
         return bazen_.s_spojenim([&](Spojeni &s) {
-            auto r = s.spust(sql::tabulka, {c(v.obtiznost), v.mesic, v.hrac, c(v.pocet), c(v.od)});
+            auto r = s.spust(sql::tabulka, {c(v.obtiznost), v.mesic, v.hrac, c(v.pocet), c(v.od), v.den});
             std::vector<Polozka> vysledek;
             for (int i = 0; i < r->radku(); ++i)
                 vysledek.push_back(polozka_z(*r, i));
+            return vysledek;
+        });
+    }
+
+    std::vector<std::string> dny(int pocet) override {
+        return bazen_.s_spojenim([&](Spojeni &s) {
+            auto r = s.spust(sql::dny, {c(pocet)});
+            std::vector<std::string> vysledek;
+            for (int i = 0; i < r->radku(); ++i)
+                vysledek.push_back(r->text(i, 0));
             return vysledek;
         });
     }

@@ -23,6 +23,12 @@ const char *const migrace[] = {
     "CREATE INDEX hry_tabulka ON hry (obtiznost, majetek DESC, cislo);"
     "CREATE INDEX hry_mesic ON hry (obtiznost, mesic, majetek DESC, cislo);"
     "CREATE INDEX hry_hrac ON hry (jmeno);",
+    // The daily voyages: each on its day's board only. The boards' indexes lead with the day.
+    "ALTER TABLE hry ADD COLUMN den TEXT NOT NULL DEFAULT '';"
+    "DROP INDEX hry_tabulka;"
+    "DROP INDEX hry_mesic;"
+    "CREATE INDEX hry_tabulka ON hry (den, obtiznost, majetek DESC, cislo);"
+    "CREATE INDEX hry_mesic ON hry (den, obtiznost, mesic, majetek DESC, cislo);",
 };
 
 class Spojeni {
@@ -69,10 +75,11 @@ class Spojeni {
         sqlite3_clear_bindings(st);
         return st;
     }
+    // $N by its name: SQLite numbers named parameters in the order they first appear.
     void vaz(sqlite3_stmt *st, int i, std::string_view s) {
-        sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, cislo(st, i), s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    void vaz(sqlite3_stmt *st, int i, std::int64_t n) { sqlite3_bind_int64(st, i, n); }
+    void vaz(sqlite3_stmt *st, int i, std::int64_t n) { sqlite3_bind_int64(st, cislo(st, i), n); }
     // The next row (true), or the end (false).
     bool krok(sqlite3_stmt *st) {
         const int r = sqlite3_step(st);
@@ -89,6 +96,9 @@ class Spojeni {
     }
 
   private:
+    static int cislo(sqlite3_stmt *st, int i) {
+        return sqlite3_bind_parameter_index(st, ("$" + std::to_string(i)).c_str());
+    }
     sqlite3 *db_ = nullptr;
     std::map<const char *, sqlite3_stmt *> pripravene_;
 };
@@ -110,6 +120,7 @@ Polozka polozka_z(sqlite3_stmt *st) {
     p.verze = text(st, 6);
     p.cas = sqlite3_column_int64(st, 7);
     p.poradi = sqlite3_column_int64(st, 8);
+    p.den = text(st, 9);
     return p;
 }
 
@@ -184,6 +195,7 @@ class SQLite final : public Uloziste {
             s.vaz(st, 10, h.cas);
             s.vaz(st, 11, mesic_z(h.cas));
             s.vaz(st, 12, h.zaznam);
+            s.vaz(st, 13, p.den);
             s.krok(st);
             Polozka ulozena = *najdi(s, p.id);
             t.potvrd();
@@ -199,6 +211,7 @@ class SQLite final : public Uloziste {
             s.vaz(st, 3, v.hrac);
             s.vaz(st, 4, std::int64_t{v.pocet});
             s.vaz(st, 5, std::int64_t{v.od});
+            s.vaz(st, 6, v.den);
             std::vector<Polozka> vysledek;
             while (s.krok(st))
                 vysledek.push_back(polozka_z(st));
@@ -217,6 +230,17 @@ class SQLite final : public Uloziste {
             if (!s.krok(st))
                 return std::nullopt;
             return text(st, 0);
+        });
+    }
+
+    std::vector<std::string> dny(int pocet) override {
+        return bazen_.s_spojenim([&](Spojeni &s) {
+            sqlite3_stmt *st = s.priprav(sql::dny);
+            s.vaz(st, 1, std::int64_t{pocet});
+            std::vector<std::string> vysledek;
+            while (s.krok(st))
+                vysledek.push_back(text(st, 0));
+            return vysledek;
         });
     }
 
@@ -241,6 +265,8 @@ class SQLite final : public Uloziste {
             verze = sqlite3_column_int64(st, 0);
         else
             s.proved("INSERT INTO verze_schematu (verze) VALUES (0)");
+        // A statement left on its row holds the table: the migrations' DROP would fail.
+        s.uvolni();
         const std::int64_t posledni = static_cast<std::int64_t>(std::size(migrace));
         if (verze > posledni)
             throw ChybaUloziste("the database's schema (version " + std::to_string(verze) +

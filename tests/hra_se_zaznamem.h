@@ -1,6 +1,6 @@
-// Real records for the server's tests: a run of the game on seeded random keys, recorded as
-// the program records it, in a private directory of its own (never the current one, so that
-// runs on several threads stay apart).
+// Real records for the server's tests: a run of the game recorded as the program records it,
+// in a private directory of its own (never the current one, so that runs on several threads
+// stay apart). The keys are seeded random play, or a sailor who plays a daily voyage through.
 #pragma once
 
 #include <fcntl.h>
@@ -8,35 +8,30 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "cp852.h"
 #include "nahodna_hra.h"
 #include "shell.h"
 #include "soubory.h"
 #include "zaznamy.h"
 
-struct HraSeZaznamem {
-    Zaznam zaznam;
-    bool skoncila = false;      // the run ended as the program ends (quit)
-    bool denni_skoncila = false; // the daily voyage reached its end screen
-};
-
-// A player who sails on and on: a name, then each month to the first destination offered,
-// with a key for every message on the way; then random keys.
+// A player who sails on and on: a name, a loan that pays for two years of voyages, then each
+// month to the first destination offered, with a key for every message on the way, for
+// `plavebnich` keys; then random keys (none when `klaves` is 0).
 class Plavec : public Platforma {
   public:
-    Plavec(std::uint32_t seminko, long limit) : n_(seminko, limit) {}
+    Plavec(std::uint32_t seminko, long klaves, std::size_t plavebnich)
+        : n_(seminko, klaves), plavebnich_(plavebnich) {}
     bool kbhit() override { return true; }
     int getch() override {
-        static constexpr std::string_view jmeno = "  Wang Li\r", kolo = "o1  ";
-        if (i_ < jmeno.size())
-            return static_cast<unsigned char>(jmeno[i_++]);
-        if (i_ < limit_)
-            return static_cast<unsigned char>(kolo[i_++ % kolo.size()]);
+        static constexpr std::string_view zacatek = "Wang Li\rl120000\raz", kolo = "o1  ";
+        if (i_ < zacatek.size())
+            return static_cast<unsigned char>(zacatek[i_++]);
+        if (i_ < zacatek.size() + plavebnich_)
+            return static_cast<unsigned char>(kolo[(i_++ - zacatek.size()) % kolo.size()]);
         return n_.getch();
     }
     void spi() override {}
@@ -44,14 +39,20 @@ class Plavec : public Platforma {
 
   private:
     NahodnaPlatforma n_;
-    std::size_t i_ = 0, limit_ = std::getenv("LIMIT") ? std::atoi(std::getenv("LIMIT")) : 600;
+    std::size_t i_ = 0, plavebnich_;
 };
 
-// `den` (yyyymmdd) starts the run with that day's daily voyage. The town list is the one in
-// `data`.
+struct HraSeZaznamem {
+    Zaznam zaznam;
+    bool skoncila = false;       // the run ended as the program ends (quit)
+    bool denni_skoncila = false; // the daily voyage reached its end screens
+};
+
+// `den` (yyyymmdd) starts the run with that day's daily voyage; `plavebnich` > 0 has the
+// sailor play it. The town list is mesta.dat in `data`.
 inline HraSeZaznamem hraj_se_zaznamem(std::uint32_t seminko, long klaves, std::uint32_t den,
                                       const std::string &verze, const std::string &data,
-                                      bool plavba = false) {
+                                      std::size_t plavebnich = 0) {
     std::string vzor = (std::filesystem::temp_directory_path() / "vorak-zaznam-XXXXXX").string();
     if (!mkdtemp(vzor.data()))
         return {};
@@ -66,8 +67,9 @@ inline HraSeZaznamem hraj_se_zaznamem(std::uint32_t seminko, long klaves, std::u
         r->zasej_nahodu(seminko);
         r->den_startu = den;
         NahodnaPlatforma nahodna(seminko, klaves);
-        Plavec plavec(seminko, klaves);
-        Platforma &n = plavba ? static_cast<Platforma &>(plavec) : nahodna;
+        Plavec plavec(seminko, klaves, plavebnich);
+        Platforma &klavesy = plavebnich ? static_cast<Platforma &>(plavec) : nahodna;
+        // Notes whether the daily voyage reached its end.
         struct Sledujici : Platforma {
             Platforma &p;
             Relace &r;
@@ -80,7 +82,7 @@ inline HraSeZaznamem hraj_se_zaznamem(std::uint32_t seminko, long klaves, std::u
             }
             void spi() override {}
             CasDne cas_dne() override { return p.cas_dne(); }
-        } s(n, *r);
+        } s(klavesy, *r);
         Zaznamnik z(*r, s, seminko, verze);
         r->nastav_platformu(&z);
         try {
@@ -89,13 +91,6 @@ inline HraSeZaznamem hraj_se_zaznamem(std::uint32_t seminko, long klaves, std::u
         } catch (const KonecSkriptu &) {
         }
         h.zaznam = z.zaznam(h.skoncila);
-        if (std::getenv("LADIT"))
-            for (const auto &radek : r->kon.bunky) {
-                std::string t;
-                for (const Bunka &b : radek)
-                    t += static_cast<char>(b.znak);
-                std::fprintf(stderr, "%s\n", cp852::do_utf8(t).c_str());
-            }
         h.denni_skoncila = s.konec;
     }
     close(fd);

@@ -213,9 +213,9 @@ class Sqlite : public ::testing::Test {
             std::filesystem::remove(soubor + p);
     }
     static NovaHra hra(std::string id, std::string jmeno, std::int64_t majetek, int obtiznost,
-                       std::string klic, std::int64_t cas = 1798761600) {
+                       std::string klic, std::int64_t cas = 1798761600, std::string den = {}) {
         NovaHra h;
-        h.polozka = Polozka{id, jmeno, majetek, obtiznost, 3, 1, "vorak-zkouska 1", 0, 0};
+        h.polozka = Polozka{id, jmeno, majetek, obtiznost, 3, 1, "vorak-zkouska 1", 0, 0, den};
         h.klic = klic;
         h.otisk_stavu = std::to_string(majetek);
         h.zaznam = "zaznam " + id;
@@ -238,16 +238,16 @@ TEST_F(Sqlite, PoradiDuplicitaAJmena) {
     EXPECT_EQ(u->vloz(hra("e", "Wang", 999, 1, "cizi")).jak, Vlozeni::jmeno_cizi);
     EXPECT_FALSE(u->hra("e"));
 
-    auto t = u->tabulka(Vyber{1, "", "", 100, 0});
+    auto t = u->tabulka(Vyber{1, "", "", 100, 0, ""});
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0].id, "b");
     EXPECT_EQ(t[1].id, "a");
     EXPECT_EQ(t[2].id, "c");
     EXPECT_EQ(t[2].poradi, 3);
-    auto hrac = u->tabulka(Vyber{1, "", "Chen", 100, 0});
+    auto hrac = u->tabulka(Vyber{1, "", "Chen", 100, 0, ""});
     ASSERT_EQ(hrac.size(), 1u);
     EXPECT_EQ(hrac[0].poradi, 3); // its rank on the whole board
-    auto strana = u->tabulka(Vyber{1, "", "", 1, 1});
+    auto strana = u->tabulka(Vyber{1, "", "", 1, 1, ""});
     ASSERT_EQ(strana.size(), 1u);
     EXPECT_EQ(strana[0].id, "a");
     EXPECT_EQ(u->zaznam("d").value_or(""), "zaznam d");
@@ -258,11 +258,11 @@ TEST_F(Sqlite, MesicniTabulka) {
     auto u = otevri_sqlite(soubor, 1);
     u->vloz(hra("stara", "Wang", 900, 1, "k1", 1796083200)); // 2026-12-01
     u->vloz(hra("nova", "Li", 100, 1, "k2", 1798761600));    // 2027-01-01
-    auto m = u->tabulka(Vyber{1, "2027-01", "", 100, 0});
+    auto m = u->tabulka(Vyber{1, "2027-01", "", 100, 0, ""});
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].id, "nova");
     EXPECT_EQ(m[0].poradi, 1);
-    EXPECT_EQ(u->tabulka(Vyber{1, "", "", 100, 0}).size(), 2u);
+    EXPECT_EQ(u->tabulka(Vyber{1, "", "", 100, 0, ""}).size(), 2u);
 }
 
 TEST_F(Sqlite, MigraceJednou) {
@@ -274,4 +274,97 @@ TEST_F(Sqlite, MigraceJednou) {
     sqlite3_exec(db, "UPDATE verze_schematu SET verze = 99", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_THROW(otevri_sqlite(soubor, 1), ChybaUloziste);
+}
+
+TEST(Tabulka, DenJeDatum) {
+    const std::int64_t cas = 1798761600;
+    for (const char *den : {"2026-12-31", "2024-02-29"}) {
+        auto v = rozeber_vyber({{"den", den}}, cas);
+        ASSERT_TRUE(std::holds_alternative<Vyber>(v)) << den;
+        EXPECT_EQ(std::get<Vyber>(v).den, den);
+    }
+    // The day's board whatever difficulty or period the query names: the daily's own.
+    auto v = rozeber_vyber({{"den", "2026-12-31"}, {"obtiznost", "3"}, {"obdobi", "mesic"}}, cas);
+    ASSERT_TRUE(std::holds_alternative<Vyber>(v));
+    EXPECT_EQ(std::get<Vyber>(v).obtiznost, 2);
+    EXPECT_EQ(std::get<Vyber>(v).mesic, "");
+    for (const char *den : {"", "2026-02-30", "2026-12-31x", "31. 12. 2026", "20261231",
+                            "2026-1-31", "0000-01-01", "2026-12-31' OR 1=1"}) {
+        auto v = rozeber_vyber({{"den", den}}, cas);
+        ASSERT_TRUE(std::holds_alternative<std::string>(v)) << den;
+        EXPECT_EQ(std::get<std::string>(v), "den je datum RRRR-MM-DD");
+    }
+}
+
+// Daily voyages: each on its day's board only, ranked among that day's; the classic boards,
+// the month's and a player's, never show one.
+TEST_F(Sqlite, TabulkaDne) {
+    auto u = otevri_sqlite(soubor, 2);
+    const std::int64_t dnes = 1798761600; // 2027-01-01
+    u->vloz(hra("klasicka", "Wang", 500, 2, "k1", dnes));
+    u->vloz(hra("vcera-a", "Li", 900, 2, "k2", dnes, "2026-12-31"));
+    u->vloz(hra("vcera-b", "Wang", 9000, 2, "k1", dnes, "2026-12-31"));
+    const VysledekVlozeni r = u->vloz(hra("dnes", "Chen", 100, 2, "k3", dnes, "2027-01-01"));
+    EXPECT_EQ(r.polozka.den, "2027-01-01");
+    EXPECT_EQ(r.polozka.poradi, 1); // first of its day, though below every other game
+
+    for (const Vyber &v : {Vyber{2, "", "", 100, 0, ""}, Vyber{2, "2027-01", "", 100, 0, ""},
+                           Vyber{2, "", "Wang", 100, 0, ""}}) {
+        const auto t = u->tabulka(v);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].id, "klasicka");
+        EXPECT_EQ(t[0].poradi, 1);
+        EXPECT_EQ(t[0].den, "");
+    }
+    {
+        const auto vcera = u->tabulka(Vyber{2, "", "", 100, 0, "2026-12-31"});
+        ASSERT_EQ(vcera.size(), 2u);
+        EXPECT_EQ(vcera[0].id, "vcera-b");
+        EXPECT_EQ(vcera[1].id, "vcera-a");
+        EXPECT_EQ(vcera[1].poradi, 2);
+        EXPECT_EQ(vcera[1].den, "2026-12-31");
+    }
+    const auto hrac = u->tabulka(Vyber{2, "", "Li", 100, 0, "2026-12-31"});
+    ASSERT_EQ(hrac.size(), 1u);
+    EXPECT_EQ(hrac[0].poradi, 2);
+    EXPECT_EQ(u->hra("vcera-a")->poradi, 2);
+    EXPECT_EQ(u->hra("klasicka")->poradi, 1);
+    EXPECT_EQ(u->dny(10), (std::vector<std::string>{"2027-01-01", "2026-12-31"}));
+    EXPECT_EQ(u->dny(1), (std::vector<std::string>{"2027-01-01"}));
+    EXPECT_TRUE(u->tabulka(Vyber{2, "", "", 100, 0, "2026-12-30"}).empty());
+}
+
+// A database of the first schema, before the days: brought up to date, its games kept on the
+// classic boards.
+TEST_F(Sqlite, MigraceNaDny) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(soubor.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "CREATE TABLE verze_schematu (verze INTEGER NOT NULL);"
+                  "INSERT INTO verze_schematu VALUES (1);"
+                  "CREATE TABLE hraci (jmeno TEXT PRIMARY KEY, klic TEXT NOT NULL,"
+                  " cas INTEGER NOT NULL);"
+                  "CREATE TABLE hry (cislo INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL"
+                  " UNIQUE, jmeno TEXT NOT NULL, majetek INTEGER NOT NULL, obtiznost INTEGER"
+                  " NOT NULL, mesicu INTEGER NOT NULL, plaveb INTEGER NOT NULL, verze TEXT NOT"
+                  " NULL, otisk_stavu TEXT NOT NULL, klic TEXT NOT NULL, cas INTEGER NOT NULL,"
+                  " mesic TEXT NOT NULL, zaznam TEXT NOT NULL);"
+                  "CREATE INDEX hry_tabulka ON hry (obtiznost, majetek DESC, cislo);"
+                  "CREATE INDEX hry_mesic ON hry (obtiznost, mesic, majetek DESC, cislo);"
+                  "CREATE INDEX hry_hrac ON hry (jmeno);"
+                  "INSERT INTO hraci VALUES ('Wang', 'k1', 1);"
+                  "INSERT INTO hry (id, jmeno, majetek, obtiznost, mesicu, plaveb, verze,"
+                  " otisk_stavu, klic, cas, mesic, zaznam) VALUES ('stara', 'Wang', 700, 1, 3,"
+                  " 1, '1.0.0', '', 'k1', 1, '1970-01', 'z');",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto u = otevri_sqlite(soubor, 1);
+    u->vloz(hra("denni", "Li", 900, 2, "k2", 1798761600, "2026-12-31"));
+    const auto t = u->tabulka(Vyber{1, "", "", 100, 0, ""});
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].id, "stara");
+    EXPECT_EQ(t[0].den, "");
+    EXPECT_EQ(u->tabulka(Vyber{2, "", "", 100, 0, "2026-12-31"}).size(), 1u);
 }

@@ -17,7 +17,8 @@ trap '[ -z "$PID" ] || kill "$PID" 2>/dev/null; rm -rf "$KOREN"' EXIT
 dpkg -x "$DEB" "$KOREN" || exit 1
 
 for f in usr/sbin/vorak-server usr/share/man/man8/vorak-server.8.gz lib/systemd/system/vorak-server.service \
-    etc/vorak-server.conf usr/share/doc/vorak-server/copyright usr/share/doc/vorak-server/changelog.gz; do
+    etc/vorak-server.conf usr/share/doc/vorak-server/copyright usr/share/doc/vorak-server/changelog.gz \
+    usr/share/vorak-server/mesta.dat; do
     if [ -f "$KOREN/$f" ]; then ok "the package installs /$f"; else chyba "no /$f in the package"; fi
 done
 over "package name" "$(dpkg-deb -f "$DEB" Package)" vorak-server

@@ -2,10 +2,12 @@
 """vorak-server over real HTTP on loopback, on SQLite: the table of submissions (also run on
 PostgreSQL by server_postgres.py), the limits per address and per player, a client holding
 connections open while others are answered, slow clients cut off, garbage on the socket, the
-program's own verifier, and the command line.
+program itself replaying real records of the game (made by vorak_server_zaznam), and the
+command line.
 
-Usage: server.py SERVER_WITH_TEST_VERIFIER SIGNING_HELPER VORAK_SERVER
+Usage: server.py SERVER_WITH_TEST_VERIFIER SIGNING_HELPER VORAK_SERVER RECORD_MAKER
 """
+import datetime
 import http.client
 import json
 import os
@@ -333,12 +335,12 @@ def jen_serveru(binar, podpis, skutecny, slozka):
     finally:
         s.zastav()
 
-    # The program itself: without the engine's rules it refuses every record as unknown.
+    # The program itself: a record of another shape is no record of the game.
     s = Server(skutecny, None, cwd=slozka)
     try:
         status, _, e = s.json("POST", "/api/hry", podepis(podpis, "wang", zaznam("Wang Li", 2, [500])[0]))
-        over(status == 422 and "neznámá verze záznamu: vorak-zkouska 1" == e.get("chyba"),
-             f"vorak-server knows no version yet: {status} {e}")
+        over(status == 400 and "poškozený záznam: není to záznam hry" == e.get("chyba"),
+             f"vorak-server reads only the game's records: {status} {e}")
         over(os.path.exists(os.path.join(slozka, "vorak.sqlite")), "the default database beside it")
         over(any(r.startswith("<5>") and "listening on" in r for r in s.log) and
              all(re.match(r"<[3-6]>", r) for r in s.log) and not any(r.startswith(("<3>", "<4>")) for r in s.log),
@@ -363,8 +365,165 @@ def jen_serveru(binar, podpis, skutecny, slozka):
     over(r.returncode == 2, f"a name in place of an address: {r.returncode}")
 
 
+def hra(zaznamnik, *argumenty, kod=0):
+    """A real record of the game, made by the game's own code (vorak_server_zaznam)."""
+    r = subprocess.run([zaznamnik, *map(str, argumenty)], capture_output=True, text=True)
+    if r.returncode != kod:
+        raise RuntimeError(f"vorak_server_zaznam {argumenty}: {r.returncode} {r.stderr}")
+    return r.stdout
+
+
+def prepis(zaznamnik, z, *upravy):
+    """The record edited and written again by the game's writer, its digest made anew."""
+    return subprocess.run([zaznamnik, "prepis", *upravy], input=z, capture_output=True,
+                          text=True, check=True).stdout
+
+
+def jmeno_hry(z):
+    """The player's name the record's result line gives, as the board shows it (UTF-8)."""
+    token = re.search(r"^vysledek \S+ \S+ \S+ \S+ (.*)$", z, re.M).group(1)
+    bajty, i = bytearray(), 0
+    while i < len(token):
+        c = token[i]
+        if c == "\\" and token[i + 1] == "x":
+            bajty.append(int(token[i + 2:i + 4], 16))
+            i += 4
+            continue
+        if c == "\\":
+            bajty += token[i + 1].encode()
+            i += 2
+            continue
+        bajty += b" " if c == "_" else c.encode()
+        i += 1
+    return bytes(bajty).decode("cp852")
+
+
+def skutecne_hry(zaznamnik, pocet, od=1):
+    """`pocet` real records of games that ended with a name the board takes, from seed `od`:
+    (seed, record, name, fortune, difficulty)."""
+    hry = []
+    seminko = od
+    while len(hry) < pocet:
+        r = subprocess.run([zaznamnik, str(seminko), "20000"], capture_output=True, text=True)
+        if r.returncode == 0 and "\nvysledek " in r.stdout:
+            jmeno = jmeno_hry(r.stdout)
+            if jmeno.strip() and all(ord(c) >= 0x20 and c != "\x7f" for c in jmeno):
+                majetek, _, _, obtiznost = vysledek(r.stdout)
+                hry.append((seminko, r.stdout, jmeno, majetek, obtiznost))
+        seminko += 1
+    return hry
+
+
+def vysledek(z):
+    """The claimed result: fortune, months, voyages, difficulty."""
+    m = re.search(r"^vysledek (-?\d+) (\d+) (\d+) (\d)", z, re.M)
+    return tuple(int(x) for x in m.groups())
+
+
+def skutecne_pripady(skutecny, podpis, zaznamnik, slozka, databaze):
+    """vorak-server replaying records the game made: the board, the same record twice, a
+    forged fortune, an edited key, another version, the limits, and the board of each day."""
+    dnes = datetime.datetime.now(datetime.timezone.utc).date()
+    vcera = dnes - datetime.timedelta(days=1)
+    klasicka = hra(zaznamnik, 44, 20000)
+    druha = hra(zaznamnik, 19, 20000)
+    denni = hra(zaznamnik, 2, 0, vcera.strftime("%Y%m%d"), 4000)
+    dlouha = hra(zaznamnik, 3, 0, vcera.strftime("%Y%m%d"), 150000)
+    over(len(dlouha) < 1000000, f"the long record fits the body: {len(dlouha)}")
+    s = Server(skutecny, databaze, "--max-zaznam", "1048576")
+    try:
+        majetek, mesicu, plaveb, obtiznost = vysledek(klasicka)
+        status, _, e = s.json("POST", "/api/hry", podepis(podpis, "m", klasicka))
+        over(status == 201 and e.get("majetek") == majetek and e.get("mesicu") == mesicu
+             and e.get("plaveb") == plaveb and e.get("obtiznost") == obtiznost
+             and e.get("jmeno") == "m+" and e.get("den") is None and e.get("verze") == "1.0.0",
+             f"a real game is ranked at what its replay reached: {status} {e}")
+        prvni = e
+        status, _, e = s.json("POST", "/api/hry", podepis(podpis, "m", klasicka))
+        over(status == 200 and e == prvni, f"the same real record again: {status} {e}")
+        d_majetek = vysledek(druha)[0]
+        status, _, e = s.json("POST", "/api/hry", podepis(podpis, "u", druha))
+        over(status == 201 and e.get("majetek") == d_majetek, f"a second real game: {status} {e}")
+        status, _, t = s.json("GET", f"/api/tabulka?obtiznost={obtiznost}")
+        over(status == 200 and sorted(x["majetek"] for x in t) == sorted([majetek, d_majetek])
+             and t[0]["majetek"] == max(majetek, d_majetek), f"the board of real games: {t}")
+
+        # A forged fortune: the claimed result raised and the record's digest made again, so that
+        # the reader takes it; the replay does not reach it, and nothing of it is ranked.
+        vyssi = prepis(zaznamnik, klasicka, f"jmeni={majetek + 1000000}")
+        pripady = [
+            ("a forged fortune", vyssi, 422, f"liší ve výsledku (po měsíci {mesicu})"),
+            ("a key taken away in month 2", prepis(zaznamnik, klasicka, "klic=2"), 422,
+             "hra se od záznamu liší v měsíci 2"),
+            ("a version the server has no rules for", prepis(zaznamnik, klasicka, "hra=0.9.0"),
+             422, "neznámá verze záznamu: vorak-zaznam 1, hra 0.9.0, pravidla 1"),
+            ("another day's name on a daily", prepis(zaznamnik, denni,
+                                                      "den=" + (vcera - datetime.timedelta(days=1)).isoformat()),
+             422, "hra se od záznamu liší v měsíci 1"),
+            ("an edited line", klasicka.replace("seminko 44", "seminko 45"), 400, "součet nesouhlasí"),
+            ("a record too large", klasicka + "?x " + "a" * 1100000 + "\n", 413, "příliš velký"),
+        ]
+        for popis, z, cekany, duvod in pripady:
+            status, _, e = s.json("POST", "/api/hry", podepis(podpis, "m", z))
+            over(status == cekany and duvod in e.get("chyba", ""),
+                 f"{popis}: expected {cekany} '{duvod}', got {status} {e}")
+        status, _, t = s.json("GET", f"/api/tabulka?obtiznost={obtiznost}&pocet=1000")
+        over(len(t) == 2 and all(x["majetek"] != majetek + 1000000 for x in t),
+             f"nothing forged on the board: {t}")
+
+        # Yesterday's daily voyage, sent today: on yesterday's board, on no classic one.
+        status, _, e = s.json("POST", "/api/hry", podepis(podpis, "wang", denni))
+        over(status == 201 and e.get("den") == vcera.isoformat() and e.get("plaveb") == 24
+             and e.get("obtiznost") == 2 and e.get("jmeno") == "Wang Li" and e.get("poradi") == 1,
+             f"yesterday's daily voyage: {status} {e}")
+        denni_id = e.get("id")
+        status, _, t = s.json("GET", "/api/tabulka?den=" + vcera.isoformat())
+        over(status == 200 and [x["id"] for x in t] == [denni_id], f"yesterday's board: {t}")
+        status, _, t = s.json("GET", "/api/tabulka?den=" + dnes.isoformat())
+        over(status == 200 and t == [], f"today's board is another: {t}")
+        for o in (1, 2, 3):
+            for obdobi in ("vse", "mesic"):
+                status, _, t = s.json("GET", f"/api/tabulka?obtiznost={o}&obdobi={obdobi}")
+                over(denni_id not in [x["id"] for x in t], f"a daily on a classic board {o} {obdobi}")
+        for spatny in ("2026-02-30", "x", "2026-12-31T00", ""):
+            status, _, e = s.json("GET", "/api/tabulka?den=" + urllib.parse.quote(spatny))
+            over(status == 400 and "datum" in e.get("chyba", ""), f"a day that is no date {spatny!r}: {status} {e}")
+        status, _, e = s.json("GET", "/api/hry/" + denni_id)
+        over(status == 200 and e.get("den") == vcera.isoformat() and e.get("zaznam") == denni,
+             f"the daily's entry carries its day: {status}")
+        status, _, obsah = s.pozadavek("GET", "/?den=" + vcera.isoformat())
+        html = obsah.decode()
+        over(status == 200 and f"Plavba dne {vcera.isoformat()}" in html and "Wang Li" in html
+             and f'href="/?den={vcera.isoformat()}"' in html, "the HTML board of the day")
+        status, _, obsah = s.pozadavek("GET", "/?obtiznost=2")
+        over(f'href="/?den={vcera.isoformat()}"' in obsah.decode() and "Wang Li" not in obsah.decode(),
+             "the classic HTML board links the day and does not show the daily")
+        status, _, obsah = s.pozadavek("GET", "/?den=2026-13-01")
+        over(status == 400, f"the HTML board of no date: {status}")
+
+        # The long daily is accepted within the default limits.
+        status, _, e = s.json("POST", "/api/hry", podepis(podpis, "wang", dlouha))
+        over(status == 201 and e.get("den") == vcera.isoformat(), f"a long daily: {status} {e}")
+    finally:
+        over(s.zastav() == 0, "the real server ends with 0 on SIGTERM")
+
+    # The same long record over a replay's limits of CPU time and keys (a database of their
+    # own, where it is not already on the board).
+    for volba, hodnota, duvod in (("--cpu-ms", "1", "přehrání záznamu trvalo příliš dlouho"),
+                                  ("--max-klaves", "1000", "příliš mnoho kláves")):
+        s = Server(skutecny, os.path.join(slozka, f"meze{volba}.sqlite"), "--max-zaznam",
+                   "1048576", volba, hodnota)
+        try:
+            status, _, e = s.json("POST", "/api/hry", podepis(podpis, "wang", dlouha))
+            over(status == 422 and duvod in e.get("chyba", ""), f"{volba} {hodnota}: {status} {e}")
+            status, _, t = s.json("GET", "/api/tabulka?den=" + vcera.isoformat())
+            over(t == [], f"nothing ranked over the limits: {t}")
+        finally:
+            s.zastav()
+
+
 def main():
-    binar, podpis, skutecny = (os.path.abspath(a) for a in sys.argv[1:4])
+    binar, podpis, skutecny, zaznamnik = (os.path.abspath(a) for a in sys.argv[1:5])
     slozka = tempfile.mkdtemp(prefix="vorak-server-")
     try:
         s = Server(binar, os.path.join(slozka, "tabulka.sqlite"), "--cpu-ms", "200")
@@ -373,6 +532,7 @@ def main():
         finally:
             over(s.zastav() == 0, "the server ends with 0 on SIGTERM")
         jen_serveru(binar, podpis, skutecny, slozka)
+        skutecne_pripady(skutecny, podpis, zaznamnik, slozka, os.path.join(slozka, "skutecne.sqlite"))
     finally:
         shutil.rmtree(slozka, ignore_errors=True)
     if chyby:

@@ -4,9 +4,11 @@ folder, as an unprivileged user, on a loopback port): the table of submissions o
 then three servers on one database under 10,000 submissions from 50 clients at once, one
 server killed with SIGKILL and the database restarted (immediate mode) during the load. Every
 acknowledged submission must be on the board exactly once, every client that met an error
-must succeed on a retry, and the three servers must show the same boards.
+must succeed on a retry, and the three servers must show the same boards. Then the program
+itself on PostgreSQL: the cases of real records of server.py, and three servers replaying
+real records of the game from 20 clients at once, with the same checks.
 
-Usage: server_postgres.py SERVER_WITH_TEST_VERIFIER SIGNING_HELPER
+Usage: server_postgres.py SERVER_WITH_TEST_VERIFIER SIGNING_HELPER VORAK_SERVER RECORD_MAKER
 """
 import http.client
 import os
@@ -26,6 +28,7 @@ BIN = "/usr/lib/postgresql/15/bin"
 PODANI = int(os.environ.get("VORAK_PODANI", "10000"))
 KLIENTU = 50
 LHUTA = 200   # seconds for the whole load
+SKUTECNYCH = 300  # real records replayed by three servers
 
 
 def volny_port():
@@ -219,8 +222,56 @@ def zatez(binar, podpis, klastr, slozka):
         S.over(s.zastav() == 0, "a server ends with 0 on SIGTERM after the load")
 
 
+def skutecna_zatez(skutecny, podpis, zaznamnik, klastr):
+    """Three servers replaying real records on one database, 20 clients at once."""
+    url = klastr.databaze("skutecna_zatez")
+    hry = S.skutecne_hry(zaznamnik, SKUTECNYCH)
+    # A name belongs to one key: each name signs with a key of its own.
+    tela = [S.podepis(podpis, "hrac-" + jmeno, z) for _, z, jmeno, _, _ in hry]
+    volby = ("--za-minutu-adresa", "0", "--za-minutu-hrac", "0", "--max-zaznam", "1048576")
+    servery = [S.Server(skutecny, url, *volby) for _ in range(3)]
+    potvrzene, zamek = {}, threading.Lock()
+
+    def klient(k):
+        for i in range(k, len(tela), 20):
+            for pokus in range(20):
+                try:
+                    status, _, e = servery[(i + pokus) % 3].json("POST", "/api/hry", tela[i], cas=30)
+                except (OSError, ValueError, http.client.HTTPException):
+                    status, e = None, None
+                if status in (200, 201):
+                    with zamek:
+                        potvrzene[i] = e
+                    break
+                time.sleep(0.05)
+
+    zacatek = time.monotonic()
+    vlakna = [threading.Thread(target=klient, args=(k,)) for k in range(20)]
+    for v in vlakna:
+        v.start()
+    for v in vlakna:
+        v.join(120)
+    print(f"real records: {len(potvrzene)} of {len(tela)} replayed and acknowledged in"
+          f" {time.monotonic() - zacatek:.1f} s by three servers", flush=True)
+    S.over(len(potvrzene) == len(tela), f"every real record acknowledged: {len(potvrzene)}")
+    for i, e in potvrzene.items():
+        _, _, jmeno, majetek, obtiznost = hry[i]
+        if (e["jmeno"], e["majetek"], e["obtiznost"]) != (jmeno, majetek, obtiznost):
+            S.over(False, f"real record {i} acknowledged as {e}, expected {hry[i][2:]}")
+            break
+    tabulky = [[cela_tabulka(s, o) for o in (1, 2, 3)] for s in servery]
+    for t in tabulky[1:]:
+        S.over(t == tabulky[0], "the three servers show the same boards of real games")
+    na_tabulce = [e["id"] for t in tabulky[0] for e in t]
+    S.over(len(na_tabulce) == len(set(na_tabulce)) and
+           set(na_tabulce) == {e["id"] for e in potvrzene.values()},
+           "every real game on the board exactly once")
+    for s in servery:
+        S.over(s.zastav() == 0, "a real server ends with 0 on SIGTERM")
+
+
 def main():
-    binar, podpis = (os.path.abspath(a) for a in sys.argv[1:3])
+    binar, podpis, skutecny, zaznamnik = (os.path.abspath(a) for a in sys.argv[1:5])
     for potreba in ("initdb", "pg_ctl", "createdb"):
         if not os.access(f"{BIN}/{potreba}", os.X_OK):
             print(f"server_postgres.py: {BIN}/{potreba} missing (apt-get install postgresql)")
@@ -236,6 +287,8 @@ def main():
         finally:
             S.over(s.zastav() == 0, "the server ends with 0 on SIGTERM")
         zatez(binar, podpis, klastr, slozka)
+        S.skutecne_pripady(skutecny, podpis, zaznamnik, slozka, klastr.databaze("skutecne"))
+        skutecna_zatez(skutecny, podpis, zaznamnik, klastr)
     finally:
         if klastr:
             klastr.stop()
