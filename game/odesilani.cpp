@@ -310,6 +310,16 @@ std::string obalka(std::string_view zaznam, const Klic &klic) {
     return s;
 }
 
+std::string zaznam_k_odeslani(Zaznamnik &zaznamnik, const Relace &r) {
+    // One key for each end screen that waits, and one to spare.
+    constexpr int klavesy_konce = 4;
+    Zaznam z = zaznamnik.zaznam(true);
+    if (!r.denni())
+        for (int i = 0; i < klavesy_konce; ++i)
+            z.klavesa(' ', 0);
+    return zapis_zaznamu(z);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The answer
 

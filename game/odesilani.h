@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "relace.h"
+#include "zaznamy.h"
 
 namespace odesilani {
 
@@ -72,6 +73,13 @@ std::variant<Klic, std::string> klic_hrace(const std::string &soubor);
 // The record as the world's board reads it: the record, the key line, and the signature
 // over both: "#klic <64 hex>\n#podpis <128 hex>\n".
 std::string obalka(std::string_view zaznam, const Klic &klic);
+
+// The record to send as the game enters a hall of fame: the run's record as it stands, with
+// its result. A classic game's end screens from there (the entry's message, the table, the last
+// message, the credits) each wait for a key: its record is closed with one for each, so that
+// the board's replay plays it to the program's end, as a finished run's record. A daily's
+// ends on its result, which it shows with the game still whole.
+std::string zaznam_k_odeslani(Zaznamnik &zaznamnik, const Relace &r);
 
 // ---------------------------------------------------------------------------------------------
 // The answer of the board

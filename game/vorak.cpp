@@ -374,10 +374,6 @@ int najdi_adresare(const Volby &volby) {
     return -1;
 }
 
-// Keys that take a quitting game from the hall of fame's entry to the program's end, one for
-// each screen that waits, with one to spare.
-constexpr int klavesy_konce = 4;
-
 // The world board the games go to: --svet, else the installed game's configuration files
 // (none are read from a build tree); empty for none. Their messages go to stderr.
 std::string adresa_sveta(const Volby &volby) {
@@ -726,20 +722,9 @@ int main(int argc, char **argv) {
         // A game not recorded is not sent: the world board believes only a record.
         std::optional<odesilani::Svet> svet;
         if (volby.zaznam && !r.adresa_sveta.empty()) {
-            // The record as the game enters the hall of fame. A classic game's end screens
-            // from there (the entry's message, the table, the last message, the credits) each
-            // wait for a key: the record sent closes them with one each, so that its replay
-            // plays to the program's end, as a record of a finished run does. A daily's record
-            // ends on its result, which it shows with the game still whole.
             svet.emplace(
                 r.adresa_sveta,
-                [&zaznamnik, &r] {
-                    Zaznam z = zaznamnik.zaznam(true);
-                    if (!r.denni())
-                        for (int i = 0; i < klavesy_konce; ++i)
-                            z.klavesa(' ', 0);
-                    return zapis_zaznamu(z);
-                },
+                [&zaznamnik, &r] { return odesilani::zaznam_k_odeslani(zaznamnik, r); },
                 zpravy_sveta);
             svet->posli_frontu();
             r.svet = &*svet;
