@@ -206,7 +206,7 @@ etapa_testy_asan() {
 
 etapa_testy_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan \
-    --output-on-failure -j "$jobs" -R '^(SoubezneHry|Prehravac|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy)' |
+    --output-on-failure -j "$jobs" -R '^(SoubezneHry|Prehravac|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy|OdesilaniNaPozadi)' |
     tee build-logy/ctest-tsan.log
 }
 

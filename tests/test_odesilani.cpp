@@ -2,9 +2,17 @@
 // player's key file (made once, private, reused, a damaged one refused and kept), the signed
 // envelope as libsodium checks it, and what an answer of the board means.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sodium.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include <cstring>
 #include <filesystem>
@@ -269,6 +277,211 @@ TEST(Adresa, JenHttpAHttpsBezDotazu) {
     };
     for (const auto &[url, ocekavana] : pripady)
         EXPECT_EQ(adresa_sveta(url), ocekavana) << url;
+}
+
+// A board on loopback for one test: it answers every request with `odpoved`, a whole HTTP
+// answer, or, without one, takes the connection and never answers.
+class MistniTabule {
+  public:
+    explicit MistniTabule(std::string odpoved = {}) : odpoved_(std::move(odpoved)) {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+        EXPECT_EQ(listen(fd_, 8), 0);
+        EXPECT_EQ(getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &n), 0);
+        port_ = ntohs(a.sin_port);
+        vlakno_ = std::thread([this] { obsluhuj(); });
+    }
+    ~MistniTabule() {
+        konec_ = true;
+        vlakno_.join();
+        for (int c : otevrena_)
+            close(c);
+        close(fd_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> tela() {
+        std::lock_guard l(m_);
+        return tela_;
+    }
+
+  private:
+    void obsluhuj() {
+        while (!konec_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            const int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                continue;
+            std::string pozadavek;
+            char buf[4096];
+            std::size_t konec_hlavicek = std::string::npos, delka = 0;
+            while (konec_hlavicek == std::string::npos ||
+                   pozadavek.size() < konec_hlavicek + 4 + delka) {
+                pollfd q{c, POLLIN, 0};
+                if (poll(&q, 1, 2000) <= 0)
+                    break;
+                const ssize_t n = read(c, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                pozadavek.append(buf, static_cast<std::size_t>(n));
+                konec_hlavicek = pozadavek.find("\r\n\r\n");
+                const std::size_t d = pozadavek.find("Content-Length: ");
+                if (d != std::string::npos && d < konec_hlavicek)
+                    delka = std::stoul(pozadavek.substr(d + 16));
+            }
+            {
+                std::lock_guard l(m_);
+                tela_.push_back(konec_hlavicek == std::string::npos
+                                    ? std::string()
+                                    : pozadavek.substr(konec_hlavicek + 4));
+            }
+            if (odpoved_.empty()) {
+                otevrena_.push_back(c); // never answered
+                continue;
+            }
+            [[maybe_unused]] ssize_t n = write(c, odpoved_.data(), odpoved_.size());
+            close(c);
+        }
+    }
+
+    std::string odpoved_;
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> konec_{false};
+    std::thread vlakno_;
+    std::mutex m_;
+    std::vector<std::string> tela_;
+    std::vector<int> otevrena_;
+};
+
+std::string http(const char *status, const std::string &json) {
+    return std::string("HTTP/1.1 ") + status +
+           "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(json.size()) + "\r\n\r\n" + json;
+}
+
+// The sender in a private directory of its own, as the current one.
+class OdesilaniNaPozadi : public Adresar {
+  protected:
+    void SetUp() override {
+        Adresar::SetUp();
+        for (const char *p : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY",
+                              "all_proxy"})
+            unsetenv(p); // loopback only
+        puvodni = std::filesystem::current_path();
+        std::filesystem::current_path(cesta);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(puvodni);
+        Adresar::TearDown();
+    }
+    std::size_t ve_fronte() {
+        std::error_code e;
+        std::size_t n = 0;
+        for (const auto &f : std::filesystem::directory_iterator(adresar_fronty, e))
+            n += f.path().filename().string().starts_with("hra-");
+        return n;
+    }
+    std::filesystem::path puvodni;
+    std::vector<std::string> zpravy;
+    const std::string zaznam = "vorak-zaznam 1\nkonec 0\n";
+};
+
+// Each kind of answer: its rank told once, and what stays queued or goes to svet.log.
+TEST_F(OdesilaniNaPozadi, OdpovedRozhodneOFronte) {
+    struct Pripad {
+        const char *nazev;
+        std::string odpoved;
+        std::optional<long> poradi;
+        std::size_t zustava;
+        const char *v_hlaseni; // empty: no svet.log
+    };
+    const Pripad pripady[] = {
+        {"taken", http("201 Created", R"({"id":"a","poradi":5})"), 5, 0, ""},
+        {"already there", http("200 OK", R"({"id":"a","poradi":2})"), 2, 0, ""},
+        {"refused", http("422 Unprocessable Entity", R"({"chyba":"hra se li\u0161\u00ed v m\u011bs\u00edci 2"})"),
+         std::nullopt, 0, " 422 hra-"},
+        {"overloaded", http("503 Service Unavailable", R"({"chyba":"plno"})"), std::nullopt, 1, ""},
+        {"no answer", "", std::nullopt, 1, ""},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        std::filesystem::remove_all(adresar_fronty);
+        std::filesystem::remove(soubor_hlaseni);
+        MistniTabule tabule(p.odpoved);
+        {
+            Svet svet(tabule.url(), [&] { return zaznam; }, zpravy);
+            EXPECT_EQ(svet.poradi(), std::nullopt) << "nothing sent yet";
+            svet.odesli();
+            EXPECT_EQ(svet.poradi(), p.poradi);
+            EXPECT_EQ(svet.poradi(), std::nullopt) << "told once";
+            if (!p.odpoved.empty()) {
+                EXPECT_TRUE(svet.pockej_na_vse(std::chrono::steady_clock::now() +
+                                               std::chrono::seconds(10)));
+            }
+        } // a transfer still waiting is cut off here
+        EXPECT_EQ(ve_fronte(), p.zustava);
+        const std::vector<std::string> tela = tabule.tela();
+        ASSERT_EQ(tela.size(), 1u);
+        EXPECT_TRUE(tela[0].starts_with(zaznam + "#klic ")) << tela[0];
+        std::ifstream hlaseni(soubor_hlaseni);
+        std::string h((std::istreambuf_iterator<char>(hlaseni)), {});
+        if (*p.v_hlaseni) {
+            EXPECT_NE(h.find(p.v_hlaseni), std::string::npos) << h;
+            EXPECT_NE(h.find("hra se liší v měsíci 2"), std::string::npos) << h;
+        } else {
+            EXPECT_EQ(h, "");
+        }
+    }
+    EXPECT_TRUE(zpravy.empty());
+}
+
+// Records left queued by earlier runs go in the background, the oldest first, and leave the
+// queue once taken; a board that cannot take them now keeps the rest for the next start.
+TEST_F(OdesilaniNaPozadi, FrontaZMinulaJdePriStartu) {
+    std::filesystem::create_directory(adresar_fronty);
+    for (const char *j : {"hra-2.txt", "hra-1.txt", "hra-3.txt"})
+        zapis(std::string(adresar_fronty) + "/" + j, std::string("telo ") + j);
+    zapis(std::string(adresar_fronty) + "/jiny.txt", "no record of the queue");
+    {
+        MistniTabule dole(http("503 Service Unavailable", "{}"));
+        Svet svet(dole.url(), [&] { return zaznam; }, zpravy);
+        svet.posli_frontu();
+        ASSERT_TRUE(svet.pockej_na_vse(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+        EXPECT_EQ(dole.tela(), std::vector<std::string>{"telo hra-1.txt"}) << "it stops at the first";
+    }
+    EXPECT_EQ(ve_fronte(), 3u);
+    MistniTabule tabule(http("201 Created", R"({"poradi":1})"));
+    {
+        Svet svet(tabule.url(), [&] { return zaznam; }, zpravy);
+        svet.posli_frontu();
+        ASSERT_TRUE(svet.pockej_na_vse(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(tabule.tela(),
+              (std::vector<std::string>{"telo hra-1.txt", "telo hra-2.txt", "telo hra-3.txt"}));
+    EXPECT_EQ(ve_fronte(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(std::string(adresar_fronty) + "/jiny.txt"));
+}
+
+// A damaged key sends nothing, queues nothing, and says so once.
+TEST_F(OdesilaniNaPozadi, PoskozenyKlicNicNeposle) {
+    zapis(soubor_klice, "vorak-klic 1\nnesmysl\n");
+    MistniTabule tabule(http("201 Created", R"({"poradi":1})"));
+    {
+        Svet svet(tabule.url(), [&] { return zaznam; }, zpravy);
+        svet.odesli();
+        svet.odesli();
+        EXPECT_EQ(svet.poradi(), std::nullopt);
+    }
+    EXPECT_TRUE(tabule.tela().empty());
+    EXPECT_EQ(ve_fronte(), 0u);
+    ASSERT_EQ(zpravy.size(), 1u);
+    EXPECT_NE(zpravy[0].find("svet.klic"), std::string::npos);
+    EXPECT_EQ(obsah(soubor_klice), "vorak-klic 1\nnesmysl\n");
 }
 
 // A world board that answers at once with rank 3, counting what it is sent and asked.
