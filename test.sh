@@ -49,6 +49,7 @@ potreba cmake prikaz cmake
 potreba ninja-build prikaz ninja
 potreba g++ prikaz g++
 potreba libncurses-dev test -f /usr/include/term.h
+potreba libcurl4-openssl-dev sh -c 'ls /usr/include/curl/curl.h /usr/include/*/curl/curl.h 2>/dev/null | grep -q .'
 potreba gettext prikaz msgfmt
 potreba python3 prikaz python3
 potreba libgtest-dev test -f /usr/include/gtest/gtest.h
@@ -205,7 +206,7 @@ etapa_testy_asan() {
 
 etapa_testy_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan \
-    --output-on-failure -j "$jobs" -R '^(SoubezneHry|Prehravac|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy)' |
+    --output-on-failure -j "$jobs" -R '^(SoubezneHry|Prehravac|NahodnaHra\.OtiskSnimku|Trh|Shell|Finance|Plavba|Popularita|Toolkit|Jazyk|Stav|Klavesy|OdesilaniNaPozadi)' |
     tee build-logy/ctest-tsan.log
 }
 

@@ -94,6 +94,8 @@ Prechod hlavni_menu(Relace &r) {
 }
 
 Prechod konec_hry(Relace &r) {
+    if (r.svet && r.hra.obtiznost >= 1)
+        r.svet->odesli(); // while the local table is entered
     if (zapis_do_tabulky(r))
         cist_tabulka(r);
     // The key left by the hall of fame's wait is taken only once this message is up.
@@ -170,10 +172,13 @@ Prechod konec_denni(Relace &r) {
     // board's is left to the main menu, as the hall of fame's is.
     oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
     r.getch();
-    r.sdileni = text_sdileni(r, {});
+    const std::uint32_t den = r.denni_nahoda.den;
+    if (r.svet)
+        r.svet->odesli();
+    r.sdileni = text_sdileni(
+        r, r.adresa_sveta.empty() ? std::string() : r.adresa_sveta + "/?den=" + text_dne(den));
     if (r.pri_sdileni)
         r.pri_sdileni(r.sdileni);
-    const std::uint32_t den = r.denni_nahoda.den;
     zapis_do_denni_tabulky(r, den);
     r.getch();
     cist_denni_tabulku(r, den);

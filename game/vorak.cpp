@@ -27,6 +27,9 @@
 #include "denni.h"
 #include "mesta.h"
 #include "preklad.h"
+#ifndef __EMSCRIPTEN__
+#include "odesilani.h"
+#endif
 #include "shell.h"
 #include "soubory.h"
 #include "stav.h"
@@ -113,7 +116,8 @@ ChybaVolby zvol_jazyk(int argc, char **argv) {
             break;
         if (!std::strcmp(v, "--seed") || !std::strcmp(v, "--adresar") ||
             !std::strcmp(v, "--directory") || !std::strcmp(v, "--over") ||
-            !std::strcmp(v, "--prehraj") || !std::strcmp(v, "--asciicast")) {
+            !std::strcmp(v, "--prehraj") || !std::strcmp(v, "--asciicast") ||
+            !std::strcmp(v, "--svet")) {
             ++a; // their values are no options
             continue;
         }
@@ -186,9 +190,9 @@ std::string napoveda() {
         "  --seed N        trhy, cíle a události podle semínka N (0..4294967295)\n"
         "  --denni [DATUM] plavba dne pro všechny stejná: 24 plaveb (DATUM RRRR-MM-DD)\n"
         "  --adresar DIR   hry i síň slávy ukládá do adresáře DIR (též --directory DIR)\n"
-        "  --jazyk J       jazyk hry: cs (čeština) nebo en (angličtina); bez té volby\n"
-        "                  podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG (též --language J)\n"
+        "  --jazyk J       cs nebo en (též --language J); jinak podle LANGUAGE, LANG ap.\n"
         "  --bez-zaznamu   nezaznamená hru (jinak každou do zaznamy/ vedle uložených her)\n"
+        "  --svet URL      posílá hry na světovou síň slávy URL (http:// nebo https://)\n"
         "  --over|--prehraj|--asciicast Z  záznam Z ověří, přehraje, vypíše (asciicast)\n"
         "  -h, --help      vypíše tuto nápovědu a skončí (--version vypíše verzi)\n"
         "\n");
@@ -215,6 +219,7 @@ struct Volby {
     bool zaznam = true;                   // the run is recorded into zaznamy/
     enum class Prikaz { hra, over, prehraj, asciicast } prikaz = Prikaz::hra;
     const char *soubor = nullptr; // the record the command reads
+    std::optional<std::string> svet; // --svet: the world board the games go to
 };
 
 // The texts in the locale's character set; the argument as it came, already in that set.
@@ -273,6 +278,16 @@ int zpracuj_volby(int argc, char **argv, Volby &volby) {
                 return chybna_volba(preloz("vystup chyba:160", "datum musí být RRRR-MM-DD, ne"),
                                     datum);
             volby.den = *den;
+            continue;
+        }
+        if (const char *svet = hodnota_volby("--svet", argc, argv, a, chybi)) {
+            if (chybi)
+                return chybna_volba(preloz("vystup chyba:160", "volba potřebuje hodnotu:"), v);
+            volby.svet = odesilani::adresa_sveta(svet);
+            if (!volby.svet)
+                return chybna_volba(preloz("vystup chyba:160",
+                                           "adresa světa musí začínat http:// nebo https://, ne"),
+                                    svet);
             continue;
         }
         if (!std::strcmp(v, "--bez-zaznamu")) {
@@ -369,6 +384,28 @@ int najdi_adresare(const Volby &volby) {
         return 1;
     }
     return -1;
+}
+
+// The world board the games go to: --svet, else the installed game's configuration files
+// (none are read from a build tree); empty for none. Their messages go to stderr.
+std::string adresa_sveta(const Volby &volby) {
+    if (volby.svet)
+        return *volby.svet;
+    const std::string program = adresar_spustitelneho();
+    if (program.empty() || ma_mesta(program))
+        return {};
+    const char *home = std::getenv("HOME");
+    const passwd *pw = home && home[0] == '/' ? nullptr : getpwuid(getuid());
+    std::vector<std::string> zpravy;
+    const odesilani::Konfigurace k = odesilani::nacti_konfiguraci(
+        odesilani::soubory_konfigurace([](const char *j) -> const char * { return std::getenv(j); },
+                                       home && home[0] == '/' ? home
+                                       : pw                   ? pw->pw_dir
+                                                              : ""),
+        zpravy);
+    for (const std::string &z : zpravy)
+        std::fprintf(stderr, "%s\n", text_prostredi(z).c_str());
+    return k.svet.value_or("");
 }
 
 // Whatever a crash left behind is set right before the first screen; a game saving right now
@@ -835,10 +872,22 @@ int main(int argc, char **argv) {
         volby.seminko.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     r.zasej_nahodu(seminko);
     r.den_startu = volby.den;
+    r.adresa_sveta = adresa_sveta(volby);
+    std::vector<std::string> zpravy_sveta; // shown once the terminal is the shell's again
     int kod;
     {
         Terminal terminal(r.kon);
         Zaznamnik zaznamnik(r, terminal, seminko, VORAK_VERZE);
+        // A game not recorded is not sent: the world board believes only a record.
+        std::optional<odesilani::Svet> svet;
+        if (volby.zaznam && !r.adresa_sveta.empty()) {
+            svet.emplace(
+                r.adresa_sveta,
+                [&zaznamnik, &r] { return odesilani::zaznam_k_odeslani(zaznamnik, r); },
+                zpravy_sveta);
+            svet->posli_frontu();
+            r.svet = &*svet;
+        }
         r.nastav_platformu(volby.zaznam ? static_cast<Platforma *>(&zaznamnik) : &terminal);
         nastav_platformu(&terminal); // a recovery tells the platform what it changed
         obnov_po_padu();
@@ -846,7 +895,10 @@ int main(int argc, char **argv) {
         if (volby.zaznam)
             uloz_zaznam(zaznamnik.zaznam(true));
         nastav_platformu(nullptr);
+        r.svet = nullptr;
     }
+    for (const std::string &z : zpravy_sveta)
+        std::fprintf(stderr, "%s\n", text_prostredi(z).c_str());
     // The daily game's result to share, once the terminal is the shell's again.
     if (!r.sdileni.empty())
         std::fputs(text_prostredi(r.sdileni).c_str(), stdout); // UTF-8 to the locale's set

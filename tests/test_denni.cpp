@@ -216,6 +216,30 @@ TEST_F(Denni, KonciPoDvacateCtvrtePlavbeVysledkemAZapisem) {
     EXPECT_EQ(radek.size(), 10u + 16u);
 }
 
+// Where a world board is configured, the daily's end sends the game once, the day's board
+// shows its world rank under its rows, and the text to share ends with the day's board.
+TEST_F(Denni, SvetDostaneHruAPoradiStojiPodTabulkouDne) {
+    struct Svet : SvetovaTabulka {
+        int odeslano = 0;
+        void odesli() override { ++odeslano; }
+        std::optional<long> poradi() override {
+            return odeslano ? std::optional<long>(2) : std::nullopt;
+        }
+    } svet;
+    KlavesyNaPozadani p;
+    Relace r{&p};
+    p.pis("Wang Li");
+    p.klavesy.push_back(klavesa::enter);
+    r.svet = &svet;
+    r.adresa_sveta = "http://127.0.0.1:8080/vorak";
+    ASSERT_EQ(denni_hrac(r, p, {}).size(), 24u);
+    EXPECT_EQ(svet.odeslano, 1);
+    EXPECT_NE(r.kon.usek(3, 6 + 1, 45).find("PLAVBA DNE 2026-12-31->5"), std::string::npos);
+    EXPECT_EQ(r.kon.usek(3, 6 + 11, 45), "Světové pořadí: 2." + std::string(45 - 18, ' '));
+    EXPECT_TRUE(r.sdileni.ends_with("\nhttp://127.0.0.1:8080/vorak/?den=2026-12-31\n"))
+        << r.sdileni;
+}
+
 TEST_F(Denni, UlozenaVDvacatemMesciNahrajeSeAKonciVeCtyrdvacatem) {
     KlavesyNaPozadani pa;
     Relace a{&pa};

@@ -458,6 +458,13 @@ void vypis_tabulky(Relace &r) {
                       static_cast<long>(r.hra.majetek1[i - 1]));
         r.barva_textxy(24, 4 + i, r.hra.tisk, barvy::okno);
     }
+    // The world rank of the game just sent, when its answer has come in time.
+    if (r.svet)
+        if (const std::optional<long> poradi = r.svet->poradi()) {
+            std::snprintf(r.hra.tisk, sizeof r.hra.tisk, r.preloz("okno:45", "Světové pořadí: %ld."_k),
+                          *poradi);
+            r.barva_textxy(1, 11, r.hra.tisk, barvy::okno);
+        }
     oznam(r, r.preloz("hlaska:80", "Pro pokračování stiskni klávesu SPACE!"_k));
 }
 

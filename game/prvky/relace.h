@@ -5,12 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "MY.h"
 #include "denni.h"
 #include "obrazovka.h"
 #include "stav.h"
+
+// The world's board that the games of this player go to, where one is configured; the
+// program gives it.
+class SvetovaTabulka {
+  public:
+    virtual ~SvetovaTabulka() = default;
+    // The game has just ended into a hall of fame: its record goes to the world's board, in
+    // the background.
+    virtual void odesli() = 0;
+    // The world rank of the game sent last, once: waits for the answer while its time lasts
+    // and gives nullopt when none came in that time (or nothing was sent).
+    virtual std::optional<long> poradi() = 0;
+};
 
 struct Relace : MY {
     Hra hra;   // the game state
@@ -21,6 +35,8 @@ struct Relace : MY {
     std::uint32_t den_startu = 0;     // the day (yyyymmdd) the program starts a daily game of
     std::string sdileni;              // the result to share of the daily game last ended
     void (*pri_sdileni)(const std::string &) = nullptr; // told sdileni as each daily ends
+    SvetovaTabulka *svet = nullptr;   // where the games go, when they are sent
+    std::string adresa_sveta;         // the world board's page, when one is configured
     std::uint64_t otisk_mest = 0;     // of the town list as the program start read it
     std::uint64_t plaveb = 0;         // voyages made since the program started
 

@@ -21,7 +21,7 @@ for volba in --help -h; do
     over "$volba: exit code" "$KOD" 0
     over "$volba: nothing on stderr" "$CHYBA" ""
     over "$volba: usage line" "$(head -n 1 <<<"$VEN")" "Použití: vorak [VOLBA]..."
-    for v in "--seed N" "-h, --help" "--version"; do
+    for v in "--seed N" "-h, --help" "--version" "--svet URL"; do
         if grep -qE -- "(  |\()$v " <<<"$VEN"; then ok "$volba lists '$v'"; else chyba "$volba does not list '$v'"; fi
     done
     if [ "$(wc -l <<<"$VEN")" -le 15 ]; then ok "$volba is short"; else chyba "$volba is $(wc -l <<<"$VEN") lines"; fi
@@ -72,6 +72,11 @@ hra|hra
 --denni 2027-02-29|2027-02-29
 --denni=2026-1-1|2026-1-1
 --denni=|
+--svet|--svet
+--svet ftp://127.0.0.1|ftp://127.0.0.1
+--svet=127.0.0.1:8080|127.0.0.1:8080
+--svet=http://|http://
+--svet http://127.0.0.1/?den=1|http://127.0.0.1/?den=1
 EOF
 
 # A valid seed still needs a terminal: the not-a-terminal exit, not an option error.
