@@ -433,30 +433,6 @@ std::optional<Zaznam> nacti_zaznam(const char *soubor) {
     return z.zaznam;
 }
 
-// Runs a replay in a private empty directory of its own, so that the saves and the hall of
-// fame the replayed run writes touch none of the player's; it is gone afterwards.
-template <class F> auto v_prazdnem_adresari(F &&f) -> decltype(f()) {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string vzor = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vorak-prehrani-XXXXXX";
-    const int puvodni = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (puvodni < 0 || !mkdtemp(vzor.data()) || chdir(vzor.c_str()) != 0) {
-        if (puvodni >= 0)
-            close(puvodni);
-        throw std::runtime_error(std::strerror(errno));
-    }
-    struct Uklid {
-        int puvodni;
-        std::string adresar;
-        ~Uklid() {
-            [[maybe_unused]] int r = fchdir(puvodni);
-            close(puvodni);
-            std::error_code e;
-            std::filesystem::remove_all(adresar, e);
-        }
-    } uklid{puvodni, vzor};
-    return f();
-}
-
 // The town list the game would read: here, else beside the program. A replay in another
 // directory reads the same one.
 void najdi_seznam_mest() {
@@ -681,6 +657,8 @@ int main(int argc, char **argv) {
         Terminal terminal(r.kon);
         Zaznamnik zaznamnik(r, terminal, seminko, VORAK_VERZE);
         r.nastav_platformu(volby.zaznam ? static_cast<Platforma *>(&zaznamnik) : &terminal);
+        if (volby.zaznam)
+            r.zaznamy = &zaznamnik; // saves and the hall of fame keep their records
         nastav_platformu(&terminal); // a recovery tells the platform what it changed
         obnov_po_padu();
         kod = hraj(r);
