@@ -421,7 +421,8 @@ std::optional<Zaznam> nacti_zaznam(const char *soubor) {
         std::fprintf(stderr, " %s\n", soubor);
         return std::nullopt;
     }
-    const PrectenyZaznam z = cti_zaznam(text, pravidla_programu(otisk_seznamu_mest().value_or(0)));
+    const PrectenyZaznam z =
+        cti_overitelny_zaznam(text, pravidla_programu(otisk_seznamu_mest().value_or(0)));
     if (!z) {
         std::fprintf(stderr, "vorak: %s: %s", soubor, vystup(zprava(z.odmitnuti)).c_str());
         if (z.radek)

@@ -171,7 +171,7 @@ ZaznamyHry::Nahrani Zaznamnik::pri_nahrani(Relace &r, const std::string &hra,
     };
     if (!text)
         return neovereno(Nahrani::neoverena);
-    const PrectenyZaznam p = cti_zaznam(*text, pravidla_programu(r.otisk_mest));
+    const PrectenyZaznam p = cti_overitelny_zaznam(*text, pravidla_programu(r.otisk_mest));
     if (!p)
         return neovereno(poskozeny(p.odmitnuti) ? Nahrani::poskozena : Nahrani::neoverena);
     // The keys from here on are read in this game's language.

@@ -1,5 +1,6 @@
 #include "ukladani.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -387,10 +388,51 @@ class MistoTabulky {
             return false;
         return ::zapis(r, soubor(), obsah, stara);
     }
+    // Whether the entries keep their records beside this table: tabulka-N.zaznam for its
+    // N-th row, best first. Those of a table without them stay as they were.
+    bool ma_zaznamy() const { return soubor_ == "tabulka.dat"; }
+    // The table with the records of its rows, in one step: row i of the new table (ascending,
+    // as entered) was row puvod[i] of the old one (best first, as read), or the new entry,
+    // whose record is `novy`. A row without a record keeps an empty file where one was; one that went off
+    // the table takes its record with it.
+    bool zapis_se_zaznamy(const std::string &obsah, const std::optional<std::string> &stara,
+                          const std::array<int, 5> &puvod, const std::string &novy) {
+        if (!ohlas_zamek(r, zamek_) || !dokonceno_)
+            return false;
+        std::array<std::string, 5> stare;
+        std::array<bool, 5> byl{};
+        for (int i = 0; i < 5; ++i) {
+            Precteno p = precti_soubor(zaznam_radku(i + 1).c_str(),
+                                       stare[static_cast<std::size_t>(i)], nejvetsi_zaznam + 1);
+            byl[static_cast<std::size_t>(i)] = p != Precteno::chybi;
+            if (!precteno_cele(p))
+                stare[static_cast<std::size_t>(i)].clear(); // unreadable: no record to keep
+        }
+        Davka davka;
+        davka.pridej(soubor_, obsah);
+        bool zaznamu = false;
+        for (int i = 0; i < 5; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const int odkud = puvod[u];
+            const std::string &zaznam =
+                odkud == 5 ? novy : stare[static_cast<std::size_t>(odkud)];
+            const auto radek = static_cast<std::size_t>(4 - i); // as read, best first
+            if (zaznam != stare[radek] || (byl[radek] && zaznam.empty())) {
+                davka.pridej(zaznam_radku(5 - i), zaznam);
+                zaznamu = true;
+            }
+        }
+        if (!zaznamu) // no record to keep or move: the table alone
+            return ::zapis(r, soubor(), obsah, stara);
+        const Zapis z = davka.proved();
+        return ohlas_zapis(r, z, davka.chybny().c_str());
+    }
     void uvolni() { zamek_.uvolni(); }
     const char *soubor() const { return soubor_.c_str(); }
 
   private:
+    // The record of the file's row k, from 1, best first.
+    static std::string zaznam_radku(int k) { return "tabulka-" + std::to_string(k) + ".zaznam"; }
     Relace &r;
     std::string soubor_;
     CekaniNaJinouHru cekani_;
@@ -448,11 +490,17 @@ VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
         return nezdar;
     }
     r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
-    if (!zarad_do_tabulky(r.hra.z, text(r.hra.jmeno), r.hra.aktiva, r.hra.obtiznost))
+    std::array<int, 5> puvod{};
+    if (!zarad_do_tabulky(r.hra.z, text(r.hra.jmeno), r.hra.aktiva, r.hra.obtiznost, &puvod))
         return {zprava_nevstoupil(r), false};
     const std::optional<std::string> stara =
         precteno_cele(p) ? std::optional(obsah) : std::nullopt;
-    if (!misto.zapis(zapis_tabulky(r.hra.z), stara))
+    const bool zapsano =
+        misto.ma_zaznamy()
+            ? misto.zapis_se_zaznamy(zapis_tabulky(r.hra.z), stara, puvod,
+                                     r.zaznamy ? r.zaznamy->pri_zapisu_vysledku(r) : "")
+            : misto.zapis(zapis_tabulky(r.hra.z), stara);
+    if (!zapsano)
         return nezdar;
     return {zprava_vstoupil(r), true};
 }

@@ -546,8 +546,6 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
 }
 
 Odmitnuti over_pravidla(const Zaznam &z, const Pravidla &p) {
-    if (z.neovereno)
-        return Odmitnuti::neovereny;
     if (z.pravidla != p.verze)
         return Odmitnuti::jina_pravidla;
     if (z.otisk_mest != p.otisk_mest)
@@ -567,6 +565,15 @@ PrectenyZaznam cti_zaznam(std::string_view text, const Pravidla &pravidla) {
             p.radek = 0;
             p.zaznam = Zaznam{};
         }
+    }
+    return p;
+}
+
+PrectenyZaznam cti_overitelny_zaznam(std::string_view text, const Pravidla &pravidla) {
+    PrectenyZaznam p = cti_zaznam(text, pravidla);
+    if (p && p.zaznam.neovereno) {
+        p.odmitnuti = Odmitnuti::neovereny;
+        p.zaznam = Zaznam{};
     }
     return p;
 }

@@ -111,8 +111,9 @@ struct Pravidla {
     std::uint64_t otisk_mest = 0;
     std::vector<std::pair<std::string, std::uint64_t>> jazyky;
 };
-// Whether this program can check the record: by its rules, town list and language, and not
-// unverified.
 Odmitnuti over_pravidla(const Zaznam &z, const Pravidla &p);
 // Reads a record and checks that this program can play it again.
 PrectenyZaznam cti_zaznam(std::string_view text, const Pravidla &p);
+// Reads a record that this program can check whole: as above, and refused as unverified
+// (neovereny, the line of none) when the game went on from a save that no record backs.
+PrectenyZaznam cti_overitelny_zaznam(std::string_view text, const Pravidla &p);
