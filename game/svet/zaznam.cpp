@@ -433,7 +433,10 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
         } else if (klic == "nahrano") {
             jednou = radek_nahrano == 0;
             radek_nahrano = cislo_radku;
-            // Strictly rising, a few numbers: as many as a record has codes at most.
+            // Strictly rising, a few numbers: as many as a record has codes at most; one
+            // blank between each two, as they are written.
+            if (hodnota.back() == ' ')
+                return odmitni(Odmitnuti::poskozeny);
             while (!hodnota.empty()) {
                 std::size_t n = 0;
                 if (z.nahrano.size() >= 10'000 || !cislo(slovo(hodnota), nejvic_kodu, n) ||
