@@ -485,7 +485,8 @@ std::optional<Zaznam> nacti_zaznam(const char *soubor) {
         std::fprintf(stderr, " %s\n", soubor);
         return std::nullopt;
     }
-    const PrectenyZaznam z = cti_zaznam(text, pravidla_programu(otisk_seznamu_mest().value_or(0)));
+    const PrectenyZaznam z =
+        cti_overitelny_zaznam(text, pravidla_programu(otisk_seznamu_mest().value_or(0)));
     if (!z) {
         std::fprintf(stderr, "vorak: %s: %s", soubor, vystup(zprava(z.odmitnuti)).c_str());
         if (z.radek)
@@ -495,45 +496,6 @@ std::optional<Zaznam> nacti_zaznam(const char *soubor) {
         return std::nullopt;
     }
     return z.zaznam;
-}
-
-// Runs a replay in a private empty directory of its own, so that the saves and the hall of
-// fame the replayed run writes touch none of the player's; it is gone afterwards.
-template <class F> auto v_prazdnem_adresari(F &&f) -> decltype(f()) {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string vzor = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vorak-prehrani-XXXXXX";
-    const int puvodni = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (puvodni < 0 || !mkdtemp(vzor.data()) || chdir(vzor.c_str()) != 0) {
-        if (puvodni >= 0)
-            close(puvodni);
-        throw std::runtime_error(std::strerror(errno));
-    }
-    struct Uklid {
-        int puvodni;
-        std::string adresar;
-        ~Uklid() {
-            [[maybe_unused]] int r = fchdir(puvodni);
-            close(puvodni);
-#ifdef __EMSCRIPTEN__
-            // The replayed run leaves only files here; without std::filesystem the page's
-            // code is a tenth smaller.
-            std::vector<std::string> jmena;
-            if (DIR *d = opendir(adresar.c_str())) {
-                while (const dirent *e = readdir(d))
-                    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                        jmena.push_back(adresar + "/" + e->d_name);
-                closedir(d);
-            }
-            for (const std::string &j : jmena)
-                unlink(j.c_str());
-            rmdir(adresar.c_str());
-#else
-            std::error_code e;
-            std::filesystem::remove_all(adresar, e);
-#endif
-        }
-    } uklid{puvodni, vzor};
-    return f();
 }
 
 // The town list the game would read: here, else beside the program. A replay in another
@@ -889,6 +851,8 @@ int main(int argc, char **argv) {
             r.svet = &*svet;
         }
         r.nastav_platformu(volby.zaznam ? static_cast<Platforma *>(&zaznamnik) : &terminal);
+        if (volby.zaznam)
+            r.zaznamy = &zaznamnik; // saves and the hall of fame keep their records
         nastav_platformu(&terminal); // a recovery tells the platform what it changed
         obnov_po_padu();
         kod = hraj(r);

@@ -8,6 +8,7 @@
 #include "mesta.h"
 #include "otisk.h"
 #include "shell.h"
+#include "soubory.h"
 
 std::uint64_t otisk_katalogu(std::string_view jazyk) {
     Otisk o;
@@ -113,6 +114,91 @@ Zaznam Zaznamnik::zaznam(bool skoncila) {
     return z;
 }
 
+ZaznamyHry::Ulozeni Zaznamnik::pri_ulozeni(Relace &, const std::string &) {
+    return {zapis_zaznamu(zaznam(false)), false};
+}
+
+std::string Zaznamnik::pri_zapisu_vysledku(Relace &) {
+    return zapis_zaznamu(zaznam(true));
+}
+
+namespace {
+
+// A refusal of the record's form, as a damaged file is one; the others are records of games
+// this program cannot check, which leave the load unverified without a word.
+bool poskozeny(Odmitnuti o) {
+    switch (o) {
+    case Odmitnuti::jina_pravidla:
+    case Odmitnuti::jiny_seznam_mest:
+    case Odmitnuti::jiny_jazyk:
+    case Odmitnuti::neovereny:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// While a record replays at a load: the town list is the one the game read, wherever the
+// replay runs, and no entry goes to the shared hall of fame.
+class ProstrediOvereni {
+  public:
+    ProstrediOvereni() : programu_(adresar_programu), pomocnik_(std::move(pomocnik_tabulky)) {
+        pomocnik_tabulky.clear();
+        std::error_code e;
+        if (std::filesystem::is_regular_file("mesta.dat", e))
+            adresar_programu = std::filesystem::current_path(e).string();
+    }
+    ~ProstrediOvereni() {
+        adresar_programu = std::move(programu_);
+        pomocnik_tabulky = std::move(pomocnik_);
+    }
+    ProstrediOvereni(const ProstrediOvereni &) = delete;
+    ProstrediOvereni &operator=(const ProstrediOvereni &) = delete;
+
+  private:
+    std::string programu_, pomocnik_;
+};
+
+} // namespace
+
+ZaznamyHry::Nahrani Zaznamnik::pri_nahrani(Relace &r, const std::string &hra,
+                                           const std::optional<std::string> &text,
+                                           std::uint32_t den) {
+    auto neovereno = [this](Nahrani n) {
+        if (!z_.neovereno)
+            z_.neovereno = static_cast<int>(z_.mesice.size());
+        return n;
+    };
+    if (!text)
+        return neovereno(Nahrani::neoverena);
+    const PrectenyZaznam p = cti_overitelny_zaznam(*text, pravidla_programu(r.otisk_mest));
+    if (!p)
+        return neovereno(poskozeny(p.odmitnuti) ? Nahrani::poskozena : Nahrani::neoverena);
+    // The keys from here on are read in this game's language.
+    if (p.zaznam.jazyk != r.jazyk.kod())
+        return neovereno(Nahrani::neoverena);
+    auto prehrana = std::make_unique<Relace>();
+    Prehrani v;
+    try {
+        ProstrediOvereni prostredi;
+        v = v_prazdnem_adresari([&] { return prehraj(p.zaznam, *prehrana); });
+    } catch (const std::exception &) {
+        return neovereno(Nahrani::neoverena);
+    }
+    if (!v.drzi || v.dohrana || !v.ulozena || *v.ulozena != hra || v.den_ulozene != den)
+        return neovereno(Nahrani::neoverena);
+    // The replay's game goes on here, its dice where the saved game's were.
+    r.hra = prehrana->hra;
+    r.tok = prehrana->tok;
+    r.generator = prehrana->generator;
+    r.denni_nahoda = prehrana->denni_nahoda;
+    r.nahoda = prehrana->denni() ? static_cast<ZdrojNahody *>(&r.denni_nahoda) : &r.generator;
+    z_ = p.zaznam;
+    z_.nahrano.push_back(z_.pocet_kodu());
+    plaveb_ = r.plaveb;
+    return Nahrani::overena;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Replaying
 
@@ -132,7 +218,7 @@ struct Kod {
     int cas; // tenths before the key; -1 for the second code of a key
 };
 
-class Prehravac : public Platforma {
+class Prehravac : public Platforma, public ZaznamyHry {
   public:
     Prehravac(Relace &r, const Zaznam &z, Platforma *zobrazeni, const PredKlavesou &pred)
         : r_(r), z_(z), zobrazeni_(zobrazeni), pred_(pred) {
@@ -171,8 +257,8 @@ class Prehravac : public Platforma {
     int getch() override {
         konec_mesice();
         // A month's keys are all read by its end: more means the record's month ended where
-        // the replay's did not.
-        if (mesicu_ < hranice_.size() && pozice_ == hranice_[mesicu_])
+        // the replay's did not. A load the record names comes before its next key.
+        if ((mesicu_ < hranice_.size() && pozice_ == hranice_[mesicu_]) || ceka_nahrani())
             throw Rozpor{static_cast<int>(mesicu_) + 1};
         if (pozice_ >= kody_.size())
             throw KonecZaznamu{};
@@ -193,6 +279,32 @@ class Prehravac : public Platforma {
         ++mesicu_;
     }
     std::size_t mesicu() const { return mesicu_; }
+    bool nahrani_chybi() const { return nahrani_ < z_.nahrano.size(); }
+    bool ceka_nahrani() const {
+        return nahrani_ < z_.nahrano.size() && pozice_ == z_.nahrano[nahrani_];
+    }
+
+    // A save where the record names a load goes on as that load; the save made once every
+    // code has been read is the one the record leads to. The replay keeps no record itself.
+    Ulozeni pri_ulozeni(Relace &r, const std::string &hra) override {
+        Ulozeni u;
+        if (ceka_nahrani()) {
+            ++nahrani_;
+            u.jako_nahrana = true;
+        }
+        if (pozice_ == kody_.size()) {
+            ulozena = hra;
+            den_ulozene = r.denni() ? r.denni_nahoda.den : 0;
+        }
+        return u;
+    }
+    Nahrani pri_nahrani(Relace &, const std::string &, const std::optional<std::string> &,
+                        std::uint32_t) override {
+        return Nahrani::neoverena;
+    }
+    std::string pri_zapisu_vysledku(Relace &) override { return {}; }
+    std::optional<std::string> ulozena;
+    std::uint32_t den_ulozene = 0;
 
   private:
     // The next code's pause, once.
@@ -211,7 +323,7 @@ class Prehravac : public Platforma {
     const PredKlavesou &pred_;
     std::vector<Kod> kody_;
     std::vector<std::size_t> hranice_; // where each month's keys end
-    std::size_t pozice_ = 0, mesicu_ = 0;
+    std::size_t pozice_ = 0, mesicu_ = 0, nahrani_ = 0;
     bool pusteno_ = false; // the pause before kody_[pozice_] has passed
     std::uint64_t plaveb_ = 0;
 };
@@ -238,6 +350,11 @@ Prehrani prehraj(const Zaznam &z, Relace &relace, Platforma *zobrazeni, const Pr
     }
     Prehravac p(*r, z, zobrazeni, pred);
     r->nastav_platformu(&p);
+    r->zaznamy = &p;
+    struct Odpoj {
+        Relace *r;
+        ~Odpoj() { r->zaznamy = nullptr; }
+    } odpoj{r};
     Prehrani v;
     bool zastaveno = false;
     try {
@@ -257,6 +374,11 @@ Prehrani prehraj(const Zaznam &z, Relace &relace, Platforma *zobrazeni, const Pr
     }
     v.mesicu = static_cast<int>(p.mesicu());
     v.dosazeno = zaver_hry(r->hra, v.mesicu);
+    v.ulozena = std::move(p.ulozena);
+    v.den_ulozene = p.den_ulozene;
+    // Every load the record names must have come.
+    if (!v.rozdilny_mesic && !zastaveno && p.nahrani_chybi())
+        v.rozdilny_mesic = v.mesicu + 1;
     if (v.rozdilny_mesic || zastaveno)
         return v;
     if (static_cast<std::size_t>(v.mesicu) != z.mesice.size()) {

@@ -23,6 +23,7 @@
 
 #include "pomocne.h"
 #include "pty_beh.h"
+#include "zaznam.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -140,10 +141,21 @@ void priprav(const Slozka &s) {
     s.vytvor("time.dat", stare_casy);
 }
 // Only the game's own files and the lock stay: nothing temporary, no journal.
-const std::set<std::string> hotove = {".vorak.lock", "save1.dat", "save2.dat", "saves.dat",
-                                      "time.dat"};
+const std::set<std::string> hotove = {".vorak.lock", "save1.dat",  "save1.zaznam", "save2.dat",
+                                      "saves.dat",   "time.dat"};
 
-// Slot 1 is the old save or the new one, whole; slot 2 (the one loaded) is untouched.
+// The record beside the old slot 1, which a save replaces with the record of its game.
+const std::string stary_zaznam = "vorak-zaznam 1\nstary\n";
+
+// A record as a save writes it: of a game loaded from a slot without one, so unverified from
+// its start.
+bool zaznam_ulozene_hry(const std::optional<std::string> &z) {
+    const PrectenyZaznam p = cti_zaznam(z.value_or(""));
+    return p && p.zaznam.neovereno == 0 && p.zaznam.pocet_kodu() > 0;
+}
+
+// Slot 1 is the old save or the new one, whole, with its own record; slot 2 (the one loaded)
+// is untouched.
 void pozice_patri_k_sobe(const Slozka &s, const char *nazev_noveho) {
     auto jmena = s.cti("saves.dat"), casy = s.cti("time.dat");
     const std::string jmeno = polozka(jmena, 0), cas = polozka(casy, 0);
@@ -151,10 +163,12 @@ void pozice_patri_k_sobe(const Slozka &s, const char *nazev_noveho) {
     if (jmeno == "Stara") {
         EXPECT_EQ(cas, " 8:00:00");
         EXPECT_EQ(hra, predloha("save_znama_crlf.dat"));
+        EXPECT_EQ(s.cti("save1.zaznam"), stary_zaznam);
     } else {
         EXPECT_EQ(jmeno, nazev_noveho);
         EXPECT_TRUE(je_cas(cas)) << cas;
         EXPECT_EQ(hra, predloha("save_znama.dat"));
+        EXPECT_TRUE(zaznam_ulozene_hry(s.cti("save1.zaznam"))) << s.cti("save1.zaznam").value_or("");
     }
     EXPECT_EQ(polozka(jmena, 1), "Druha");
     EXPECT_EQ(polozka(casy, 1), " 9:00:00");
@@ -162,7 +176,7 @@ void pozice_patri_k_sobe(const Slozka &s, const char *nazev_noveho) {
 }
 
 // More rows than a save has steps: the last row must end in a finished save.
-constexpr int kroku_ulozeni = 31;
+constexpr int kroku_ulozeni = 38;
 
 class PadUlozeni : public ::testing::TestWithParam<int> {};
 
@@ -171,6 +185,7 @@ TEST_P(PadUlozeni, SlotZustaneCelyADalsiUlozeniProjde) {
     Slozka s;
     priprav(s);
     s.vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    s.vytvor("save1.zaznam", stary_zaznam);
     bool ulozeno;
     {
         Beh b = spust_se_svem(s, n);
@@ -200,8 +215,9 @@ TEST_P(PadUlozeni, SlotZustaneCelyADalsiUlozeniProjde) {
     EXPECT_EQ(polozka(s.cti("saves.dat"), 2), "Dalsi");
     EXPECT_TRUE(je_cas(polozka(s.cti("time.dat"), 2)));
     EXPECT_EQ(s.cti("save3.dat"), predloha("save_znama.dat"));
+    EXPECT_TRUE(zaznam_ulozene_hry(s.cti("save3.zaznam")));
     std::set<std::string> i_treti = hotove;
-    i_treti.insert("save3.dat");
+    i_treti.insert({"save3.dat", "save3.zaznam"});
     EXPECT_EQ(s.jmena(), i_treti);
 }
 
@@ -220,7 +236,8 @@ struct StavModelu {
 };
 
 StavModelu model_vypadku(const std::vector<std::pair<std::string, std::string>> &kroky) {
-    const std::vector<std::string> soubory = {"save1.dat", "saves.dat", "time.dat"};
+    const std::vector<std::string> soubory = {"save1.dat", "save1.zaznam", "saves.dat",
+                                              "time.dat"};
     // A name holds a content: 'o' old, 'n' new and synced, 'x' new but not synced, 'j' the
     // journal synced, 'k' the journal not synced.
     using Adresar = std::map<std::string, char>;
@@ -299,6 +316,7 @@ TEST(VypadekProudu, ZadnyStavNesmichaPozici) {
     Slozka s;
     priprav(s);
     s.vytvor("save1.dat", predloha("save_znama_crlf.dat"));
+    s.vytvor("save1.zaznam", stary_zaznam);
     {
         Beh b = spust_se_svem(s, 0);
         ASSERT_TRUE(nahraj_druhou(b)) << b.vystup;
@@ -340,7 +358,21 @@ bool do_tabulky(Beh &b) {
     return klavesy(b, "K", "Gratuluji zapsal jsi se do tabulky nejlepších");
 }
 
-constexpr int kroku_tabulky = 6;
+constexpr int kroku_tabulky = 22;
+
+// The record beside the table's first row: none with the old table; with the new one, that
+// of the game that entered, its result the new first row's.
+void zaznam_prvniho_radku(const Slozka &s, bool nova) {
+    const std::optional<std::string> z = s.cti("tabulka-1.zaznam");
+    if (!nova) {
+        EXPECT_FALSE(z) << *z;
+        return;
+    }
+    const PrectenyZaznam p = cti_zaznam(z.value_or(""));
+    ASSERT_TRUE(p) << z.value_or("(none)");
+    ASSERT_TRUE(p.zaznam.zaver);
+    EXPECT_EQ(p.zaznam.zaver->jmeni, 2147483647);
+}
 
 class PadTabulky : public ::testing::TestWithParam<int> {};
 
@@ -370,13 +402,24 @@ TEST_P(PadTabulky, TabulkaStaraNeboNovaADalsiZapisProjde) {
         EXPECT_EQ(po, nova_tabulka);
     }
 
+    // The next game completes an entry whose journal was whole: the table and its records
+    // are then both new.
     Beh dalsi = spust(s, VORAK_PROGRAM);
     ASSERT_TRUE(dalsi.cekej_na(menu));
-    EXPECT_EQ(s.jmena(), (std::set<std::string>{".vorak.lock", "save2.dat", "saves.dat",
-                                                 "time.dat", "tabulka.dat"}));
+    const std::optional<std::string> obnovena = s.cti("tabulka.dat");
+    EXPECT_TRUE(obnovena == stara_tabulka || obnovena == nova_tabulka);
+    if (po == nova_tabulka) {
+        EXPECT_EQ(obnovena, nova_tabulka);
+    }
+    std::set<std::string> soubory = {".vorak.lock", "save2.dat", "saves.dat", "time.dat",
+                                      "tabulka.dat"};
+    if (obnovena == nova_tabulka)
+        soubory.insert("tabulka-1.zaznam");
+    EXPECT_EQ(s.jmena(), soubory);
+    zaznam_prvniho_radku(s, obnovena == nova_tabulka);
     ASSERT_TRUE(nahraj_druhou(dalsi));
     ASSERT_TRUE(do_tabulky(dalsi)) << dalsi.vystup;
-    EXPECT_EQ(s.cti("tabulka.dat"), po == stara_tabulka ? nova_tabulka : dvakrat);
+    EXPECT_EQ(s.cti("tabulka.dat"), obnovena == stara_tabulka ? nova_tabulka : dvakrat);
 }
 
 INSTANTIATE_TEST_SUITE_P(KazdyKrok, PadTabulky, ::testing::Range(1, kroku_tabulky + 1));

@@ -207,6 +207,7 @@ TEST(Zaznam, CteSeJakBylZapsan) {
     Zaznam z = maly_zaznam();
     z.neovereno = 1;
     z.denni = "2027-01-01";
+    z.nahrano = {3, 7};
     PrectenyZaznam p = cti_zaznam(zapis_zaznamu(z), pravidla_maleho());
     ASSERT_TRUE(p) << zprava(p.odmitnuti) << " line " << p.radek;
     EXPECT_EQ(p.zaznam, z);
@@ -305,6 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
         Chyba{"digest short", s_radkem(4, "mesta 111122223333444"), Odmitnuti::poskozeny, 4},
         Chyba{"language", s_radkem(5, "jazyk EN aaaabbbbccccdddd"), Odmitnuti::poskozeny, 5},
         Chyba{"unverified after the end", s_radkem(2, "hra 1.0.0\n?neovereno 3"),
+              Odmitnuti::poskozeny, 3},
+        Chyba{"load points twice", s_radkem(2, "hra 1.0.0\nnahrano 1\nnahrano 2"),
+              Odmitnuti::poskozeny, 4},
+        Chyba{"load points not rising", s_radkem(2, "hra 1.0.0\nnahrano 5 5"),
+              Odmitnuti::poskozeny, 3},
+        Chyba{"a load past the codes", s_radkem(2, "hra 1.0.0\nnahrano 1000"),
+              Odmitnuti::poskozeny, 3},
+        Chyba{"a blank after the loads", s_radkem(2, "hra 1.0.0\nnahrano 3 "),
               Odmitnuti::poskozeny, 3},
         Chyba{"a tab", s_radkem(9, "k\ty c"), Odmitnuti::poskozeny, 9},
         Chyba{"unknown escape", s_radkem(9, "k \\q c"), Odmitnuti::poskozeny, 9},

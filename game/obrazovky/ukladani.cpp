@@ -1,5 +1,6 @@
 #include "ukladani.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "preklad.h"
 #include "soubory.h"
 #include "vstup.h"
+#include "zaznam.h"
 
 namespace {
 
@@ -130,6 +132,18 @@ std::string znacka_pozice(const char *soubor) {
     return z.substr(0, z.size() - 4) + ".denni";
 }
 
+// Beside saveN.dat, saveN.zaznam keeps the record of the game up to its save, in the same
+// step; a save made without a record leaves the file empty where a record was before.
+std::string zaznam_pozice(const char *soubor) {
+    std::string z = soubor;
+    return z.substr(0, z.size() - 4) + ".zaznam";
+}
+
+bool je_soubor(const std::string &jmeno) {
+    std::string obsah;
+    return precti_soubor(jmeno.c_str(), obsah, 1) != Precteno::chybi;
+}
+
 const char *const seznamy[2] = {"saves.dat", "time.dat"};
 
 // Reads the slot list; false when a list is there but cannot be read. A list not there yet
@@ -158,8 +172,9 @@ void cti_pozice_zamcene(Relace &r) {
 
 // Slot s gets the name in jmenox and the time of day; the lists are read again first, as
 // another game may have saved since they were shown. All or nothing, whatever ends the
-// process: the game file and both lists are replaced as one step (Davka).
-bool zapis_pozici_zamcene(Relace &r, int s, const char *soubor) {
+// process: the game file, its record and both lists are replaced as one step (Davka).
+// jako_nahrana: the records say the game goes on as loaded from this save.
+bool zapis_pozici_zamcene(Relace &r, int s, const char *soubor, bool &jako_nahrana) {
     if (!cti_pozice(r))
         return false;
     kopiruj(r.hra.jmena_save[s], text(r.hra.jmenox));
@@ -167,13 +182,20 @@ bool zapis_pozici_zamcene(Relace &r, int s, const char *soubor) {
     std::snprintf(r.hra.time_save[s], sizeof r.hra.time_save[s], "%2d:%02d:%02d", t.hodina, t.minuta,
                   t.sekunda);
     Davka davka;
-    davka.pridej(soubor, zapis_hry(r.hra));
+    const std::string hra = zapis_hry(r.hra);
+    davka.pridej(soubor, hra);
     const std::string znacka = znacka_pozice(soubor);
-    std::string stara;
     if (r.denni())
         davka.pridej(znacka, text_dne(r.denni_nahoda.den) + "\n");
-    else if (precti_soubor(znacka.c_str(), stara) != Precteno::chybi)
+    else if (je_soubor(znacka))
         davka.pridej(znacka, "");
+    ZaznamyHry::Ulozeni u;
+    if (r.zaznamy)
+        u = r.zaznamy->pri_ulozeni(r, hra);
+    jako_nahrana = u.jako_nahrana;
+    const std::string zaznam = zaznam_pozice(soubor);
+    if (!u.zaznam.empty() || je_soubor(zaznam))
+        davka.pridej(zaznam, u.zaznam);
     davka.pridej(seznamy[0], zapis_seznamu(r.hra.jmena_save));
     davka.pridej(seznamy[1], zapis_seznamu(r.hra.time_save));
     Zapis z = davka.proved();
@@ -181,7 +203,7 @@ bool zapis_pozici_zamcene(Relace &r, int s, const char *soubor) {
 }
 
 // The lock is waited for with the signals free; then they are held until the files are done.
-bool zapis_pozici(Relace &r, int s, const char *soubor) {
+bool zapis_pozici(Relace &r, int s, const char *soubor, bool &jako_nahrana) {
     ZamceneSoubory soubory(r);
     if (!soubory.ok())
         return false;
@@ -189,7 +211,7 @@ bool zapis_pozici(Relace &r, int s, const char *soubor) {
     char jmeno[26], cas[26]; // a save that failed leaves the slot list as it was
     std::memcpy(jmeno, r.hra.jmena_save[s], sizeof jmeno);
     std::memcpy(cas, r.hra.time_save[s], sizeof cas);
-    bool ok = zapis_pozici_zamcene(r, s, soubor);
+    bool ok = zapis_pozici_zamcene(r, s, soubor, jako_nahrana);
     if (!ok) {
         std::memcpy(r.hra.jmena_save[s], jmeno, sizeof jmeno);
         std::memcpy(r.hra.time_save[s], cas, sizeof cas);
@@ -221,6 +243,16 @@ int vyber_pozici(Relace &r, const char *titul, const char *vyzva) {
     });
 }
 
+// The end of a load: its message, then the town screen of the loaded game.
+Prechod dokonci_nahrani(Relace &r) {
+    oznam(r,
+          r.preloz("hlaska:80", "Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k));
+    r.tok.nahrana = true;
+    nastav_koeficienty(r.hra, r.hra.obtiznost);
+    std::memcpy(r.hra.mesto1, r.hra.mesto, sizeof r.hra.mesto1);
+    return {Obrazovka::game, Prichod::po_nahrani};
+}
+
 } // namespace
 
 Prechod save_game(Relace &r) {
@@ -242,7 +274,12 @@ Prechod save_game(Relace &r) {
 
     char soubor[16];
     soubor_pozice(soubor, pozice);
-    bool ok = zapis_pozici(r, pozice - 1, soubor);
+    bool jako_nahrana = false;
+    bool ok = zapis_pozici(r, pozice - 1, soubor, jako_nahrana);
+    // Where a record's replay reaches the save a later run loaded, the game goes on from
+    // here as that run's did.
+    if (ok && jako_nahrana)
+        return dokonci_nahrani(r);
     oznam(r, ok ? r.preloz("hlaska:80", "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!"_k)
              : r.preloz("hlaska:80",
                       "Hru se nepodařilo uložit. Pro pokračování stiskni klávesu SPACE!"_k));
@@ -256,14 +293,18 @@ Prechod load_game(Relace &r) {
                      r.preloz("okno:90", "Zadej pozici <1,5>, odkud chceš nahrát hru:  [ ]"_k));
     char soubor[16];
     soubor_pozice(soubor, pozice);
-    std::string obsah, znacka;
+    std::string obsah, znacka, zaznam;
     bool precteno = false;
-    Precteno p_znacky = Precteno::chybi;
+    Precteno p_znacky = Precteno::chybi, p_zaznamu = Precteno::chybi;
     {
         ZamceneSoubory soubory(r, ZamceneSoubory::ke_cteni);
         precteno = soubory.ok() && precteno_cele(precti(r, soubor, obsah));
-        if (precteno)
+        if (precteno) {
             p_znacky = precti_soubor(znacka_pozice(soubor).c_str(), znacka, 64);
+            if (r.zaznamy)
+                p_zaznamu =
+                    precti_soubor(zaznam_pozice(soubor).c_str(), zaznam, nejvetsi_zaznam + 1);
+        }
     }
     // The mark: none or empty for a classic game, else the day of a daily one, which loads
     // only while it has voyages left.
@@ -280,17 +321,27 @@ Prechod load_game(Relace &r) {
                                   "klávesu SPACE!"_k));
         return Obrazovka::hlavni_menu;
     }
-    r.hra = nahrana;
-    if (den)
-        r.hraj_denni(*den);
-    else if (r.denni())
-        r.nastav_nahodu(nullptr); // the classic game's own dice again
-    oznam(r, 
-        r.preloz("hlaska:80", "Hra byla úspešně nahrána. Pro pokračování stiskni klávesu SPACE!"_k));
-    r.tok.nahrana = true;
-    nastav_koeficienty(r.hra, r.hra.obtiznost);
-    std::memcpy(r.hra.mesto1, r.hra.mesto, sizeof r.hra.mesto1);
-    return {Obrazovka::game, Prichod::po_nahrani};
+    // The record beside the save: none (or an empty file), one that did not read (empty),
+    // or its text.
+    std::optional<std::string> text_zaznamu;
+    if (precteno_cele(p_zaznamu) && !zaznam.empty())
+        text_zaznamu = std::move(zaznam);
+    else if (p_zaznamu != Precteno::chybi && !precteno_cele(p_zaznamu))
+        text_zaznamu.emplace();
+    const ZaznamyHry::Nahrani overeni =
+        r.zaznamy ? r.zaznamy->pri_nahrani(r, obsah, text_zaznamu, den.value_or(0))
+                  : ZaznamyHry::Nahrani::neoverena;
+    if (overeni == ZaznamyHry::Nahrani::poskozena)
+        ohlas_poskozeny(r, zaznam_pozice(soubor).c_str());
+    // A verified load holds the replay's game already, its dice with it.
+    if (overeni != ZaznamyHry::Nahrani::overena) {
+        r.hra = nahrana;
+        if (den)
+            r.hraj_denni(*den);
+        else if (r.denni())
+            r.nastav_nahodu(nullptr); // the classic game's own dice again
+    }
+    return dokonci_nahrani(r);
 }
 
 namespace {
@@ -337,10 +388,51 @@ class MistoTabulky {
             return false;
         return ::zapis(r, soubor(), obsah, stara);
     }
+    // Whether the entries keep their records beside this table: tabulka-N.zaznam for its
+    // N-th row, best first. Those of a table without them stay as they were.
+    bool ma_zaznamy() const { return soubor_ == "tabulka.dat"; }
+    // The table with the records of its rows, in one step: row i of the new table (ascending,
+    // as entered) was row puvod[i] of the old one (best first, as read), or the new entry,
+    // whose record is `novy`. A row without a record keeps an empty file where one was; one that went off
+    // the table takes its record with it.
+    bool zapis_se_zaznamy(const std::string &obsah, const std::optional<std::string> &stara,
+                          const std::array<int, 5> &puvod, const std::string &novy) {
+        if (!ohlas_zamek(r, zamek_) || !dokonceno_)
+            return false;
+        std::array<std::string, 5> stare;
+        std::array<bool, 5> byl{};
+        for (int i = 0; i < 5; ++i) {
+            Precteno p = precti_soubor(zaznam_radku(i + 1).c_str(),
+                                       stare[static_cast<std::size_t>(i)], nejvetsi_zaznam + 1);
+            byl[static_cast<std::size_t>(i)] = p != Precteno::chybi;
+            if (!precteno_cele(p))
+                stare[static_cast<std::size_t>(i)].clear(); // unreadable: no record to keep
+        }
+        Davka davka;
+        davka.pridej(soubor_, obsah);
+        bool zaznamu = false;
+        for (int i = 0; i < 5; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const int odkud = puvod[u];
+            const std::string &zaznam =
+                odkud == 5 ? novy : stare[static_cast<std::size_t>(odkud)];
+            const auto radek = static_cast<std::size_t>(4 - i); // as read, best first
+            if (zaznam != stare[radek] || (byl[radek] && zaznam.empty())) {
+                davka.pridej(zaznam_radku(5 - i), zaznam);
+                zaznamu = true;
+            }
+        }
+        if (!zaznamu) // no record to keep or move: the table alone
+            return ::zapis(r, soubor(), obsah, stara);
+        const Zapis z = davka.proved();
+        return ohlas_zapis(r, z, davka.chybny().c_str());
+    }
     void uvolni() { zamek_.uvolni(); }
     const char *soubor() const { return soubor_.c_str(); }
 
   private:
+    // The record of the file's row k, from 1, best first.
+    static std::string zaznam_radku(int k) { return "tabulka-" + std::to_string(k) + ".zaznam"; }
     Relace &r;
     std::string soubor_;
     CekaniNaJinouHru cekani_;
@@ -398,11 +490,17 @@ VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
         return nezdar;
     }
     r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
-    if (!zarad_do_tabulky(r.hra.z, text(r.hra.jmeno), r.hra.aktiva, r.hra.obtiznost))
+    std::array<int, 5> puvod{};
+    if (!zarad_do_tabulky(r.hra.z, text(r.hra.jmeno), r.hra.aktiva, r.hra.obtiznost, &puvod))
         return {zprava_nevstoupil(r), false};
     const std::optional<std::string> stara =
         precteno_cele(p) ? std::optional(obsah) : std::nullopt;
-    if (!misto.zapis(zapis_tabulky(r.hra.z), stara))
+    const bool zapsano =
+        misto.ma_zaznamy()
+            ? misto.zapis_se_zaznamy(zapis_tabulky(r.hra.z), stara, puvod,
+                                     r.zaznamy ? r.zaznamy->pri_zapisu_vysledku(r) : "")
+            : misto.zapis(zapis_tabulky(r.hra.z), stara);
+    if (!zapsano)
         return nezdar;
     return {zprava_vstoupil(r), true};
 }

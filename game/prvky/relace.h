@@ -26,6 +26,33 @@ class SvetovaTabulka {
     virtual std::optional<long> poradi() = 0;
 };
 
+struct Relace;
+
+// What a program that keeps records of its games does around the files a game writes and
+// reads: the record that goes beside a save or a hall-of-fame entry, and the replay of a
+// save's record as it loads. The shell sets it; a game without it keeps no record.
+struct ZaznamyHry {
+    virtual ~ZaznamyHry() = default;
+    // A save whose game file holds `hra` is being written: the record to keep beside it
+    // (empty for none); jako_nahrana when the game goes on from here as loaded from the save.
+    struct Ulozeni {
+        std::string zaznam;
+        bool jako_nahrana = false;
+    };
+    virtual Ulozeni pri_ulozeni(Relace &r, const std::string &hra) = 0;
+    // A slot is being loaded: `hra` its game file's bytes, `zaznam` the record beside it
+    // (nullopt when there is none, empty when it could not be read) and `den` the day of a
+    // daily game (0 for a classic one). overena when replaying the record reaches exactly
+    // this save: `r` then holds the replay's game, its dice and menu state, to go on as the
+    // saved game would have. Otherwise the slot loads as its file says and the game goes on
+    // unverified; poskozena when the record itself did not read.
+    enum class Nahrani { overena, neoverena, poskozena };
+    virtual Nahrani pri_nahrani(Relace &r, const std::string &hra,
+                                const std::optional<std::string> &zaznam, std::uint32_t den) = 0;
+    // The record of the game as it ends, with its result, for its hall-of-fame entry.
+    virtual std::string pri_zapisu_vysledku(Relace &r) = 0;
+};
+
 struct Relace : MY {
     Hra hra;   // the game state
     Tok tok;   // the menu state that screens share
@@ -37,6 +64,7 @@ struct Relace : MY {
     void (*pri_sdileni)(const std::string &) = nullptr; // told sdileni as each daily ends
     SvetovaTabulka *svet = nullptr;   // where the games go, when they are sent
     std::string adresa_sveta;         // the world board's page, when one is configured
+    ZaznamyHry *zaznamy = nullptr;    // the records kept of the game, when there are
     std::uint64_t otisk_mest = 0;     // of the town list as the program start read it
     std::uint64_t plaveb = 0;         // voyages made since the program started
 

@@ -238,16 +238,21 @@ std::string zapis_tabulky(const std::array<Tabulka, 5> &z) {
 }
 
 bool zarad_do_tabulky(std::array<Tabulka, 5> &z, std::string_view jmeno, i32 majetek,
-                      int obtiznost) {
+                      int obtiznost, std::array<int, 5> *puvod) {
     if (majetek <= z[4].prachy)
         return false;
+    std::array<int, 5> odkud = {0, 1, 2, 3, 5};
     kopiruj(z[4].jmeno, jmeno); // a 21-character name keeps its first 20
     z[4].prachy = majetek;
     z[4].obtiznost = obtiznost;
     // Ascending; equal worths are never exchanged, which fixes their order.
     for (int a = 4; a >= 1; --a)
         for (int b = 0; b < a; ++b)
-            if (z[b].prachy > z[a].prachy)
+            if (z[b].prachy > z[a].prachy) {
                 std::swap(z[b], z[a]);
+                std::swap(odkud[b], odkud[a]);
+            }
+    if (puvod)
+        *puvod = odkud;
     return true;
 }

@@ -48,6 +48,7 @@ bool cti_tabulku(std::string_view obsah, std::array<Tabulka, 5> &z);
 // Writes z[4] down to z[0]: z is sorted ascending, the file best first.
 std::string zapis_tabulky(const std::array<Tabulka, 5> &z);
 // Enters a game worth `majetek` into z (ascending, as read) when it beats the fifth entry;
-// true when it entered. The name keeps its first 20 characters.
+// true when it entered. The name keeps its first 20 characters. Given `puvod`, it is told
+// where each entry was before (5 for the new one).
 bool zarad_do_tabulky(std::array<Tabulka, 5> &z, std::string_view jmeno, i32 majetek,
-                      int obtiznost);
+                      int obtiznost, std::array<int, 5> *puvod = nullptr);

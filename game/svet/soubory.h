@@ -114,7 +114,10 @@ inline constexpr const char *zurnal = ".vorak.zurnal";
 inline const std::initializer_list<const char *> soubory_hry = {
     "save1.dat", "save2.dat", "save3.dat", "save4.dat", "save5.dat",
     "saves.dat", "time.dat",  "tabulka.dat",
-    "save1.denni", "save2.denni", "save3.denni", "save4.denni", "save5.denni", "denni-jmeno.dat"};
+    "save1.denni", "save2.denni", "save3.denni", "save4.denni", "save5.denni", "denni-jmeno.dat",
+    "save1.zaznam", "save2.zaznam", "save3.zaznam", "save4.zaznam", "save5.zaznam",
+    "tabulka-1.zaznam", "tabulka-2.zaznam", "tabulka-3.zaznam", "tabulka-4.zaznam",
+    "tabulka-5.zaznam"};
 
 // Under the lock: completes the save a journal names (or undoes it when it was being undone),
 // then removes the temporary files and kept old files that any crash left (.NAME.XXXXXX beside

@@ -13,6 +13,7 @@
 //   mesta <digest>                    required
 //   jazyk cs <digest>
 //   seminko 1738
+//   nahrano 812 1730                  where a save was loaded: codes before each point
 //   ?neovereno 3
 //   m <digest> <keys> <times>         a month: the state's digest at its end, then its keys
 //   k <keys> <times>                  the keys after the last month
@@ -271,6 +272,8 @@ const char *zprava(Odmitnuti o) {
         return preloz("zaznam:80", "Záznam je hra s jiným seznamem měst (mesta.dat)."_k);
     case Odmitnuti::jiny_jazyk:
         return preloz("zaznam:80", "Záznam je hra v jazyce, který tato hra nemá."_k);
+    case Odmitnuti::neovereny:
+        return preloz("zaznam:80", "Záznam je neověřený: hra v něm pokračovala z uložené hry bez záznamu."_k);
     }
     return "";
 }
@@ -284,6 +287,12 @@ std::string zapis_zaznamu(const Zaznam &z) {
     ven += "mesta " + sestnactkove(z.otisk_mest) + "\n";
     ven += "jazyk " + z.jazyk + " " + sestnactkove(z.otisk_katalogu) + "\n";
     ven += "seminko " + std::to_string(z.seminko) + "\n";
+    if (!z.nahrano.empty()) {
+        ven += "nahrano";
+        for (std::size_t n : z.nahrano)
+            ven += " " + std::to_string(n);
+        ven += "\n";
+    }
     if (z.neovereno)
         ven += "?neovereno " + std::to_string(*z.neovereno) + "\n";
     if (!z.denni.empty())
@@ -373,7 +382,7 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
     // The header, up to the first line of play.
     bool ma_hru = false, ma_pravidla = false, ma_mesta = false, ma_jazyk = false,
          ma_seminko = false;
-    std::size_t radek_neovereno = 0;
+    std::size_t radek_neovereno = 0, radek_nahrano = 0;
     auto je_hra = [](std::string_view s) {
         return s == "m" || s.starts_with("m ") || s.starts_with("k ") ||
                s.starts_with("vysledek ") || s.starts_with("konec ");
@@ -421,6 +430,20 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
             prvni(ma_seminko);
             if (!cislo<std::uint32_t>(hodnota, 0xFFFFFFFFu, z.seminko))
                 return odmitni(Odmitnuti::poskozeny);
+        } else if (klic == "nahrano") {
+            jednou = radek_nahrano == 0;
+            radek_nahrano = cislo_radku;
+            // Strictly rising, a few numbers: as many as a record has codes at most; one
+            // blank between each two, as they are written.
+            if (hodnota.back() == ' ')
+                return odmitni(Odmitnuti::poskozeny);
+            while (!hodnota.empty()) {
+                std::size_t n = 0;
+                if (z.nahrano.size() >= 10'000 || !cislo(slovo(hodnota), nejvic_kodu, n) ||
+                    (!z.nahrano.empty() && n <= z.nahrano.back()))
+                    return odmitni(Odmitnuti::poskozeny);
+                z.nahrano.push_back(n);
+            }
         } else if (klic == "?neovereno") {
             int m = 0;
             jednou = !z.neovereno;
@@ -518,6 +541,10 @@ PrectenyZaznam cti_zaznam(std::string_view text) {
         cislo_radku = radek_neovereno;
         return odmitni(Odmitnuti::poskozeny);
     }
+    if (!z.nahrano.empty() && z.nahrano.back() > kodu) {
+        cislo_radku = radek_nahrano;
+        return odmitni(Odmitnuti::poskozeny);
+    }
     return p;
 }
 
@@ -541,6 +568,15 @@ PrectenyZaznam cti_zaznam(std::string_view text, const Pravidla &pravidla) {
             p.radek = 0;
             p.zaznam = Zaznam{};
         }
+    }
+    return p;
+}
+
+PrectenyZaznam cti_overitelny_zaznam(std::string_view text, const Pravidla &pravidla) {
+    PrectenyZaznam p = cti_zaznam(text, pravidla);
+    if (p && p.zaznam.neovereno) {
+        p.odmitnuti = Odmitnuti::neovereny;
+        p.zaznam = Zaznam{};
     }
     return p;
 }

@@ -54,6 +54,9 @@ struct Zaznam {
     std::uint32_t seminko = 0;        // the seed of the random generator
     std::optional<int> neovereno;     // months after which it went on unverified
     std::string denni;                // reserved for a game of the day; kept as read
+    // Where the game was saved and a later run loaded it: the count of codes before each
+    // such point, in order. The replay goes on from there as a load goes on.
+    std::vector<std::size_t> nahrano;
     std::vector<Mesic> mesice;        // every month ended, in order
     Usek rozehrany;                   // the keys after the last month's end
     std::optional<ZaverHry> zaver;    // once the game has ended
@@ -84,6 +87,7 @@ enum class Odmitnuti {
     jina_pravidla,    // played by other rules
     jiny_seznam_mest, // played on another town list
     jiny_jazyk,       // in a language, or a catalogue of it, that this program lacks
+    neovereny,        // the game went on from a save that no record backs
 };
 
 // The message for a refusal, in the language in use.
@@ -110,3 +114,6 @@ struct Pravidla {
 Odmitnuti over_pravidla(const Zaznam &z, const Pravidla &p);
 // Reads a record and checks that this program can play it again.
 PrectenyZaznam cti_zaznam(std::string_view text, const Pravidla &p);
+// Reads a record that this program can check whole: as above, and refused as unverified
+// (neovereny, the line of none) when the game went on from a save that no record backs.
+PrectenyZaznam cti_overitelny_zaznam(std::string_view text, const Pravidla &p);

@@ -182,4 +182,70 @@ over "--over of an edited month: exit code" "$?" 1
 over "--over of an edited month: the month" "$VEN" "Záznam neplatí: hra se od něj liší v měsíci 1."
 zadny_soubor "--over of an edited month"
 
+# --- A game saved in one run and loaded in the next goes on in the saved record. ---
+ULO=$PRACE/ulozeni
+mkdir -p "$ULO"
+# Sends keys one by one, then waits for a text.
+klavesy() { # session text keys...
+    local s=$1 t=$2
+    shift 2
+    for k in "$@"; do
+        sleep 0.15
+        tm send-keys -t "$s" "$k"
+    done
+    cekej_na "$s" "$t"
+}
+# Presses Space until the program has ended.
+dohraj() { # session
+    for _ in $(seq 20); do
+        skoncil "$1" && return 0
+        tm send-keys -t "$1" Space
+        sleep 0.3
+    done
+    skoncil "$1"
+}
+spust_s ulozi "$ULO" --seed 7
+cekej_na ulozi "HLAVNI MENU" || chyba "the saving run did not start"
+# A voyage: the destination, then the message of the month, back in town.
+klavesy ulozi "CO MUZES PODNIKNOUT" z m Enter W a n g Enter o Enter Enter ||
+    chyba "no voyage before the save"
+klavesy ulozi "Hra byla uložena" z u 1 Enter a Enter || chyba "the game was not saved"
+tm kill-session -t ulozi # the save is whole; the run's own record is not needed
+over "the save's record beside it" "$(head -n 1 "$ULO/save1.zaznam" 2>/dev/null)" "vorak-zaznam 1"
+# The fortune the last line of a run's hall-of-fame entry gives, and the run's newest record.
+posledni_zaznam() { find "$ULO/zaznamy" -name 'hra-*.txt' -newer "$1" | head -n 1; }
+nahraj_a_skonci() { # session seed
+    spust_s "$1" "$ULO" --seed "$2"
+    cekej_na "$1" "HLAVNI MENU" || chyba "$1: the run did not start"
+    klavesy "$1" "úspešně nahrána" n 1 Enter || chyba "$1: the slot did not load"
+    klavesy "$1" "CO MUZES PODNIKNOUT" Space || chyba "$1: no town after the load"
+    klavesy "$1" "Počet plaveb:              2" o Enter Enter || chyba "$1: no voyage"
+    klavesy "$1" "Gratuluji" z k || chyba "$1: the game did not enter the hall of fame"
+    dohraj "$1" || chyba "$1: the run did not end"
+}
+touch "$PRACE/pred-nahranim"
+nahraj_a_skonci nahraje 9
+SPOJENY=$(posledni_zaznam "$PRACE/pred-nahranim")
+over "the loaded run's record names the load" "$(grep -c '^nahrano ' "${SPOJENY:-/dev/null}")" 1
+over "it goes on from the saved seed" "$(grep '^seminko ' "${SPOJENY:-/dev/null}")" "seminko 7"
+JMENI=$(sed -n 2p "$ULO/tabulka.dat" | cut -d' ' -f1)
+VEN=$(cd "$PRAZDNY" && TMPDIR=$PRACE/tmp "$VORAK" --over "${SPOJENY:-/dev/null}" 2>&1)
+over "--over of the saved and loaded game: exit code" "$?" 0
+over "--over of the saved and loaded game: the hall of fame's fortune" "$VEN" \
+    "Záznam platí: jmění $JMENI $, měsíců 2, plaveb 2."
+VEN=$(cd "$PRAZDNY" && TMPDIR=$PRACE/tmp "$VORAK" --over "$ULO/tabulka-1.zaznam" 2>&1)
+over "--over of the entry's record beside the table: exit code" "$?" 0
+zadny_soubor "--over of the loaded game"
+
+# The cash of the save edited by hand: the slot loads, the game is unverified.
+awk 'NR == 2 { $6 += 1000; printf "%s \n", $0; next } { print }' "$ULO/save1.dat" >"$ULO/upravena"
+mv "$ULO/upravena" "$ULO/save1.dat"
+touch "$PRACE/pred-upravou"
+nahraj_a_skonci upravena 11
+UPRAVENY=$(posledni_zaznam "$PRACE/pred-upravou")
+over "the edited save's record: unverified" "$(grep -c '^?neovereno 0$' "${UPRAVENY:-/dev/null}")" 1
+CHYBA=$(cd "$PRAZDNY" && TMPDIR=$PRACE/tmp "$VORAK" --over "${UPRAVENY:-/dev/null}" 2>&1)
+over "--over of the edited save's game: exit code" "$?" 1
+if grep -qF "Záznam je neověřený" <<<"$CHYBA"; then ok "--over says it is unverified"; else chyba "--over: '$CHYBA'"; fi
+
 konec_sady
