@@ -791,6 +791,8 @@ int main(int argc, char **argv) {
     Prohlizec prohlizec(r.kon);
     Zaznamnik zaznamnik(r, prohlizec, seminko, VORAK_VERZE);
     r.nastav_platformu(volby.zaznam ? static_cast<Platforma *>(&zaznamnik) : &prohlizec);
+    if (volby.zaznam)
+        r.zaznamy = &zaznamnik; // saves and the hall of fame keep their records
     nastav_platformu(&prohlizec); // the page keeps the game's files
     const int kod = hraj(r);
     if (volby.zaznam) {

@@ -10,9 +10,9 @@
 var vorakUloziste = (function () {
   var DATABAZE = 'vorak', TABULKA = 'soubory', ZAMEK = 'vorak-soubory', KANAL = 'vorak-soubory';
   // The game's own files (the daily's too: a save's day beside it, the name it asked once and
-  // each day's board), and the runs' records in zaznamy/; the lock file and the temporaries
-  // beside the files start with a dot.
-  var SOUBORY = /^((save[1-5]|saves|time|tabulka|denni-jmeno|denni-\d{4}-\d{2}-\d{2})\.dat|save[1-5]\.denni|zaznamy\/hra-[0-9]{8}-[0-9]{6}-[0-9]+\.txt)$/;
+  // each day's board), the records beside the saves and the hall of fame's rows, and the runs'
+  // records in zaznamy/; the lock file and the temporaries beside the files start with a dot.
+  var SOUBORY = /^((save[1-5]|saves|time|tabulka|denni-jmeno|denni-\d{4}-\d{2}-\d{2})\.dat|save[1-5]\.(denni|zaznam)|tabulka-[1-5]\.zaznam|zaznamy\/hra-[0-9]{8}-[0-9]{6}-[0-9]+\.txt)$/;
   var ZAZNAMY = 'zaznamy';
   var adresar = '/hra';
   var db = null;           // the open store, or null where the browser has none

@@ -457,8 +457,8 @@ def ulozeni(s):
     over("save: message", s.radek(24), "Hra byla uložena. Pro pokračovaní stiskni klávesu SPACE!")
     # The lock across tabs is a Web Lock: the lock file, temporaries and the journal stay in
     # the tab's memory, only the game's files are stored.
-    over("save: IndexedDB holds the three files, no lock file, temporary or journal", s.soubory(),
-         ["save2.dat", "saves.dat", "time.dat"])
+    over("save: IndexedDB holds the save with its record and the lists, no lock file, temporary "
+         "or journal", s.soubory(), ["save2.dat", "save2.zaznam", "saves.dat", "time.dat"])
     s.klavesy(Keys.SPACE)
     krok(s, "HLAVNI MENU:")
     return ulozeno, ceny
@@ -910,7 +910,7 @@ def karty(url):
         s.d.switch_to.window(b)
         uloz(s, 2, "Betova")
         over("two tabs: slots 1 and 2 both stored", s.soubory(),
-             ["save1.dat", "save2.dat", "saves.dat", "time.dat"])
+             ["save1.dat", "save1.zaznam", "save2.dat", "save2.zaznam", "saves.dat", "time.dat"])
         s.d.switch_to.window(a)
         over("two tabs: A's slot list shows B's save too", nazvy_pozic(s)[:2], ["Alfova", "Betova"])
         # Both quit into the hall of fame, one after the other.
@@ -1004,7 +1004,8 @@ class Ram:
 # ---- Saves a player can carry: export, the terminal game, import ----
 
 HERNI = ("save1.dat", "save2.dat", "save3.dat", "save4.dat", "save5.dat", "saves.dat",
-         "time.dat", "tabulka.dat")
+         "time.dat", "tabulka.dat") + tuple(f"save{i}.zaznam" for i in range(1, 6)) + \
+        tuple(f"tabulka-{i}.zaznam" for i in range(1, 6))
 
 
 def cekej_na_soubor(cesta, limit=10.0):
@@ -1140,7 +1141,7 @@ def prenos(url, s, ulozeno, program):
         soubory = {j: open(os.path.join(adresar, j), "rb").read()
                    for j in HERNI if os.path.isfile(os.path.join(adresar, j))}
         over("terminal: it kept the page's files and wrote its save beside them",
-             sorted(soubory), sorted({j for j in archiv if not j.startswith("zaznamy/")} | {"save3.dat"}))
+             sorted(soubory), sorted({j for j in archiv if not j.startswith("zaznamy/")} | {"save3.dat", "save3.zaznam"}))
         cesta = os.path.join(adresar, "z-terminalu.tar")
         with tarfile.open(cesta, "w") as tar:
             for j in sorted(soubory):

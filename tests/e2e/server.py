@@ -56,8 +56,16 @@ class Server:
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=cas,
                                        source_address=(zdroj, 0))
         try:
-            c.request(metoda, cesta, body=telo, headers=hlavicky or {})
-            r = c.getresponse()
+            try:
+                c.request(metoda, cesta, body=telo, headers=hlavicky or {})
+                r = c.getresponse()
+            except (BrokenPipeError, ConnectionResetError):
+                # A body the server refuses from its length alone is answered and the
+                # connection closed while the rest is still being sent: the answer is there.
+                if c.sock is None:
+                    raise
+                r = http.client.HTTPResponse(c.sock, method=metoda)
+                r.begin()
             return r.status, dict(r.getheaders()), r.read()
         finally:
             c.close()
