@@ -15,7 +15,11 @@ figure beside a blank page measured in the same run:
     network refused: to the first complete frame;
 (h) the JS heap and the live store connections, channels and wasm memories after 20 games
     one after another in one tab.
-Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)"""
+Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)
+       bench/prohlizec.py --srovnej path/to/a path/to/b... [rounds]
+           (c) alone for builds of the page (6 rounds unless given), each in a browser of its own, their rounds
+           taken in turns at 1x and then at 4x, so that the machine's other load falls on
+           both alike)"""
 
 import functools
 import http.server
@@ -349,7 +353,63 @@ def bez_site(adresar):
         s.zavri()
 
 
+def do_mesta(url):
+    """A page of its own with a game begun, at the town menu, timing its keys."""
+    s = Stranka(url, jazyky="cs")
+    s.otevri()
+    na_obrazovce(s, "HLAVNI MENU:")
+    s.klavesy("Z")
+    na_obrazovce(s, "OBTIZNOST HRY:")
+    s.klavesy("S")
+    na_obrazovce(s, "PROSIM ZADEJTE VASE JMENO:")
+    s.klavesy("Bench", Keys.ENTER)
+    na_obrazovce(s, "CO MUZES PODNIKNOUT:")
+    s.js(KLAVESA_NA_SNIMEK)
+    s.d.execute_cdp_cmd("Performance.enable", {})
+    return s
+
+
+def srovnej(adresare, kol):
+    """(c) for builds side by side: their rounds in turns (the order swapped each round),
+    first unthrottled, then under 4x CPU throttling."""
+    servery, strany = [], []
+    try:
+        for a in adresare:
+            server, url = serve(a)
+            servery.append(server)
+            strany.append(do_mesta(url))
+        for rychlost, pocet in ((1, kol), (4, kol)):
+            for s in strany:
+                s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rychlost})
+            casy = [[] for _ in strany]
+            for i in range(pocet):
+                poradi = list(range(len(strany)))
+                if i % 2:
+                    poradi.reverse()
+                for j in poradi:
+                    kolo(strany[j], casy[j])
+            for a, c in zip(adresare, casy):
+                print(f"(c) {rychlost}x {a}, over {len(c)} keys, key to rows: {shrn(c, 0)}")
+                print(f"    to the end of its paint: {shrn(c, 1)}")
+                print(f"    key to rows + to the next frame's start + that frame, median: {shrn_useky(c)}")
+                print(f"    style + layout of a key, median: {shrn_vlakno(c)}")
+        for s in strany:
+            chyby = s.chyby()
+            if chyby:
+                print(f"console errors: {[z.get('message') for z in chyby]}")
+                return 1
+    finally:
+        for s in strany:
+            s.zavri()
+        for server in servery:
+            server.shutdown()
+    return 0
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--srovnej":
+        kol = int(sys.argv[-1]) if sys.argv[-1].isdigit() else 6
+        return srovnej([a for a in sys.argv[2:] if not a.isdigit()], kol)
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     bez_site(adresar)
     v_jazycich(adresar)
