@@ -63,10 +63,11 @@ const pozorovatel = new MutationObserver(() => {
     return;
   const zacatek = od, hotovo = performance.now();
   od = null;
-  requestAnimationFrame(() => {
+  requestAnimationFrame((zacatekSnimku) => {
     const snimek = performance.now();
     setTimeout(() => window.__vorakCasy.push(
-        [hotovo - zacatek, performance.now() - zacatek, snimek - zacatek]));
+        [hotovo - zacatek, performance.now() - zacatek, snimek - zacatek,
+         Math.max(zacatekSnimku, hotovo) - zacatek]));
   });
 });
 const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
@@ -182,14 +183,16 @@ def shrn(casy, i):
 
 
 def shrn_useky(casy):
-    """Medians by kind of the three parts of a key's time to its paint: to the rows changed,
-    on to the start of the next frame (the rest of the key's task, the wait for the frame),
-    and that frame's style, layout, paint and commit."""
+    """Medians by kind of the parts of a key's time to its paint: to the rows changed, on to
+    the start of the next frame (the rest of the key's task, the wait for the frame), the
+    frame's work before its animation callbacks, and the frame's style, layout, paint and
+    commit."""
     vysledek = []
     for druh in DRUHY:
         k = [c for d, c, _ in casy if d == druh]
-        radky, snimek, konec = (statistics.median(c[i] for c in k) for i in (0, 2, 1))
-        vysledek.append(f"{druh} {radky:.1f} + {snimek - radky:.1f} + {konec - snimek:.1f}")
+        radky, zacatek, snimek, konec = (statistics.median(c[i] for c in k) for i in (0, 3, 2, 1))
+        vysledek.append(f"{druh} {radky:.1f} + {zacatek - radky:.1f} + {snimek - zacatek:.1f} + "
+                        f"{konec - snimek:.1f}")
     return "; ".join(vysledek) + " ms"
 
 
@@ -391,7 +394,8 @@ def srovnej(adresare, kol):
             for a, c in zip(adresare, casy):
                 print(f"(c) {rychlost}x {a}, over {len(c)} keys, key to rows: {shrn(c, 0)}")
                 print(f"    to the end of its paint: {shrn(c, 1)}")
-                print(f"    key to rows + to the next frame's start + that frame, median: {shrn_useky(c)}")
+                print(f"    key to rows + to the next frame's start + to its callbacks + that frame, "
+                      f"median: {shrn_useky(c)}")
                 print(f"    style + layout of a key, median: {shrn_vlakno(c)}")
         for s in strany:
             chyby = s.chyby()
@@ -453,7 +457,7 @@ def main():
             kolo(s, casy)
         print(f"(c) key to finished frame over {len(casy)} keys: {shrn(casy, 0)} (target <= 16 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
-        print("    key to rows + rows to the next frame's start + that frame, median: "
+        print("    key to rows + to the next frame's start + to its callbacks + that frame, median: "
               f"{shrn_useky(casy)}")
         print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
@@ -463,7 +467,7 @@ def main():
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
         print(f"    under 4x CPU throttling over {len(casy)} keys: {shrn(casy, 0)} (target <= 33 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
-        print("    key to rows + rows to the next frame's start + that frame, median: "
+        print("    key to rows + to the next frame's start + to its callbacks + that frame, median: "
               f"{shrn_useky(casy)}")
         print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
 
