@@ -5,8 +5,9 @@ figure beside a blank page measured in the same run:
 (b) page load to the first complete frame, cold (a fresh profile) and warm;
 (c) key to finished frame for every kind of key of a round of play (menu moves, the market
     opened and closed, an amount typed, a trade's question answered, a new game begun), by
-    kind, also under 4x CPU throttling, in three parts (to the rows changed, on to the next
-    frame's start, that frame), with a key's style and layout (Chromium's metrics);
+    kind, also under 4x CPU throttling, in four parts (to the rows changed, on to the next
+    frame's start, on to its animation callbacks, the rest of that frame), with a key's
+    style and layout (Chromium's metrics);
 (d) main-thread busy time of an idle tab over 10 s, at the main menu;
 (e) the first visit on the wire in every language the page has;
 (f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
@@ -17,9 +18,9 @@ figure beside a blank page measured in the same run:
     one after another in one tab.
 Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)
        bench/prohlizec.py --srovnej path/to/a path/to/b... [rounds]
-           (c) alone for builds of the page (6 rounds unless given), each in a browser of its own, their rounds
-           taken in turns at 1x and then at 4x, so that the machine's other load falls on
-           both alike)"""
+           (c) alone for builds of the page (6 rounds unless given), each in a browser of
+           its own, their rounds taken in turns at 1x and then at 4x, so that the machine's
+           other load falls on all alike)"""
 
 import functools
 import http.server
