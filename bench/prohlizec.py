@@ -5,8 +5,9 @@ figure beside a blank page measured in the same run:
 (b) page load to the first complete frame, cold (a fresh profile) and warm;
 (c) key to finished frame for every kind of key of a round of play (menu moves, the market
     opened and closed, an amount typed, a trade's question answered, a new game begun), by
-    kind, also under 4x CPU throttling, in three parts (to the rows changed, on to the next
-    frame's start, that frame), with a key's style and layout (Chromium's metrics);
+    kind, also under 4x CPU throttling, in four parts (to the rows changed, on to the next
+    frame's start, on to its animation callbacks, the rest of that frame), with a key's
+    style and layout (Chromium's metrics);
 (d) main-thread busy time of an idle tab over 10 s, at the main menu;
 (e) the first visit on the wire in every language the page has;
 (f) in Firefox and WebKitGTK too: the first visit on the wire and its first complete frame,
@@ -15,7 +16,11 @@ figure beside a blank page measured in the same run:
     network refused: to the first complete frame;
 (h) the JS heap and the live store connections, channels and wasm memories after 20 games
     one after another in one tab.
-Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)"""
+Usage: bench/prohlizec.py [path/to/build-web]   (run with /usr/bin/python3: selenium)
+       bench/prohlizec.py --srovnej path/to/a path/to/b... [rounds]
+           (c) alone for builds of the page (6 rounds unless given), each in a browser of
+           its own, their rounds taken in turns at 1x and then at 4x, so that the machine's
+           other load falls on all alike)"""
 
 import functools
 import http.server
@@ -59,10 +64,11 @@ const pozorovatel = new MutationObserver(() => {
     return;
   const zacatek = od, hotovo = performance.now();
   od = null;
-  requestAnimationFrame(() => {
+  requestAnimationFrame((zacatekSnimku) => {
     const snimek = performance.now();
     setTimeout(() => window.__vorakCasy.push(
-        [hotovo - zacatek, performance.now() - zacatek, snimek - zacatek]));
+        [hotovo - zacatek, performance.now() - zacatek, snimek - zacatek,
+         Math.max(zacatekSnimku, hotovo) - zacatek]));
   });
 });
 const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
@@ -178,14 +184,16 @@ def shrn(casy, i):
 
 
 def shrn_useky(casy):
-    """Medians by kind of the three parts of a key's time to its paint: to the rows changed,
-    on to the start of the next frame (the rest of the key's task, the wait for the frame),
-    and that frame's style, layout, paint and commit."""
+    """Medians by kind of the parts of a key's time to its paint: to the rows changed, on to
+    the start of the next frame (the rest of the key's task, the wait for the frame), the
+    frame's work before its animation callbacks, and the frame's style, layout, paint and
+    commit."""
     vysledek = []
     for druh in DRUHY:
         k = [c for d, c, _ in casy if d == druh]
-        radky, snimek, konec = (statistics.median(c[i] for c in k) for i in (0, 2, 1))
-        vysledek.append(f"{druh} {radky:.1f} + {snimek - radky:.1f} + {konec - snimek:.1f}")
+        radky, zacatek, snimek, konec = (statistics.median(c[i] for c in k) for i in (0, 3, 2, 1))
+        vysledek.append(f"{druh} {radky:.1f} + {zacatek - radky:.1f} + {snimek - zacatek:.1f} + "
+                        f"{konec - snimek:.1f}")
     return "; ".join(vysledek) + " ms"
 
 
@@ -349,7 +357,64 @@ def bez_site(adresar):
         s.zavri()
 
 
+def do_mesta(url):
+    """A page of its own with a game begun, at the town menu, timing its keys."""
+    s = Stranka(url, jazyky="cs")
+    s.otevri()
+    na_obrazovce(s, "HLAVNI MENU:")
+    s.klavesy("Z")
+    na_obrazovce(s, "OBTIZNOST HRY:")
+    s.klavesy("S")
+    na_obrazovce(s, "PROSIM ZADEJTE VASE JMENO:")
+    s.klavesy("Bench", Keys.ENTER)
+    na_obrazovce(s, "CO MUZES PODNIKNOUT:")
+    s.js(KLAVESA_NA_SNIMEK)
+    s.d.execute_cdp_cmd("Performance.enable", {})
+    return s
+
+
+def srovnej(adresare, kol):
+    """(c) for builds side by side: their rounds in turns (the order swapped each round),
+    first unthrottled, then under 4x CPU throttling."""
+    servery, strany = [], []
+    try:
+        for a in adresare:
+            server, url = serve(a)
+            servery.append(server)
+            strany.append(do_mesta(url))
+        for rychlost, pocet in ((1, kol), (4, kol)):
+            for s in strany:
+                s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rychlost})
+            casy = [[] for _ in strany]
+            for i in range(pocet):
+                poradi = list(range(len(strany)))
+                if i % 2:
+                    poradi.reverse()
+                for j in poradi:
+                    kolo(strany[j], casy[j])
+            for a, c in zip(adresare, casy):
+                print(f"(c) {rychlost}x {a}, over {len(c)} keys, key to rows: {shrn(c, 0)}")
+                print(f"    to the end of its paint: {shrn(c, 1)}")
+                print(f"    key to rows + to the next frame's start + to its callbacks + that frame, "
+                      f"median: {shrn_useky(c)}")
+                print(f"    style + layout of a key, median: {shrn_vlakno(c)}")
+        for s in strany:
+            chyby = s.chyby()
+            if chyby:
+                print(f"console errors: {[z.get('message') for z in chyby]}")
+                return 1
+    finally:
+        for s in strany:
+            s.zavri()
+        for server in servery:
+            server.shutdown()
+    return 0
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--srovnej":
+        kol = int(sys.argv[-1]) if sys.argv[-1].isdigit() else 6
+        return srovnej([a for a in sys.argv[2:] if not a.isdigit()], kol)
     adresar = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     bez_site(adresar)
     v_jazycich(adresar)
@@ -393,7 +458,7 @@ def main():
             kolo(s, casy)
         print(f"(c) key to finished frame over {len(casy)} keys: {shrn(casy, 0)} (target <= 16 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
-        print("    key to rows + rows to the next frame's start + that frame, median: "
+        print("    key to rows + to the next frame's start + to its callbacks + that frame, median: "
               f"{shrn_useky(casy)}")
         print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
@@ -403,7 +468,7 @@ def main():
         s.d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
         print(f"    under 4x CPU throttling over {len(casy)} keys: {shrn(casy, 0)} (target <= 33 ms)")
         print(f"    and to the end of its paint: {shrn(casy, 1)}")
-        print("    key to rows + rows to the next frame's start + that frame, median: "
+        print("    key to rows + to the next frame's start + to its callbacks + that frame, median: "
               f"{shrn_useky(casy)}")
         print(f"    style + layout of a key, median: {shrn_vlakno(casy)}")
 

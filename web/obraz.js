@@ -264,6 +264,23 @@ window.VorakObraz = (function () {
     s.remove();
     return r;
   }
+  // Where a run's text sits in a row of the given height, laid out as the engine lays it out:
+  // [above it, below it] in CSS pixels. A run's background is stretched by as much, so that
+  // it fills its row without a box of its own.
+  function okrajeBehu(velikost, vyska) {
+    const r = document.createElement('div');
+    r.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-kerning:none;' +
+                      'font-variant-ligatures:none';
+    r.style.fontFamily = getComputedStyle(obrazovka).fontFamily;
+    r.style.fontSize = `${velikost}px`;
+    r.style.height = r.style.lineHeight = `${vyska}px`;
+    const s = r.appendChild(document.createElement('span'));
+    s.textContent = '\u2588';
+    document.body.appendChild(r);
+    const a = r.getBoundingClientRect(), b = s.getBoundingClientRect();
+    r.remove();
+    return [Math.max(0, b.top - a.top), Math.max(0, a.bottom - b.bottom)];
+  }
   function zmerPismo() {
     const r = sirkaRadku(100);
     if (r.width > 0 && r.height > 0)
@@ -341,6 +358,9 @@ window.VorakObraz = (function () {
     velikostPisma = pismo;
     obrazovka.classList.toggle('cele', Number.isInteger(vyskaBunky));
     obrazovka.style.fontSize = `${pismo}px`;
+    const [nad, pod] = okrajeBehu(pismo, vyskaBunky);
+    obrazovka.style.setProperty('--nad', `${nad}px`);
+    obrazovka.style.setProperty('--pod', `${pod}px`);
     obrazovka.style.width = `${SLOUPCU * sirkaBunky}px`;
     obrazovka.style.height = `${RADKU * vyskaBunky}px`;
     for (const r of radky)

@@ -78,16 +78,38 @@ window.VorakVstup = function (hostitel) {
       }
       return;
     }
+    // A character goes to the game from its key: the field is not edited, so the browser
+    // neither fires its editing events nor lays the page out within the key.
     const s = SEKVENCE[e.key];
     if (s !== undefined) {
       e.preventDefault();
       posli(s);
-    } else if (e.target !== pole && e.key.length === 1) {
+    } else if (e.key.length === 1 || /^[\ud800-\udbff][\udc00-\udfff]$/.test(e.key)) {
       e.preventDefault();
       posliText(e.key);
     }
   });
-  // Typed and composed text arrives as input; a composition counts once it is finished.
+  // What a phone's keyboard types arrives as the field's editing (its keys name no
+  // character): taken before the field changes, where the browser lets it be refused, and
+  // after it otherwise; a composition counts once it is finished.
+  pole.addEventListener('beforeinput', (e) => {
+    if (sklada || e.isComposing || !e.cancelable)
+      return;
+    let text = null;
+    if (e.inputType === 'insertText')
+      text = e.data || '';
+    else if (e.inputType === 'insertLineBreak')
+      text = '\r';
+    else if (e.inputType === 'deleteContentBackward')
+      text = '\x7f';
+    if (text === null)
+      return;
+    e.preventDefault();
+    if (text === '\r' || text === '\x7f')
+      posli(text);
+    else
+      posliText(text);
+  });
   pole.addEventListener('compositionstart', () => { sklada = true; });
   pole.addEventListener('compositionend', (e) => {
     sklada = false;

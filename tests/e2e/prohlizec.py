@@ -310,6 +310,7 @@ def nova_hra(s):
     krok(s, "OBTIZNOST HRY:")
     s.klavesy("S")
     krok(s, "PROSIM ZADEJTE VASE JMENO:")
+    psani_mimo_pole(s)
     # A paste types its first line: the newline is no Enter, the rest no hotkeys.
     s.js("""
         const dt = new DataTransfer();
@@ -333,6 +334,23 @@ def nova_hra(s):
     over("new game: name", p["jmeno"], JMENO)
     over("new game: difficulty and popularity", (p["obtiznost"], p["popularita"]),
          ("Stredni", "100"))
+
+
+def psani_mimo_pole(s):
+    """Letters typed on the keyboard, and text a phone's keyboard inserts without naming a
+    key, reach the game's field, while the page's own field is never edited (an edit would
+    have the browser lay the page out within the key); Backspace takes them back."""
+    s.js("""window.vorakTestUpravy = 0;
+            document.getElementById('pole').addEventListener('input', () => { ++vorakTestUpravy; });""")
+    s.klavesy("Li")
+    s.d.execute_cdp_cmd("Input.insertText", {"text": "x"})
+    s.ustalena()
+    over("letters typed and inserted: in the game's field, the page's field never edited",
+         (okno(s, 7).strip(), s.js("return [vorakTestUpravy, document.getElementById('pole').value];")),
+         (f"[{'Lix':<21}]", [0, ""]))
+    s.klavesy(Keys.BACKSPACE * 3)
+    s.ustalena()
+    over("Backspace takes them back", okno(s, 7).strip(), f"[{'':<21}]")
 
 
 def nakup(s, jazyk="cs"):
