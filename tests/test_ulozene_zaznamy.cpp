@@ -328,6 +328,41 @@ TEST_F(UlozeneZaznamy, DenniPlavbaSeNahrajeSeSvymDnem) {
     EXPECT_FALSE(prehraj_jinde(jiny_den).drzi);
 }
 
+// A daily saved after its 20th voyage, loaded in another run that sails the last four: the
+// loaded game goes on in the saved record with its day's dice, reaches the daily's end, and
+// the joined record replays through all 24 voyages on its day.
+TEST_F(UlozeneZaznamy, DenniUlozenaPoDvacatePlavbeDojedeDoKonce) {
+    Adresar a;
+    const std::vector<int> pujcka = sled('l', '1', '2', '0', '0', '0', '0', klavesa::enter, 'a', 'z');
+    std::vector<std::vector<int>> plan{pujcka};
+    for (int i = 0; i < 20; ++i)
+        plan.push_back(plavba);
+    plan.push_back(uloz);
+    auto r = std::make_unique<Relace>();
+    r->zasej_nahodu(5);
+    r->den_startu = 20261231;
+    Hrac h(r->kon, sled('L', 'i', klavesa::enter), plan, false);
+    Zaznamnik zaz(*r, h, 5, "zkouska");
+    r->nastav_platformu(&zaz);
+    r->zaznamy = &zaz;
+    try {
+        hraj(*r);
+    } catch (const KonecSkriptu &) {
+    }
+    ASSERT_EQ(r->hra.pocet_plaveb - 1, 20) << vypis_obrazovky(r->kon); // voyages made
+    ASSERT_EQ(soubor("save1.denni"), "2026-12-31\n");
+
+    const Beh nahrani = hraj_beh(6, nahraj_prvni, {plavba, plavba, plavba, plavba}, true);
+    const Zaznam &z = nahrani.zaznam;
+    ASSERT_FALSE(z.neovereno) << nahrani.obrazovka;
+    EXPECT_EQ(z.denni, "2026-12-31");
+    EXPECT_NE(nahrani.videno.find("DNEŠNÍ PLAVBA SKONČILA!"), std::string::npos) << nahrani.obrazovka;
+    EXPECT_EQ(z.mesice.size(), 24u);
+    const Prehrani v = prehraj_jinde(z);
+    EXPECT_TRUE(v.drzi) << "parts at month " << v.rozdilny_mesic;
+    EXPECT_EQ(v.mesicu, 24);
+}
+
 // Beside the table each row's record: an entry takes its record to its row, the rows it
 // passes take theirs one down, and the one pushed off loses its own. A game without a
 // record leaves its row's file empty.
