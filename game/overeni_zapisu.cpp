@@ -101,7 +101,7 @@ predani::Prehrano over_zapis(std::string_view text, const char *mesta,
     bool dlouho = false;
     auto r = std::make_unique<Relace>();
     const Prehrani v = prehraj(z, *r, nullptr, [&](std::uint16_t, Relace &) {
-        if (++klaves > nejvic_klaves || (klaves % 256 == 0 && cpu_ms() > konec)) {
+        if (++klaves > nejvic_klaves || (klaves % 256 == 1 && cpu_ms() >= konec)) {
             dlouho = true;
             return false;
         }

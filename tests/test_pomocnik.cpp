@@ -28,6 +28,7 @@
 #include "pty_beh.h"
 #include "soubory.h"
 #include "mesta.h"
+#include "overeni_zapisu.h"
 #include "shell.h"
 #include "ukladani.h"
 #include "zaznamy.h"
@@ -697,6 +698,30 @@ TEST_F(PrehravajiciPomocnik, ZapiseJenCoZaznamDosahne) {
         EXPECT_EQ(o.tabulka, "");
         jen(tabulka, soubory);
     }
+
+    // The replay itself: what it reached, on the installed town list only, within its time,
+    // in a directory of its own that it leaves empty.
+    const fs::path mesta = fs::path(VORAK_ZDROJE) / "data/mesta.dat";
+    fs::create_directory("docasny");
+    const std::string docasny = (fs::current_path() / "docasny").string();
+    predani::Prehrano p = over_zapis(text, mesta.c_str(), std::chrono::milliseconds(3000), docasny.c_str());
+    EXPECT_EQ(p.vysledek, Vysledek::vstoupil);
+    EXPECT_EQ(p.jmeno, b.zaver.jmeno);
+    EXPECT_EQ(p.prachy, b.zaver.jmeni);
+    EXPECT_EQ(p.obtiznost, b.zaver.obtiznost);
+    EXPECT_TRUE(fs::is_empty("docasny"));
+    EXPECT_EQ(over_zapis(text, mesta.c_str(), std::chrono::milliseconds(0), docasny.c_str()).vysledek,
+              Vysledek::dlouhy);
+    std::string jiny = soubor(mesta).value_or("");
+    jiny[jiny.find('\n') - 1] ^= 1; // another town list
+    vytvor("docasny/jine.dat", jiny);
+    EXPECT_EQ(over_zapis(text, (docasny + "/jine.dat").c_str(), std::chrono::milliseconds(3000),
+                         docasny.c_str()).vysledek,
+              Vysledek::neplatny);
+    fs::remove("docasny/jine.dat");
+    EXPECT_EQ(over_zapis(text, (docasny + "/neni.dat").c_str()).vysledek, Vysledek::neplatny);
+    EXPECT_TRUE(fs::is_empty("docasny"));
+    fs::remove("docasny");
 
     // Version 1 names a worth and no record: refused as such.
     int s[2];
