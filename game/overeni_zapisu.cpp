@@ -81,8 +81,7 @@ predani::Prehrano over_zapis(std::string_view text, const char *mesta,
         return ven;
     }
     const Zaznam &z = p.zaznam;
-    // Only a classic game ended with its result enters: a daily voyage has its own board.
-    if (!z.zaver || !z.denni.empty())
+    if (!z.zaver) // a record without the result it entered with
         return ven;
 
     Prazdny adresar(docasny);
@@ -111,7 +110,8 @@ predani::Prehrano over_zapis(std::string_view text, const char *mesta,
         ven.vysledek = Vysledek::dlouhy;
         return ven;
     }
-    if (!v.drzi || r->hra.obtiznost < 1)
+    // Only a classic game enters: a daily voyage has its own board.
+    if (!v.drzi || r->hra.obtiznost < 1 || r->denni())
         return ven;
     ven.vysledek = Vysledek::vstoupil;
     ven.jmeno = v.dosazeno.jmeno;

@@ -589,9 +589,10 @@ struct Beh {
 // One run of the program in the current directory, recorded as the program records it, its
 // shared hall of fame the replaying helper's.
 Beh hraj_beh(std::uint32_t seminko, const std::vector<int> &prvni,
-             const std::vector<std::vector<int>> &plan) {
+             const std::vector<std::vector<int>> &plan, std::uint32_t den = 0) {
     auto r = std::make_unique<Relace>();
     r->zasej_nahodu(seminko);
+    r->den_startu = den; // a run that starts with that day's daily voyage
     Hrac h(r->kon, prvni, plan);
     Zaznamnik z(*r, h, seminko, "zkouska");
     r->nastav_platformu(&z);
@@ -734,6 +735,17 @@ TEST_F(PrehravajiciPomocnik, ZapiseJenCoZaznamDosahne) {
     EXPECT_EQ(precti_vse(s[0]), "vorak-tabulka 2 jina_verze tabulka.dat 0\n");
     close(s[0]);
     EXPECT_TRUE(WIFEXITED(k.stav) && WEXITSTATUS(k.stav) == 1) << k.stav;
+    jen(tabulka, soubory);
+}
+
+// A daily voyage keeps its own board: its record, holding as it does, never enters the shared
+// table.
+TEST_F(PrehravajiciPomocnik, DenniPlavbaDoSpolecneTabulkyNevstoupi) {
+    const Beh b = hraj_beh(13, sled('W', 'a', 'n', 'g', klavesa::enter), {konec}, 20270101);
+    ASSERT_TRUE(b.zaznam.zaver);
+    ASSERT_EQ(b.zaznam.denni, "2027-01-01");
+    const std::set<std::string> soubory = adresar();
+    EXPECT_EQ(pozadej(vstup_hry(b.zaver, zapis_zaznamu(b.zaznam))).vysledek, Vysledek::neplatny);
     jen(tabulka, soubory);
 }
 
