@@ -206,8 +206,8 @@ for i in $(seq 1 "$HRACU"); do
     if [ -s "$PRACE/ssh-$u.log" ]; then sed "s/^/# $u, ssh: /" "$PRACE/ssh-$u.log"; fi
 done
 pripraveno=$(grep -c FAIL "$PRACE"/hrac*.log | awk -F: '{ s += $2 } END { print s + 0 }')
-over "every player logged in, loaded and saved over ssh" "$pripraveno" 0
-echo "# $HRACU players logged in, loaded and saved, side by side, in $(($(ms) - ZACATEK)) ms"
+over "every player logged in, started a game (one loaded) and saved over ssh" "$pripraveno" 0
+echo "# $HRACU players logged in, started a game (one loaded) and saved, side by side, in $(($(ms) - ZACATEK)) ms"
 if [ "$pripraveno" -gt 0 ]; then # the rest needs every player in the game: sshd's word, and end
     tail -n 20 "$KOREN/tmp/sshd.log" | sed 's/^/# sshd: /'
     konec_sady
