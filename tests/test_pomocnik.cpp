@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +27,11 @@
 #include "predani.h"
 #include "pty_beh.h"
 #include "soubory.h"
+#include "mesta.h"
+#include "overeni_zapisu.h"
+#include "shell.h"
 #include "ukladani.h"
+#include "zaznamy.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,7 +51,7 @@ predani::Zadost vstup(std::string jmeno, i32 prachy, int obtiznost = 2) {
 }
 
 std::string zadost(const std::string &telo) {
-    return "vorak-tabulka 1\n" + telo + "konec\n";
+    return "vorak-tabulka 2\n" + telo + "konec\n";
 }
 
 // --- The messages ---
@@ -57,18 +63,36 @@ TEST(ZpravaPomocnika, ZadostJenPresneJakJiHraPise) {
         bool plati;
         std::string jmeno = {};
         i32 prachy = 0;
+        std::string zaznam = {};
     } pripady[] = {
         {"view", zadost("cteni\n"), true},
-        {"entry", zadost("zapis\njmeno=Wang Li\nprachy=5000\nobtiznost=3\n"), true, "Wang Li",
-         5000},
-        {"empty name", zadost("zapis\njmeno=\nprachy=1\nobtiznost=1\n"), true, "", 1},
+        {"entry", zadost("zapis\njmeno=Wang Li\nprachy=5000\nobtiznost=3\nzaznam=6\nkonec\n"), true,
+         "Wang Li", 5000, "konec\n"},
+        {"empty name", zadost("zapis\njmeno=\nprachy=1\nobtiznost=1\nzaznam=0\n"), true, "", 1},
         {"21 bytes of code page 852",
-         zadost("zapis\njmeno=" + std::string(21, '\xA0') + "\nprachy=1\nobtiznost=1\n"), true,
-         std::string(21, '\xA0'), 1},
-        {"least worth", zadost("zapis\njmeno=X\nprachy=-2147483648\nobtiznost=0\n"), true, "X",
-         INT32_MIN},
-        {"most worth", zadost("zapis\njmeno=X\nprachy=2147483647\nobtiznost=2\n"), true, "X",
-         INT32_MAX},
+         zadost("zapis\njmeno=" + std::string(21, '\xA0') + "\nprachy=1\nobtiznost=1\nzaznam=0\n"),
+         true, std::string(21, '\xA0'), 1},
+        {"least worth", zadost("zapis\njmeno=X\nprachy=-2147483648\nobtiznost=0\nzaznam=0\n"), true,
+         "X", INT32_MIN},
+        {"most worth", zadost("zapis\njmeno=X\nprachy=2147483647\nobtiznost=2\nzaznam=0\n"), true,
+         "X", INT32_MAX},
+        {"a record of any bytes",
+         zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\nzaznam=5\na\nb\x01\xff"), true, "X", 1,
+         "a\nb\x01\xff"},
+        {"no record", zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\n"), false},
+        {"a record shorter than said", zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\nzaznam=9\nab"),
+         false},
+        {"a record longer than said",
+         zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\nzaznam=1\nab"), false},
+        {"a record's length with a leading zero",
+         zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\nzaznam=01\na"), false},
+        {"a record's length negative", zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\nzaznam=-1\n"),
+         false},
+        {"a record past the most",
+         zadost("zapis\njmeno=X\nprachy=1\nobtiznost=1\nzaznam=" +
+                std::to_string(predani::nejvic_zaznamu + 1) + "\n" +
+                std::string(predani::nejvic_zaznamu + 1, 'k')),
+         false},
         {"22 bytes", zadost("zapis\njmeno=" + std::string(22, 'x') + "\nprachy=1\nobtiznost=1\n"),
          false},
         {"a control byte", zadost("zapis\njmeno=A\x1b[2J\nprachy=1\nobtiznost=1\n"), false},
@@ -85,14 +109,17 @@ TEST(ZpravaPomocnika, ZadostJenPresneJakJiHraPise) {
         {"difficulty 12", zadost("zapis\njmeno=X\nprachy=7\nobtiznost=12\n"), false},
         {"fields swapped", zadost("zapis\nprachy=7\njmeno=X\nobtiznost=1\n"), false},
         {"a field missing", zadost("zapis\njmeno=X\nprachy=7\n"), false},
-        {"an unknown line", zadost("zapis\njmeno=X\nprachy=7\nobtiznost=1\nzaznam=3\n"), false},
+        {"an unknown line", zadost("zapis\njmeno=X\nprachy=7\nobtiznost=1\nzaznam=0\nhra=1\n"), false},
         {"an unknown request", zadost("smaz\n"), false},
-        {"another version", "vorak-tabulka 2\ncteni\nkonec\n", false},
-        {"CR LF", "vorak-tabulka 1\r\ncteni\r\nkonec\r\n", false},
-        {"no end", "vorak-tabulka 1\ncteni\n", false},
-        {"end without LF", "vorak-tabulka 1\ncteni\nkonec", false},
+        {"version 1", "vorak-tabulka 1\ncteni\nkonec\n", false},
+        {"version 1's entry", "vorak-tabulka 1\nzapis\njmeno=X\nprachy=7\nobtiznost=1\nkonec\n",
+         false},
+        {"another version", "vorak-tabulka 3\ncteni\nkonec\n", false},
+        {"CR LF", "vorak-tabulka 2\r\ncteni\r\nkonec\r\n", false},
+        {"no end", "vorak-tabulka 2\ncteni\n", false},
+        {"end without LF", "vorak-tabulka 2\ncteni\nkonec", false},
         {"two requests", zadost("cteni\n") + zadost("cteni\n"), false},
-        {"a NUL byte", std::string("vorak-tabulka 1\ncteni\0\nkonec\n", 29), false},
+        {"a NUL byte", std::string("vorak-tabulka 2\ncteni\0\nkonec\n", 29), false},
         {"nothing", "", false},
         {"too long", zadost("cteni\n") + std::string(predani::nejvic_zadosti, '\n'), false},
     };
@@ -103,6 +130,7 @@ TEST(ZpravaPomocnika, ZadostJenPresneJakJiHraPise) {
         if (z && z->ukon == predani::Ukon::zapis) {
             EXPECT_EQ(z->jmeno, p.jmeno);
             EXPECT_EQ(z->prachy, p.prachy);
+            EXPECT_EQ(z->zaznam, p.zaznam);
             EXPECT_EQ(predani::zakoduj(*z), p.zprava); // the game writes exactly this
         }
     }
@@ -122,13 +150,22 @@ TEST(ZpravaPomocnika, OdpovedSeDelkouTabulky) {
     ASSERT_TRUE(zpet);
     EXPECT_EQ(zpet->soubor, ".vorak.lock");
     EXPECT_EQ(zpet->tabulka, ""); // a failure carries no table
+    for (Vysledek v : {Vysledek::neovereny, Vysledek::neplatny, Vysledek::dlouhy,
+                       Vysledek::jina_verze}) {
+        o.vysledek = v;
+        o.soubor = "tabulka.dat";
+        zpet = predani::rozeber_odpoved(predani::zakoduj(o));
+        ASSERT_TRUE(zpet);
+        EXPECT_EQ(zpet->vysledek, v);
+    }
     for (const std::string &spatna :
-         {std::string("vorak-tabulka 1 vstoupil tabulka.dat 5\nA\n1 "), // shorter than said
-          std::string("vorak-tabulka 1 vstoupil tabulka.dat 1\nAB"),    // longer
-          std::string("vorak-tabulka 1 nezapsan tabulka.dat 1\nA"),     // a table with a failure
-          std::string("vorak-tabulka 1 nevim tabulka.dat 0\n"),
-          std::string("vorak-tabulka 1 neotevren /etc/passwd 0\n"),
-          std::string("vorak-tabulka 2 precteno tabulka.dat 0\n"), std::string()}) {
+         {std::string("vorak-tabulka 2 vstoupil tabulka.dat 5\nA\n1 "), // shorter than said
+          std::string("vorak-tabulka 2 vstoupil tabulka.dat 1\nAB"),    // longer
+          std::string("vorak-tabulka 2 nezapsan tabulka.dat 1\nA"),     // a table with a failure
+          std::string("vorak-tabulka 2 neplatny tabulka.dat 1\nA"),
+          std::string("vorak-tabulka 2 nevim tabulka.dat 0\n"),
+          std::string("vorak-tabulka 2 neotevren /etc/passwd 0\n"),
+          std::string("vorak-tabulka 1 precteno tabulka.dat 0\n"), std::string()}) {
         SCOPED_TRACE(spatna);
         EXPECT_FALSE(predani::rozeber_odpoved(spatna));
     }
@@ -258,7 +295,8 @@ struct Konec {
 
 // The tests' helper started by hand as a hostile caller would: `kanal` as its descriptor 3
 // (none when -1), and SIGALRM blocked when asked.
-Konec spust_pomocnika(int kanal, bool blokuj_alarm = false) {
+Konec spust_pomocnika(int kanal, bool blokuj_alarm = false,
+                      const char *program = VORAK_POMOCNIK_ZKOUSKA) {
     const Hodiny::time_point zacatek = Hodiny::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -274,7 +312,7 @@ Konec spust_pomocnika(int kanal, bool blokuj_alarm = false) {
             sigaddset(&m, SIGALRM);
             sigprocmask(SIG_BLOCK, &m, nullptr);
         }
-        execl(VORAK_POMOCNIK_ZKOUSKA, VORAK_POMOCNIK_ZKOUSKA, static_cast<char *>(nullptr));
+        execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
     // A helper that hangs is ended after 10 s, and the test fails on the time.
@@ -306,7 +344,7 @@ TEST_F(Pomocnik, NepratelskyVstupNicNezmeni) {
     } pripady[] = {
         {"garbage", std::string("\0\xff\x1b[2J garbage\n", 14)},
         {"oversized",
-         zadost("zapis\njmeno=" + std::string(1 << 20, 'x') + "\nprachy=1\nobtiznost=1\n")},
+         zadost("zapis\njmeno=" + std::string(2 << 20, 'x') + "\nprachy=1\nobtiznost=1\n")},
         {"a table for a name", zadost("zapis\njmeno=X\n99 3 \nprachy=99\nobtiznost=3\n")},
         {"a line end in the worth", zadost("zapis\njmeno=X\nprachy=9\n9\nobtiznost=3\n")},
         {"never ended", zadost("zapis\njmeno=X\nprachy=99\nobtiznost=3\n"), false},
@@ -330,7 +368,7 @@ TEST_F(Pomocnik, NepratelskyVstupNicNezmeni) {
             else
                 sleep(5); // holds its end open
             std::string odpoved = precti_vse(s[0]);
-            _exit(odpoved.rfind("vorak-tabulka 1 chybna_zadost tabulka.dat 0\n", 0) == 0 ? 0 : 1);
+            _exit(odpoved.rfind("vorak-tabulka 2 chybna_zadost tabulka.dat 0\n", 0) == 0 ? 0 : 1);
         }
         Konec k = spust_pomocnika(s[1]);
         close(s[0]);
@@ -422,7 +460,7 @@ TEST_F(Pomocnik, CiziZamekNecekaDlouho) {
     Konec k = spust_pomocnika(s[1], true);
     EXPECT_LT(k.trvani, 2500ms);
     close(s[1]);
-    EXPECT_EQ(precti_vse(s[0]), "vorak-tabulka 1 obsazen tabulka.dat 0\n");
+    EXPECT_EQ(precti_vse(s[0]), "vorak-tabulka 2 obsazen tabulka.dat 0\n");
     close(s[0]);
     close(drzi);
 }
@@ -431,8 +469,20 @@ TEST_F(Pomocnik, CiziZamekNecekaDlouho) {
 
 // Quitting into the shared table: the helper's answer is the message the player reads, and
 // the table screen shows what it gave.
+// A game's record as the tests' helper takes it: any bytes.
+struct PevnyZaznam : ZaznamyHry {
+    Ulozeni pri_ulozeni(Relace &, const std::string &) override { return {}; }
+    Nahrani pri_nahrani(Relace &, const std::string &, const std::optional<std::string> &,
+                        std::uint32_t) override {
+        return Nahrani::neoverena;
+    }
+    std::string pri_zapisu_vysledku(Relace &) override { return "zaznam\n"; }
+};
+
 TEST_F(Pomocnik, HraHlasiOdpovedPomocnika) {
     pomocnik_tabulky = VORAK_POMOCNIK_ZKOUSKA;
+    PevnyZaznam zaznam;
+    r.zaznamy = &zaznam;
     std::strcpy(hra.jmeno, "Wang Li");
     hra.obtiznost = 3;
     hra.hotovost() = 45;
@@ -478,6 +528,239 @@ TEST_F(Pomocnik, HraHlasiOdpovedPomocnika) {
     EXPECT_EQ(radek(24), hlaseni("Zápis do tabulky se nepodařil. Stiskni klávesu SPACE!"));
     EXPECT_NE(vypis_obrazovky(kon).find("Soubor tabulka.dat nešel otevřít!"), std::string::npos);
     EXPECT_FALSE(fs::exists("tabulka.dat"));
+
+    // A game played without its record (--bez-zaznamu) is not sent at all.
+    vytvor("tabulka.dat", tabulka);
+    r.zaznamy = nullptr;
+    kon = Konzole{};
+    dobehni([&] { zapis_do_tabulky(r); });
+    EXPECT_EQ(radek(24), hlaseni("Hra bez záznamu do společné tabulky nevstoupí. Stiskni SPACE!"));
+    nedotceno();
+}
+
+// --- The helper that replays each entry's record ---
+
+// Plays the first keys, then one step of the plan each time the town's menu waits, a space to
+// every other wait; once the plan is done, spaces take the run to its end.
+class Hrac : public Platforma {
+  public:
+    Hrac(const Konzole &k, std::vector<int> prvni, std::vector<std::vector<int>> plan)
+        : k_(k), fronta_(prvni.begin(), prvni.end()), plan_(plan.begin(), plan.end()) {}
+    std::string videno; // every screen a wait for a key showed
+    bool kbhit() override {
+        videno += vypis_obrazovky(k_);
+        return true;
+    }
+    void spi() override {}
+    CasDne cas_dne() override { return {10, 0, 0}; }
+    int getch() override {
+        if (fronta_.empty()) {
+            if (++mezer_ > 2000)
+                throw KonecSkriptu();
+            if (plan_.empty() || !v_meste())
+                return klavesa::mezera;
+            fronta_.assign(plan_.front().begin(), plan_.front().end());
+            plan_.pop_front();
+        }
+        const int k = fronta_.front();
+        fronta_.pop_front();
+        return k;
+    }
+
+  private:
+    bool v_meste() const {
+        for (int y = 1; y <= Konzole::vyska; ++y)
+            if (k_.radek(y).find("CO MUZES PODNIKNOUT:") != std::string::npos)
+                return true;
+        return false;
+    }
+    const Konzole &k_;
+    std::deque<int> fronta_;
+    std::deque<std::vector<int>> plan_;
+    int mezer_ = 0;
+};
+
+struct Beh {
+    Zaznam zaznam;   // of the whole run
+    ZaverHry zaver;  // the game as it ended
+    std::string videno;
+};
+
+// One run of the program in the current directory, recorded as the program records it, its
+// shared hall of fame the replaying helper's.
+Beh hraj_beh(std::uint32_t seminko, const std::vector<int> &prvni,
+             const std::vector<std::vector<int>> &plan, std::uint32_t den = 0) {
+    auto r = std::make_unique<Relace>();
+    r->zasej_nahodu(seminko);
+    r->den_startu = den; // a run that starts with that day's daily voyage
+    Hrac h(r->kon, prvni, plan);
+    Zaznamnik z(*r, h, seminko, "zkouska");
+    r->nastav_platformu(&z);
+    r->zaznamy = &z;
+    bool skoncila = false;
+    try {
+        hraj(*r);
+        skoncila = true;
+    } catch (const KonecSkriptu &) {
+    }
+    EXPECT_TRUE(skoncila);
+    return {z.zaznam(skoncila), zaver_hry(r->hra, 0), h.videno};
+}
+
+class PrehravajiciPomocnik : public Pomocnik {
+  protected:
+    void SetUp() override {
+        Pomocnik::SetUp();
+        adresar_programu = VORAK_ZDROJE "/data";
+        pomocnik_tabulky = VORAK_POMOCNIK_PREHRAVAJICI;
+    }
+    void TearDown() override {
+        adresar_programu.clear();
+        Pomocnik::TearDown();
+    }
+    static predani::Odpoved pozadej(const predani::Zadost &z) {
+        return predani::pozadej(VORAK_POMOCNIK_PREHRAVAJICI, z);
+    }
+    static predani::Zadost vstup_hry(const ZaverHry &v, const std::string &zaznam) {
+        predani::Zadost z = vstup(v.jmeno.substr(0, 20), static_cast<i32>(v.jmeni), v.obtiznost);
+        z.zaznam = zaznam;
+        return z;
+    }
+    // The table holds only `t`, the lock no record, and no file came or went.
+    void jen(const std::string &t, const std::set<std::string> &soubory) {
+        EXPECT_EQ(soubor("tabulka.dat"), t);
+        EXPECT_EQ(soubor(Zamek::soubor), "");
+        EXPECT_EQ(adresar(), soubory);
+    }
+};
+
+const std::vector<int> nova_hra = sled('z', 'm', 'L', 'i', klavesa::enter);
+const std::vector<int> plavba = sled('o', klavesa::enter);
+const std::vector<int> konec = sled('z', 'k');
+
+// A game played and quit into the shared table enters at the fortune its replay reaches; the
+// same record with any other claim, edited, unverified, or none, is refused and the table
+// stays as it was.
+TEST_F(PrehravajiciPomocnik, ZapiseJenCoZaznamDosahne) {
+    const Beh b = hraj_beh(11, nova_hra, {plavba, konec});
+    ASSERT_TRUE(b.zaznam.zaver);
+    ASSERT_GE(b.zaver.jmeni, 50); // it beats the first place
+    EXPECT_NE(b.videno.find("Gratuluji zapsal jsi se do tabulky"), std::string::npos);
+    const std::string jmeno = b.zaver.jmeno.substr(0, 20);
+    const std::string zapsana = jmeno + "\n" + std::to_string(b.zaver.jmeni) + " " +
+                                std::to_string(b.zaver.obtiznost) + " \n" +
+                                tabulka.substr(0, tabulka.rfind("E\n"));
+    const std::optional<std::string> po_hre = soubor("tabulka.dat");
+    ASSERT_TRUE(po_hre);
+    EXPECT_EQ(*po_hre, zapsana);
+
+    const std::string text = zapis_zaznamu(b.zaznam);
+    vytvor("tabulka.dat", tabulka);
+    predani::Odpoved o = pozadej(vstup_hry(b.zaver, text));
+    EXPECT_EQ(o.vysledek, Vysledek::vstoupil);
+    EXPECT_EQ(o.tabulka, zapsana);
+
+    struct Pripad {
+        const char *popis;
+        predani::Zadost zadost;
+        Vysledek vysledek;
+    };
+    ZaverHry vic = b.zaver;
+    vic.jmeni += 100000;
+    ZaverHry jine_jmeno = b.zaver;
+    jine_jmeno.jmeno = "Podvodnik";
+    ZaverHry tezsi = b.zaver;
+    tezsi.obtiznost = b.zaver.obtiznost % 3 + 1;
+    Zaznam prepsany = b.zaznam; // the claim edited, its digest written again as a forger would
+    prepsany.zaver->jmeni += 100000;
+    Zaznam neovereny = b.zaznam;
+    neovereny.neovereno = 0;
+    std::string poskozeny = text; // a byte of the keys changed, the digest left
+    poskozeny[poskozeny.find("\nm ") + 25] ^= 1;
+    Zaznam bez_vysledku = b.zaznam;
+    bez_vysledku.zaver.reset();
+    const Pripad pripady[] = {
+        {"a fortune the record does not reach", vstup_hry(vic, text), Vysledek::neplatny},
+        {"another name", vstup_hry(jine_jmeno, text), Vysledek::neplatny},
+        {"another difficulty", vstup_hry(tezsi, text), Vysledek::neplatny},
+        {"the record's result edited", vstup_hry(vic, zapis_zaznamu(prepsany)), Vysledek::neplatny},
+        {"a key edited", vstup_hry(b.zaver, poskozeny), Vysledek::neplatny},
+        {"unverified", vstup_hry(b.zaver, zapis_zaznamu(neovereny)), Vysledek::neovereny},
+        {"no result", vstup_hry(b.zaver, zapis_zaznamu(bez_vysledku)), Vysledek::neplatny},
+        {"cut short", vstup_hry(b.zaver, text.substr(0, text.size() / 2)), Vysledek::neplatny},
+        {"no record", vstup_hry(b.zaver, ""), Vysledek::neplatny},
+    };
+    const std::set<std::string> soubory = adresar();
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        vytvor("tabulka.dat", tabulka);
+        o = pozadej(p.zadost);
+        EXPECT_EQ(o.vysledek, p.vysledek);
+        EXPECT_EQ(o.tabulka, "");
+        jen(tabulka, soubory);
+    }
+
+    // The replay itself: what it reached, on the installed town list only, within its time,
+    // in a directory of its own that it leaves empty.
+    const fs::path mesta = fs::path(VORAK_ZDROJE) / "data/mesta.dat";
+    fs::create_directory("docasny");
+    const std::string docasny = (fs::current_path() / "docasny").string();
+    predani::Prehrano p = over_zapis(text, mesta.c_str(), std::chrono::milliseconds(3000), docasny.c_str());
+    EXPECT_EQ(p.vysledek, Vysledek::vstoupil);
+    EXPECT_EQ(p.jmeno, b.zaver.jmeno);
+    EXPECT_EQ(p.prachy, b.zaver.jmeni);
+    EXPECT_EQ(p.obtiznost, b.zaver.obtiznost);
+    EXPECT_TRUE(fs::is_empty("docasny"));
+    EXPECT_EQ(over_zapis(text, mesta.c_str(), std::chrono::milliseconds(0), docasny.c_str()).vysledek,
+              Vysledek::dlouhy);
+    std::string jiny = soubor(mesta).value_or("");
+    jiny[jiny.find('\n') - 1] ^= 1; // another town list
+    vytvor("docasny/jine.dat", jiny);
+    EXPECT_EQ(over_zapis(text, (docasny + "/jine.dat").c_str(), std::chrono::milliseconds(3000),
+                         docasny.c_str()).vysledek,
+              Vysledek::neplatny);
+    fs::remove("docasny/jine.dat");
+    EXPECT_EQ(over_zapis(text, (docasny + "/neni.dat").c_str()).vysledek, Vysledek::neplatny);
+    EXPECT_TRUE(fs::is_empty("docasny"));
+    fs::remove("docasny");
+
+    // Version 1 names a worth and no record: refused as such.
+    int s[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s), 0);
+    const std::string v1 = "vorak-tabulka 1\nzapis\njmeno=X\nprachy=99999\nobtiznost=3\nkonec\n";
+    ASSERT_EQ(write(s[0], v1.data(), v1.size()), static_cast<ssize_t>(v1.size()));
+    shutdown(s[0], SHUT_WR);
+    Konec k = spust_pomocnika(s[1], false, VORAK_POMOCNIK_PREHRAVAJICI);
+    close(s[1]);
+    EXPECT_EQ(precti_vse(s[0]), "vorak-tabulka 2 jina_verze tabulka.dat 0\n");
+    close(s[0]);
+    EXPECT_TRUE(WIFEXITED(k.stav) && WEXITSTATUS(k.stav) == 1) << k.stav;
+    jen(tabulka, soubory);
+}
+
+// A daily voyage keeps its own board: its record, holding as it does, never enters the shared
+// table.
+TEST_F(PrehravajiciPomocnik, DenniPlavbaDoSpolecneTabulkyNevstoupi) {
+    const Beh b = hraj_beh(13, sled('W', 'a', 'n', 'g', klavesa::enter), {konec}, 20270101);
+    ASSERT_TRUE(b.zaznam.zaver);
+    ASSERT_EQ(b.zaznam.denni, "2027-01-01");
+    const std::set<std::string> soubory = adresar();
+    EXPECT_EQ(pozadej(vstup_hry(b.zaver, zapis_zaznamu(b.zaznam))).vysledek, Vysledek::neplatny);
+    jen(tabulka, soubory);
+}
+
+// A game that went on from a save no record backs (one edited by hand) is told it cannot
+// enter, and the table stays.
+TEST_F(PrehravajiciPomocnik, NeoverenaHraSeDozviProcNe) {
+    std::string hra = soubor(fs::path(VORAK_ZDROJE) / "tests/data/save_znama.dat").value_or("");
+    ASSERT_FALSE(hra.empty());
+    vytvor("save1.dat", hra);
+    vytvor("saves.dat", "Moje\n\n\n\n\n\n\n\n\n\n");
+    const Beh b = hraj_beh(12, sled('n', '1', klavesa::enter), {konec});
+    EXPECT_TRUE(b.zaznam.neovereno);
+    EXPECT_NE(b.videno.find("Hra z neověřené uložené hry do tabulky nevstoupí."), std::string::npos);
+    EXPECT_EQ(soubor("tabulka.dat"), tabulka);
+    EXPECT_EQ(soubor(Zamek::soubor), "");
 }
 
 // A lock file of the player's own that is a hard link of another file, or holds something,

@@ -358,6 +358,17 @@ const char *zprava_nevstoupil(Relace &r) {
     return r.preloz("hlaska:80",
                   "Hra Vorak se s tebou loučí, nezapíšeš se však do tabulky. Stiskni SPACE!"_k);
 }
+// The shared table takes a game only with a record its helper replays.
+const char *zprava_bez_zaznamu(Relace &r) {
+    return r.preloz("hlaska:80", "Hra bez záznamu do společné tabulky nevstoupí. Stiskni SPACE!"_k);
+}
+const char *zprava_neoverena(Relace &r) {
+    return r.preloz("hlaska:80",
+                    "Hra z neověřené uložené hry do tabulky nevstoupí. Stiskni SPACE!"_k);
+}
+const char *zprava_neplatna(Relace &r) {
+    return r.preloz("hlaska:80", "Záznam hry neplatí, do tabulky nevstoupíš. Stiskni SPACE!"_k);
+}
 const char *zprava_vstoupil(Relace &r) {
     return r.preloz("hlaska:80",
                   "Gratuluji zapsal jsi se do tabulky nejlepších. Stiskni klávesu SPACE!"_k);
@@ -464,7 +475,12 @@ bool ohlas_odpoved(Relace &r, const predani::Odpoved &o) {
     case Vysledek::obsazen:
         ohlas_zamek(r, Zamek::obsazen);
         break;
+    case Vysledek::neovereny: // the caller says these
+    case Vysledek::neplatny:
+    case Vysledek::dlouhy:
+        break;
     case Vysledek::chybna_zadost:
+    case Vysledek::jina_verze:
     case Vysledek::bez_pomocnika:
         ohlas_cteni(r, Precteno::neotevren, "tabulka.dat");
         break;
@@ -505,7 +521,8 @@ VysledekZapisu zapis_do_tabulky_zamcene(Relace &r, MistoTabulky &misto) {
     return {zprava_vstoupil(r), true};
 }
 
-// The shared table: the entry goes to the helper, which answers whether it entered.
+// The shared table: the entry goes to the helper with the game's record, and the helper
+// answers whether the record's replay entered it. A game without a record is not sent.
 VysledekZapisu zapis_do_sdilene_tabulky(Relace &r) {
     r.hra.aktiva = omez(std::int64_t{r.hra.hotovost()} + r.hra.konto() - r.hra.dluh());
     predani::Zadost z;
@@ -513,7 +530,15 @@ VysledekZapisu zapis_do_sdilene_tabulky(Relace &r) {
     z.jmeno = text(r.hra.jmeno).substr(0, sizeof(Tabulka::jmeno) - 1); // what an entry holds
     z.prachy = r.hra.aktiva;
     z.obtiznost = r.hra.obtiznost;
+    if (r.zaznamy)
+        z.zaznam = r.zaznamy->pri_zapisu_vysledku(r);
+    if (z.zaznam.empty())
+        return {zprava_bez_zaznamu(r), false};
     predani::Odpoved o = pozadej(r, z);
+    if (o.vysledek == predani::Vysledek::neovereny)
+        return {zprava_neoverena(r), false};
+    if (o.vysledek == predani::Vysledek::neplatny || o.vysledek == predani::Vysledek::dlouhy)
+        return {zprava_neplatna(r), false};
     if (!ohlas_odpoved(r, o))
         return {zprava_nezdaru(r), false};
     if (o.vysledek == predani::Vysledek::vstoupil)

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -25,7 +26,7 @@ namespace predani {
 
 namespace {
 
-constexpr std::string_view hlavicka = "vorak-tabulka 1";
+constexpr std::string_view hlavicka = "vorak-tabulka 2";
 
 // A decimal i32 as the messages write it: an optional '-', digits, no leading zero.
 std::optional<i32> cislo(std::string_view t) {
@@ -65,8 +66,10 @@ std::optional<std::string_view> pole(std::string_view &t, std::string_view klic)
     return r->substr(klic.size() + 1);
 }
 
-constexpr const char *nazvy[] = {"vstoupil", "nevstoupil", "precteno", "neotevren",    "necteno",
-                                 "poskozen", "nezapsan",   "obsazen",  "chybna_zadost"};
+constexpr const char *nazvy[] = {"vstoupil",      "nevstoupil", "precteno", "neotevren",
+                                 "necteno",       "poskozen",   "nezapsan", "obsazen",
+                                 "chybna_zadost", "neovereny",  "neplatny", "dlouhy",
+                                 "jina_verze"};
 
 bool ma_tabulku(Vysledek v) {
     return v == Vysledek::vstoupil || v == Vysledek::nevstoupil || v == Vysledek::precteno;
@@ -253,7 +256,8 @@ std::string zakoduj(const Zadost &z) {
         s += "zapis\njmeno=";
         s += z.jmeno;
         s += "\nprachy=" + std::to_string(z.prachy) + "\nobtiznost=" + std::to_string(z.obtiznost) +
-             "\n";
+             "\nzaznam=" + std::to_string(z.zaznam.size()) + "\n";
+        s += z.zaznam;
     }
     return s + "konec\n";
 }
@@ -279,6 +283,14 @@ std::optional<Zadost> rozeber_zadost(std::string_view t) {
             return std::nullopt;
         z.prachy = *p;
         z.obtiznost = (*obtiznost)[0] - '0';
+        // The record's bytes as they are: its own reader judges them.
+        std::optional<std::string_view> delka = pole(t, "zaznam");
+        std::optional<i32> d = delka ? cislo(*delka) : std::nullopt;
+        if (!d || *d < 0 || static_cast<std::size_t>(*d) > nejvic_zaznamu ||
+            static_cast<std::size_t>(*d) > t.size())
+            return std::nullopt;
+        z.zaznam = t.substr(0, static_cast<std::size_t>(*d));
+        t.remove_prefix(static_cast<std::size_t>(*d));
     } else if (ukon != std::optional<std::string_view>("cteni")) {
         return std::nullopt;
     }
@@ -318,7 +330,7 @@ std::optional<Odpoved> rozeber_odpoved(std::string_view t) {
     return o;
 }
 
-int obsluz(const char *adresar, int socket) {
+int obsluz(const char *adresar, int socket, const Overeni &over) {
     // Without the socket a file opened below could take its number and get the answer.
     if (fcntl(socket, F_GETFD) < 0)
         return 1;
@@ -353,14 +365,40 @@ int obsluz(const char *adresar, int socket) {
     if (setresgid(g, g, g) != 0 || getegid() != g)
         return 1;
 
+    // A replay that would not end is ended by the kernel: the caller may only lower these.
+    rlimit cpu{};
+    if (getrlimit(RLIMIT_CPU, &cpu) == 0) {
+        const rlim_t nejvic = 10;
+        if (cpu.rlim_max == RLIM_INFINITY || cpu.rlim_max > nejvic)
+            cpu.rlim_max = nejvic;
+        if (cpu.rlim_cur == RLIM_INFINITY || cpu.rlim_cur > cpu.rlim_max)
+            cpu.rlim_cur = cpu.rlim_max;
+        setrlimit(RLIMIT_CPU, &cpu);
+    }
+
     std::string vstup;
     std::optional<Zadost> z;
-    if (precti_vse(socket, vstup, nejvic_zadosti, cekani_zpravy_ms))
+    const bool precteno = precti_vse(socket, vstup, nejvic_zadosti, cekani_zpravy_ms);
+    if (precteno)
         z = rozeber_zadost(vstup);
-    if (!z)
-        o.vysledek = Vysledek::chybna_zadost;
-    else if (o.vysledek == Vysledek::bez_pomocnika)
+    if (!z) {
+        o.vysledek = precteno && vstup.rfind("vorak-tabulka 1\n", 0) == 0 ? Vysledek::jina_verze
+                                                                           : Vysledek::chybna_zadost;
+    } else if (o.vysledek == Vysledek::bez_pomocnika && z->ukon == Ukon::zapis) {
+        // The files are open and the group is given up: only now is the record played.
+        const Prehrano p = over(*z);
+        // An entry keeps a name's first 20 bytes.
+        const std::size_t delka = sizeof(Tabulka::jmeno) - 1;
+        if (p.vysledek != Vysledek::vstoupil)
+            o.vysledek = p.vysledek;
+        else if (p.jmeno.substr(0, delka) != z->jmeno.substr(0, delka) ||
+                 p.prachy != z->prachy || p.obtiznost != z->obtiznost)
+            o.vysledek = Vysledek::neplatny; // not the game its record plays
+        else
+            o = proved(*z, t);
+    } else if (o.vysledek == Vysledek::bez_pomocnika) {
         o = proved(*z, t);
+    }
     zapis_vse(socket, zakoduj(o), cekani_zpravy_ms);
     return z ? 0 : 1;
 }

@@ -3,16 +3,19 @@
 // asks to see the table), and the helper, with its group, opens, locks, reads, decides and
 // writes. Both messages are versioned text, bounded, and checked like any outside input.
 //
-// The request, version 1, each line ending in LF, nothing before or after:
-//   vorak-tabulka 1
+// The request, version 2, each line ending in LF, nothing before or after:
+//   vorak-tabulka 2
 //   cteni                  (show the table) or zapis (enter a game), then for zapis:
 //   jmeno=NAME             at most 21 bytes, none of them a control byte
 //   prachy=N               the worth, a decimal i32 without leading zeros or '+'
 //   obtiznost=D            1, 2 or 3 (0 before any game)
+//   zaznam=LENGTH          then LENGTH bytes: the game's record with its result
 //   konec
-// A later version may add lines before "konec"; version 1 takes no other line.
+// The helper enters a game only as the replay of its record ends it: a record that does not
+// hold, or a name, worth or difficulty that its replay does not reach, is refused. A request
+// of version 1 (no record) is answered jina_verze.
 //
-// The answer: "vorak-tabulka 1 RESULT FILE LENGTH" and LF, then LENGTH bytes of the table as
+// The answer: "vorak-tabulka 2 RESULT FILE LENGTH" and LF, then LENGTH bytes of the table as
 // it stands after the request (only with vstoupil, nevstoupil and precteno).
 #pragma once
 
@@ -29,8 +32,10 @@ namespace predani {
 
 // The helper's descriptor of the socket to the game.
 inline constexpr int kanal = 3;
-// The longest request version 1 can be, and the longest table either side takes.
-inline constexpr std::size_t nejvic_zadosti = 512;
+// The longest record a request carries, the longest request, and the longest table either
+// side takes.
+inline constexpr std::size_t nejvic_zaznamu = 1u << 20;
+inline constexpr std::size_t nejvic_zadosti = 512 + nejvic_zaznamu;
 inline constexpr std::size_t nejvic_tabulky = 1u << 16;
 // How long the helper waits for the lock: an entry gives up after this, a view reads the
 // table without it.
@@ -46,9 +51,10 @@ struct Zadost {
     std::string jmeno;
     i32 prachy = 0;
     int obtiznost = 1;
+    std::string zaznam; // the record of the game entered
 };
 std::string zakoduj(const Zadost &z);
-// Only a request exactly as version 1 writes it; nullopt for anything else.
+// Only a request exactly as version 2 writes it; nullopt for anything else.
 std::optional<Zadost> rozeber_zadost(std::string_view zprava);
 
 enum class Vysledek {
@@ -61,6 +67,10 @@ enum class Vysledek {
     nezapsan,   // writing failed; the table is the old one or the new one
     obsazen,    // the lock was not had in time
     chybna_zadost,
+    neovereny,  // the record goes on from a save that no record backs
+    neplatny,   // the record does not read, its replay parts from it or ends elsewhere
+    dlouhy,     // the replay took more time than the helper gives it
+    jina_verze, // a request of another version
     bez_pomocnika, // the game's own: the helper did not run or gave no valid answer
 };
 
@@ -72,10 +82,22 @@ struct Odpoved {
 std::string zakoduj(const Odpoved &o);
 std::optional<Odpoved> rozeber_odpoved(std::string_view zprava);
 
+// What the replay of an entry's record reached: vstoupil when the record holds and its game
+// ended (then the name, worth and difficulty are the replay's), else neovereny, neplatny or
+// dlouhy.
+struct Prehrano {
+    Vysledek vysledek = Vysledek::neplatny;
+    std::string jmeno;
+    i32 prachy = 0;
+    int obtiznost = 0;
+};
+using Overeni = std::function<Prehrano(const Zadost &z)>;
+
 // The helper: opens tabulka.dat and its lock file .vorak.lock in `adresar` (both must be
 // there, regular files, not links and not one file), gives up the group it runs with, reads
-// one request from `socket`, carries it out under the lock and answers. The exit code.
-int obsluz(const char *adresar, int socket);
+// one request from `socket`, has `over` replay an entry's record (z.zaznam), carries the request out
+// under the lock and answers. The exit code.
+int obsluz(const char *adresar, int socket, const Overeni &over);
 
 // The game's side: runs the helper at `pomocnik` with the socket on its descriptor `kanal`,
 // no argument and no environment (but `prostredi`, for tests), and gives its answer.

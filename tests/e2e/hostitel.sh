@@ -3,9 +3,12 @@
 # temporary root (an overlay over this machine's root, in a mount namespace of its own, so
 # nothing here changes), real user accounts are made there, and sshd listens on a loopback
 # port with the game as every player's forced command. Each player logs in over ssh in a tmux
-# pane, loads a slot prepared in their own data directory, saves it into another slot, and
-# then all of them quit at the same moment into the hall of fame: each keeps their own slots,
-# and the one table holds the best five of them, none lost. A hostile account outside group
+# pane, starts a new game (recorded, as every game is), saves it into a slot of their own data
+# directory, and then all of them quit at the same moment into the hall of fame, whose helper
+# replays each game's record before it enters it: each keeps their own slots, and the one
+# table holds five of their equal fortunes, the five told they entered, none lost. One of them
+# loads instead a save whose cash was edited by hand: they are told that an unverified game
+# cannot enter, and the table never shows it. A hostile account outside group
 # games tries the files and feeds the helper what no game sends, then floods it while the
 # players quit: the table stays as the players made it, and every quit is answered at once.
 # Usage: hostitel.sh path/to/vorak_*.deb [players]  (root; tmux, openssh-server, openssh-client)
@@ -114,10 +117,13 @@ for i in $(seq 1 "$HRACU"); do
     d="$KOREN/home/$u"
     mkdir -p "$d/.ssh" "$d/.local/share/vorak"
     cp "$PRACE/klic.pub" "$d/.ssh/authorized_keys"
-    # Slot 1 of each player: the known game with the player's name and 1000 * i in cash.
-    { printf 'Hrac %02d\n' "$i"; sed -n 2p "$DATA/save_znama.dat" |
-        awk -v h=$((1000 * i)) '{ $6 = h; $7 = 0; $8 = 0; print $0 " " }'; sed -n 3p "$DATA/save_znama.dat" | tr -d '\n'; } \
-        >"$d/.local/share/vorak/save1.dat"
+    # Slot 1 of the first player: the known game with their name and a million in cash typed
+    # in by hand (no record backs it).
+    if [ "$i" -eq 1 ]; then
+        { printf 'Hrac %02d\n' "$i"; sed -n 2p "$DATA/save_znama.dat" |
+            awk '{ $6 = 1000000; $7 = 0; $8 = 0; print $0 " " }'; sed -n 3p "$DATA/save_znama.dat" | tr -d '\n'; } \
+            >"$d/.local/share/vorak/save1.dat"
+    fi
     printf 'Moje\n\n\n\n\n\n\n\n\n\n' >"$d/.local/share/vorak/saves.dat"
     printf ' 8:00:00\n\n\n\n\n\n\n\n\n\n' >"$d/.local/share/vorak/time.dat"
     chmod 700 "$d/.ssh"
@@ -165,15 +171,21 @@ krok() { # session keys text: sends the keys, then waits for the text
     tm send-keys -t "$1" -l "$2"
     cekej_na "$1" "$3" || { chyba "$1: no '$3' after '$2'"; obrazovka "$1"; return 1; }
 }
-hraj_do_menu() { # loads slot 1, saves it into slot 2, back in the main menu
+hraj_do_menu() { # a new game (the first player loads slot 1), saved into slot 2, back in the main menu
     local s=$1
     cekej_na "$s" "HLAVNI MENU:" 30 || {
         chyba "$s: no main menu over ssh"; obrazovka "$s" | grep -v '^$'
         return 1
     }
-    krok "$s" N "ZDE SI MUZES NAHRAT HRU" &&
-        krok "$s" 1 "Zadej pozici" && tm send-keys -t "$s" Enter &&
-        cekej_na "$s" "Hra byla úspešně nahrána" && krok "$s" " " "CO MUZES PODNIKNOUT:" &&
+    if [ "$s" = "$(hrac 1)" ]; then
+        krok "$s" N "ZDE SI MUZES NAHRAT HRU" &&
+            krok "$s" 1 "Zadej pozici" && tm send-keys -t "$s" Enter &&
+            cekej_na "$s" "Hra byla úspešně nahrána" && krok "$s" " " "CO MUZES PODNIKNOUT:"
+    else
+        krok "$s" Z "OBTIZNOST HRY:" && krok "$s" S "PROSIM ZADEJTE VASE JMENO:" &&
+            krok "$s" "Hrac ${s#hrac}" "Hrac ${s#hrac}" && tm send-keys -t "$s" Enter &&
+            cekej_na "$s" "CO MUZES PODNIKNOUT:"
+    fi &&
         krok "$s" Z "HLAVNI MENU:" && krok "$s" U "ZDE SI MŮŽEŠ ULOŽIT HRU" &&
         krok "$s" 2 "Zadej pozici" && tm send-keys -t "$s" Enter &&
         cekej_na "$s" "Napiš, jak se bude jmenovat" && krok "$s" "Kopie $s" "Kopie $s" &&
@@ -194,8 +206,8 @@ for i in $(seq 1 "$HRACU"); do
     if [ -s "$PRACE/ssh-$u.log" ]; then sed "s/^/# $u, ssh: /" "$PRACE/ssh-$u.log"; fi
 done
 pripraveno=$(grep -c FAIL "$PRACE"/hrac*.log | awk -F: '{ s += $2 } END { print s + 0 }')
-over "every player logged in, loaded and saved over ssh" "$pripraveno" 0
-echo "# $HRACU players logged in, loaded and saved, side by side, in $(($(ms) - ZACATEK)) ms"
+over "every player logged in, started a game (one loaded) and saved over ssh" "$pripraveno" 0
+echo "# $HRACU players logged in, started a game (one loaded) and saved, side by side, in $(($(ms) - ZACATEK)) ms"
 if [ "$pripraveno" -gt 0 ]; then # the rest needs every player in the game: sshd's word, and end
     tail -n 20 "$KOREN/tmp/sshd.log" | sed 's/^/# sshd: /'
     konec_sady
@@ -225,6 +237,7 @@ sleep 0.5
 ZACATEK=$(ms)
 for i in $(seq 1 "$HRACU" | shuf); do tm send-keys -t "$(hrac "$i")" K; done
 vstoupili=0
+zapsani=""
 for i in $(seq 1 "$HRACU"); do
     u=$(hrac "$i")
     konec=$((SECONDS + 60))
@@ -233,12 +246,14 @@ for i in $(seq 1 "$HRACU"); do
         o=$(obrazovka "$u")
         if grep -qF "Gratuluji zapsal jsi se" <<<"$o"; then vysledek=vstoupil
         elif grep -qF "nezapíšeš se však" <<<"$o"; then vysledek=nevstoupil
+        elif grep -qF "Hra z neověřené uložené hry do tabulky nevstoupí" <<<"$o"; then vysledek=neoverena
+        elif grep -qF "Záznam hry neplatí" <<<"$o"; then vysledek=neplatna
         elif grep -qF "Zápis do tabulky se nepodařil" <<<"$o"; then vysledek=selhal
         else sleep 0.1; fi
     done
-    [ "$vysledek" = vstoupil ] && vstoupili=$((vstoupili + 1))
-    if [ "$i" -gt $((HRACU - 5)) ]; then
-        over "$u (one of the best five) entered the table" "$vysledek" vstoupil
+    [ "$vysledek" = vstoupil ] && vstoupili=$((vstoupili + 1)) && zapsani+="$(printf 'Hrac %s' "${u#hrac}")"$'\n'
+    if [ "$i" -eq 1 ]; then
+        over "$u (cash edited into the save) is told the game is unverified" "$vysledek" neoverena
     elif [ "$vysledek" != vstoupil ] && [ "$vysledek" != nevstoupil ]; then
         chyba "$u: '$vysledek'"; obrazovka "$u"
     fi
@@ -250,11 +265,15 @@ wait "$ZAPLAVA"
 kill "$DRZI" "$DRZI_ZAMEK" 2>/dev/null; wait "$DRZI" "$DRZI_ZAMEK" 2>/dev/null
 cat "$PRACE/zaplava.log"
 grep -q '^# attacker: [1-9]' "$PRACE/zaplava.log" || chyba "the flood did not run"
-ocekavana=""
-for i in $(seq "$HRACU" -1 $((HRACU - 4))); do
-    ocekavana+="$(printf 'Hrac %02d' "$i")"$'\n'"$((1000 * i)) 2 "$'\n'
-done
-over "the one table holds the best five, none lost" "$(cat "$KOREN/var/games/vorak/tabulka.dat")" "${ocekavana%$'\n'}"
+# Every new game has the same fortune: the first five to quit enter, the others equal the
+# fifth and stay out. The table holds exactly the five told they entered, at that fortune.
+over "five players entered" "$vstoupili" 5
+over "the one table holds the five who entered, none lost" \
+    "$(sed -n '1~2p' "$KOREN/var/games/vorak/tabulka.dat" | sort)" "$(printf '%s' "$zapsani" | sort)"
+over "each at the fortune their replayed game reached" \
+    "$(sed -n '2~2p' "$KOREN/var/games/vorak/tabulka.dat" | sort -u)" "5000 2 "
+over "the edited save never reached the table" \
+    "$(grep -c "$(printf 'Hrac %02d' 1)" "$KOREN/var/games/vorak/tabulka.dat")" 0
 over "the table is still root's and the group's" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/tabulka.dat")" "664 root:games"
 over "the lock is still the group's alone" "$(stat -c '%a %U:%G' "$KOREN/var/games/vorak/.vorak.lock")" "660 root:games"
 over "nothing else in the shared folder" "$(ls -A "$KOREN/var/games/vorak" | tr '\n' ' ')" ".vorak.lock tabulka.dat "

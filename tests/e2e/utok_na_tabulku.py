@@ -37,12 +37,26 @@ def chyba(popis):
 
 
 def zadost(telo):
-    return b"vorak-tabulka 1\n" + telo + b"konec\n"
+    return b"vorak-tabulka 2\n" + telo + b"konec\n"
 
 
-def vstup(jmeno, prachy, obtiznost=3):
+# A record that claims what the entry claims, its digest as its writer computes it: the helper
+# replays it and finds no game there.
+def padelek(jmeno, prachy, obtiznost):
+    telo = (b"vorak-zaznam 1\nhra 1.0.0\npravidla 1\nseminko 7\nk \nvysledek " + str(prachy).encode() +
+            b" 0 0 " + str(obtiznost).encode() + b" " + jmeno + b"\n")
+    h = 1469598103934665603
+    for c in telo:
+        h = ((h ^ c) * 1099511628211) % (1 << 64)
+    return telo + b"konec %016x\n" % h
+
+
+def vstup(jmeno, prachy, obtiznost=3, zaznam=None):
+    if zaznam is None:
+        zaznam = padelek(jmeno, prachy, obtiznost)
     return zadost(b"zapis\njmeno=" + jmeno + b"\nprachy=" + str(prachy).encode() +
-                  b"\nobtiznost=" + str(obtiznost).encode() + b"\n")
+                  b"\nobtiznost=" + str(obtiznost).encode() + b"\nzaznam=" +
+                  str(len(zaznam)).encode() + b"\n" + zaznam)
 
 
 def pomocnik(zprava, zavrit=True, kanal="socket", blokuj_alarm=False):
@@ -147,21 +161,32 @@ def zkus():
         elif not os.WIFEXITED(stav) or os.WEXITSTATUS(stav) != 1:
             chyba("%s: the helper ended with status %d, not as a refusal" % (popis, stav))
         elif kanal == "socket" and not ztracena and \
-                not odpoved.startswith(b"vorak-tabulka 1 chybna_zadost "):
+                not odpoved.startswith(b"vorak-tabulka 2 chybna_zadost "):
             chyba("%s: answered %r" % (popis, odpoved[:80]))
         else:
             ok("%s: refused in %.2f s" % (popis, trvani))
     # Well-formed requests a player may make: a view, and a fortune that does not enter.
     stav, trvani, odpoved = pomocnik(zadost(b"cteni\n"), blokuj_alarm=True)
-    if odpoved.startswith(b"vorak-tabulka 1 precteno tabulka.dat "):
+    if odpoved.startswith(b"vorak-tabulka 2 precteno tabulka.dat "):
         ok("a view is answered (%.2f s)" % trvani)
     else:
         chyba("a view: %r" % odpoved[:80])
-    stav, trvani, odpoved = pomocnik(vstup(b"Zloduch", -5))
-    if odpoved.startswith(b"vorak-tabulka 1 nevstoupil "):
-        ok("a fortune below the fifth place does not enter")
+    # Entries no game of the rules reached: version 1 (a worth and no record), and version 2
+    # with a forged fortune, its record made up or none at all.
+    stav, trvani, odpoved = pomocnik(b"vorak-tabulka 1\nzapis\njmeno=Zloduch\nprachy=2147483647\n"
+                                     b"obtiznost=3\nkonec\n")
+    if odpoved == b"vorak-tabulka 2 jina_verze tabulka.dat 0\n" and os.WEXITSTATUS(stav) == 1:
+        ok("a request of version 1 is refused as another version")
     else:
-        chyba("a fortune below the fifth place: %r" % odpoved[:80])
+        chyba("a request of version 1: %r" % odpoved[:80])
+    for popis, zprava in [("a forged fortune with a made-up record", vstup(b"Zloduch", 2147483647)),
+                          ("a forged fortune with no record", vstup(b"Zloduch", 2147483647, 3, b"")),
+                          ("a fortune below the fifth place, made up", vstup(b"Zloduch", -5))]:
+        stav, trvani, odpoved = pomocnik(zprava)
+        if odpoved.startswith(b"vorak-tabulka 2 neplatny tabulka.dat 0\n"):
+            ok("%s is refused: its record does not hold (%.2f s)" % (popis, trvani))
+        else:
+            chyba("%s: %r" % (popis, odpoved[:80]))
     if predane:
         zapsatelne = 0
         for fd in predane:
