@@ -23,6 +23,7 @@
 #include <string>
 
 #include "formaty.h"
+#include "hrac.h"
 #include "pomocne.h"
 #include "predani.h"
 #include "pty_beh.h"
@@ -540,45 +541,6 @@ TEST_F(Pomocnik, HraHlasiOdpovedPomocnika) {
 
 // --- The helper that replays each entry's record ---
 
-// Plays the first keys, then one step of the plan each time the town's menu waits, a space to
-// every other wait; once the plan is done, spaces take the run to its end.
-class Hrac : public Platforma {
-  public:
-    Hrac(const Konzole &k, std::vector<int> prvni, std::vector<std::vector<int>> plan)
-        : k_(k), fronta_(prvni.begin(), prvni.end()), plan_(plan.begin(), plan.end()) {}
-    std::string videno; // every screen a wait for a key showed
-    bool kbhit() override {
-        videno += vypis_obrazovky(k_);
-        return true;
-    }
-    void spi() override {}
-    CasDne cas_dne() override { return {10, 0, 0}; }
-    int getch() override {
-        if (fronta_.empty()) {
-            if (++mezer_ > 2000)
-                throw KonecSkriptu();
-            if (plan_.empty() || !v_meste())
-                return klavesa::mezera;
-            fronta_.assign(plan_.front().begin(), plan_.front().end());
-            plan_.pop_front();
-        }
-        const int k = fronta_.front();
-        fronta_.pop_front();
-        return k;
-    }
-
-  private:
-    bool v_meste() const {
-        for (int y = 1; y <= Konzole::vyska; ++y)
-            if (k_.radek(y).find("CO MUZES PODNIKNOUT:") != std::string::npos)
-                return true;
-        return false;
-    }
-    const Konzole &k_;
-    std::deque<int> fronta_;
-    std::deque<std::vector<int>> plan_;
-    int mezer_ = 0;
-};
 
 struct Beh {
     Zaznam zaznam;   // of the whole run
@@ -593,7 +555,7 @@ Beh hraj_beh(std::uint32_t seminko, const std::vector<int> &prvni,
     auto r = std::make_unique<Relace>();
     r->zasej_nahodu(seminko);
     r->den_startu = den; // a run that starts with that day's daily voyage
-    Hrac h(r->kon, prvni, plan);
+    Hrac h(r->kon, prvni, plan, true);
     Zaznamnik z(*r, h, seminko, "zkouska");
     r->nastav_platformu(&z);
     r->zaznamy = &z;
@@ -634,9 +596,6 @@ class PrehravajiciPomocnik : public Pomocnik {
     }
 };
 
-const std::vector<int> nova_hra = sled('z', 'm', 'L', 'i', klavesa::enter);
-const std::vector<int> plavba = sled('o', klavesa::enter);
-const std::vector<int> konec = sled('z', 'k');
 
 // A game played and quit into the shared table enters at the fortune its replay reaches; the
 // same record with any other claim, edited, unverified, or none, is refused and the table
