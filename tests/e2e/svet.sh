@@ -132,6 +132,17 @@ else
     ok "the secret key is shown nowhere"
 fi
 
+# The hall of fame came within 1.5 s of the quit and the program ended within a second of
+# the last key: the game did not wait on the network.
+bez_cekani() {
+    local jak="$1: the table after $((TABULKA - KONEC)) ms, the end $((KONEC_HRY - POSLEDNI)) ms after the last key"
+    if [ $((TABULKA - KONEC)) -lt 1500 ] && [ $((KONEC_HRY - POSLEDNI)) -lt 1000 ]; then
+        ok "$jak"
+    else
+        chyba "$jak"
+    fi
+}
+
 # --- The server down: the game ends at once and the record stays queued. ---
 zastav_server
 S=dole
@@ -140,11 +151,7 @@ hraj_a_skonci "Wang Li"
 tabulka_a_konec
 obnoveno $S "EXIT=0"
 over "no world rank without an answer" "$RADEK_SVETA" ""
-if [ $((TABULKA - KONEC)) -lt 1500 ] && [ $((KONEC_HRY - POSLEDNI)) -lt 1000 ]; then
-    ok "the server down: the table after $((TABULKA - KONEC)) ms, the end $((KONEC_HRY - POSLEDNI)) ms after the last key"
-else
-    chyba "the server down: the table after $((TABULKA - KONEC)) ms, the end $((KONEC_HRY - POSLEDNI)) ms after the last key"
-fi
+bez_cekani "the server down"
 over "the record stays queued" "$(fronta "$HRAC")" 1
 over "the key is kept" "$(cat "$HRAC/svet.klic")" "$KLIC"
 
@@ -191,11 +198,7 @@ tabulka_a_konec
 obnoveno $S "EXIT=0"
 over "the listener was reached" "$(cat "$PRACE/mlcici.spojeni" 2>/dev/null)" 1
 over "no world rank from a listener that never answers" "$RADEK_SVETA" ""
-if [ $((TABULKA - KONEC)) -lt 1500 ] && [ $((KONEC_HRY - POSLEDNI)) -lt 1000 ]; then
-    ok "no answer: the table after $((TABULKA - KONEC)) ms, the end $((KONEC_HRY - POSLEDNI)) ms after the last key"
-else
-    chyba "no answer: the table after $((TABULKA - KONEC)) ms, the end $((KONEC_HRY - POSLEDNI)) ms after the last key"
-fi
+bez_cekani "no answer"
 over "the record unanswered stays queued" "$(fronta "$MLCICI")" 1
 
 # --- SIGTERM while the queue's transfer hangs: the terminal is restored, the record kept. ---
