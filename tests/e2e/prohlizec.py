@@ -1732,7 +1732,10 @@ vedle(pb.left, o.left, 'picture canvas'); vedle(pb.width, o.width, 'picture canv
 vedle(pb.top, o.top, 'picture canvas'); vedle(pb.height, 24 * h, 'picture canvas');
 // On the picture's canvas no ink in a blank cell (the inside of its box, a device pixel in
 // from each edge): glyphs that drift from their cells show there.
-const d = p.getContext('2d').getImageData(0, 0, p.width, p.height).data, obrazovka = window.vorakObrazovka();
+const kopie = document.createElement('canvas');  // a copy, read once
+kopie.width = p.width, kopie.height = p.height;
+kopie.getContext('2d').drawImage(p, 0, 0);
+const d = kopie.getContext('2d').getImageData(0, 0, p.width, p.height).data, obrazovka = window.vorakObrazovka();
 const inkoust = [];
 for (let y = 0; y < 24; ++y) {
   const t = Math.round(y * p.height / 24) + 1, b = Math.round((y + 1) * p.height / 24) - 1;

@@ -210,8 +210,11 @@ class Stranka:
             const platno = document.querySelector('#obrazovka > canvas.obraz');
             const w = platno.width / 80, h = platno.height / 24;
             const l = Math.round((x - 1) * w), t = Math.round((y - 1) * h);
-            const d = platno.getContext('2d').getImageData(l, t, Math.round(x * w) - l,
-                                                           Math.round(y * h) - t).data;
+            const c = document.createElement('canvas');  // a copy, read once
+            c.width = Math.round(x * w) - l, c.height = Math.round(y * h) - t;
+            const g = c.getContext('2d');
+            g.drawImage(platno, -l, -t);
+            const d = g.getImageData(0, 0, c.width, c.height).data;
             const pocty = new Map();
             for (let i = 0; i < d.length; i += 4) {
                 const v = `rgb(${d[i]}, ${d[i + 1]}, ${d[i + 2]})`;
