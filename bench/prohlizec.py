@@ -54,12 +54,13 @@ new MutationObserver((zmeny, pozorovatel) => {
 # Times from each keydown to the frame it brings: to the rows of the page changed (the
 # first change of rows 1..24 is seen once the whole frame is in; the clock is on row 25),
 # to the start of the browser's next frame (its animation callbacks, before its style and
-# layout), and to the end of that frame's paint.
+# layout), and to the end of that frame's paint. Rows drawn on a canvas are seen changed at
+# the end of the task that drew them.
 KLAVESA_NA_SNIMEK = """
 window.__vorakCasy = [];
 let od = null;
 document.addEventListener('keydown', () => { od = performance.now(); }, {capture: true});
-const pozorovatel = new MutationObserver(() => {
+function zmeneno() {
   if (od === null)
     return;
   const zacatek = od, hotovo = performance.now();
@@ -70,7 +71,22 @@ const pozorovatel = new MutationObserver(() => {
         [hotovo - zacatek, performance.now() - zacatek, snimek - zacatek,
          Math.max(zacatekSnimku, hotovo) - zacatek]));
   });
-});
+}
+const pozorovatel = new MutationObserver(zmeneno);
+// A page that draws rows 1..24 on a canvas: its first drawing after a key, seen as the
+// observer sees a change of the rows, once the task that drew it is done.
+const obraz = document.querySelector('#obrazovka > canvas.obraz');
+if (obraz) {
+  const g = obraz.getContext('2d'), kresli = g.fillRect;
+  let videno = false;
+  g.fillRect = function (...a) {
+    if (od !== null && !videno) {
+      videno = true;
+      queueMicrotask(() => { videno = false; zmeneno(); });
+    }
+    return kresli.apply(this, a);
+  };
+}
 const radky = document.querySelectorAll('#obrazovka > div:not(#kurzor)');
 for (let y = 0; y < 24; ++y)
   pozorovatel.observe(radky[y], {subtree: true, childList: true, characterData: true,

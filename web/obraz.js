@@ -1,5 +1,5 @@
-// The page's picture of the game: the 80 x 25 cells as 25 rows of text in the sixteen DOS
-// colours (the bottom row a canvas), the cursor, the page's field laid on the game's, the
+// The page's picture of the game: the 80 x 25 cells drawn in the sixteen DOS colours on a
+// canvas over rows 1..24 and one of the bottom row, over the 25 rows' text, the cursor, the page's field laid on the game's, the
 // picture fitted to the window and the key bar beside it, the bell, and what the screen
 // says for assistive technology. The game's host (web/stranka.js) hands it the frames.
 'use strict';
@@ -50,24 +50,33 @@ window.VorakObraz = (function () {
     return t;
   }
 
-  // Row y drawn anew: one box a run of cells of one colour, only what changed of each box
-  // set. The bottom row is the canvas's.
+  // Row y drawn anew: its cells on the picture's canvas at once, its text into the row's
+  // boxes after that canvas is painted. The bottom row is a canvas of its own.
   function kresliRadek(y) {
     if (y === RADEK_PLATNA) {
       kresliPlatno();
       return;
     }
-    const z = znakyBunek[y], a = atributyBunek[y];
-    const behy = [];
-    for (let x = 0; x < SLOUPCU;) {
-      const atr = a[x];
-      let text = '';
-      for (; x < SLOUPCU && a[x] === atr; ++x)
-        text += glyfy[z[x]];
-      rozdelOzdoby(`f${atr & 15} b${atr >> 4}`, text, behy);
-    }
-    // The row's boxes are kept and given their new colours and texts; only boxes that are
-    // too many or too few come and go (a new screen then makes almost no new elements).
+    kresliNaObraz(y);
+    zmenene.add(y);
+    odlozeno = odlozeno || requestAnimationFrame(() => setTimeout(textyRadku));
+  }
+  // The rows' texts, unseen, follow the canvas once it is painted, so that the frame that
+  // shows a key's picture lays out no text.
+  const zmenene = new Set();
+  let odlozeno = 0;
+  function textyRadku() {
+    odlozeno = 0;
+    for (const y of zmenene)
+      textRadkuDoBoxu(y);
+    zmenene.clear();
+  }
+  // A row's text as boxes: one a stretch between the frame characters, rules and dot
+  // leaders, which are boxes of their own, only what changed of each box set.
+  function textRadkuDoBoxu(y) {
+    const behy = rozdelOzdoby(textRadku(y));
+    // The row's boxes are kept and given their new texts; only boxes that are too many or
+    // too few come and go (a new screen then makes almost no new elements).
     const radek = radky[y], deti = radek.children;
     behy.forEach(([trida, text], i) => {
       let s = deti[i];
@@ -80,7 +89,7 @@ window.VorakObraz = (function () {
       }
       if (s.className !== trida) {
         s.className = trida;
-        if (trida.endsWith(' o'))
+        if (trida === 'o')
           s.setAttribute('aria-hidden', 'true');
         else
           s.removeAttribute('aria-hidden');
@@ -90,20 +99,22 @@ window.VorakObraz = (function () {
       radek.lastChild.remove();
   }
 
-  // A run of one colour as boxes, the frame characters, rules and dot leaders in it boxes
-  // of their own that assistive technology passes over (class "o").
-  function rozdelOzdoby(trida, text, behy) {
+  // A row's text as [class, text] pieces, the frame characters, rules and dot leaders in it
+  // pieces of their own that assistive technology passes over (class "o").
+  function rozdelOzdoby(text) {
+    const behy = [];
     let od = 0;
     for (const m of text.matchAll(/[\u2500-\u259f]+|_{3,}|\.{2,}/g)) {
       if (m[0][0] === '.' && m.index > 0 && text[m.index - 1] !== ' ')
         continue; // dots after a word end it
       if (m.index > od)
-        behy.push([trida, text.slice(od, m.index)]);
-      behy.push([trida + ' o', m[0]]);
+        behy.push(['', text.slice(od, m.index)]);
+      behy.push(['o', m[0]]);
       od = m.index + m[0].length;
     }
     if (od < text.length)
-      behy.push([trida, text.slice(od)]);
+      behy.push(['', text.slice(od)]);
+    return behy;
   }
 
   // The cell size in CSS pixels and the font's size, set by prizpusob().
@@ -141,6 +152,7 @@ window.VorakObraz = (function () {
     paleta = null;
     platnoCele = false;
     kresliPlatno();
+    pripravObraz();
   });
 
   function kresliPlatno() {
@@ -182,6 +194,105 @@ window.VorakObraz = (function () {
       g.restore();
     }
     platnoCele = true;
+  }
+
+  // Rows 1..24 on one canvas laid over their text, which the browser paints as one picture
+  // however many colours the rows have and lays out no box for: of each stretch of changed
+  // cells the backgrounds a run of one colour at a time, then the glyphs, clipped to the
+  // stretch. Its colours are the page's classes, as the bottom row's.
+  const platnoObrazu = document.createElement('canvas');
+  platnoObrazu.className = 'obraz';
+  platnoObrazu.setAttribute('aria-hidden', 'true');
+  obrazovka.insertBefore(platnoObrazu, kurzorPrvek);
+  let kontextObrazu = null, rozestup = null;
+  function pripravObraz() {
+    const pomer = window.devicePixelRatio || 1;
+    platnoObrazu.width = Math.round(SLOUPCU * sirkaBunky * pomer);
+    platnoObrazu.height = Math.round(RADEK_PLATNA * vyskaBunky * pomer);
+    platnoObrazu.style.width = `${SLOUPCU * sirkaBunky}px`;
+    platnoObrazu.style.height = `${RADEK_PLATNA * vyskaBunky}px`;
+    const g = kontextObrazu = platnoObrazu.getContext('2d', {alpha: false});
+    paleta = paleta || barvyTrid();
+    g.font = `${velikostPisma * pomer}px ${getComputedStyle(obrazovka).fontFamily}`;
+    g.fontKerning = 'none';
+    // Where the canvas spaces letters, a run's letters are spaced to the cells as the rows
+    // lay them out; elsewhere each letter is drawn at its cell.
+    rozestup = null;
+    if ('letterSpacing' in g) {
+      const posun = SLOUPCU * sirkaBunky * pomer - g.measureText('\u2588'.repeat(SLOUPCU)).width;
+      g.letterSpacing = rozestup = `${posun / SLOUPCU}px`;
+    }
+    for (let y = 0; y < RADEK_PLATNA; ++y) {
+      naObrazu[y].cely = false;
+      kresliNaObraz(y);
+    }
+  }
+  // What the canvas shows of each row; a row drawn anew redraws only its cells that changed,
+  // a stretch at a time (stretches a few cells apart drawn as one).
+  const naObrazu = Array.from({length: RADEK_PLATNA}, () => ({
+    znaky: new Uint8Array(SLOUPCU), atributy: new Uint8Array(SLOUPCU), cely: false}));
+  function kresliNaObraz(y) {
+    if (!kontextObrazu)
+      return;
+    const z = znakyBunek[y], a = atributyBunek[y], n = naObrazu[y];
+    const zmena = (x) => !n.cely || z[x] !== n.znaky[x] || a[x] !== n.atributy[x];
+    for (let x = 0; x < SLOUPCU; ++x) {
+      if (!zmena(x))
+        continue;
+      let po = x + 1;
+      for (let k = po; k < SLOUPCU && k < po + 4; ++k)
+        if (zmena(k))
+          po = k + 1;
+      kresliUsek(y, x, po);
+      x = po;
+    }
+    n.znaky.set(z);
+    n.atributy.set(a);
+    n.cely = true;
+  }
+  function kresliUsek(y, od, po) {
+    const g = kontextObrazu, z = znakyBunek[y], a = atributyBunek[y];
+    const pomer = window.devicePixelRatio || 1;
+    const bunka = sirkaBunky * pomer, vyska = Math.round(vyskaBunky * pomer), t = y * vyska;
+    for (let x = od; x < po;) {
+      const pozadi = a[x] >> 4, l = Math.round(x * bunka);
+      for (++x; x < po && a[x] >> 4 === pozadi; ++x)
+        ;
+      g.fillStyle = paleta[1][pozadi];
+      g.fillRect(l, t, Math.round(x * bunka) - l, vyska);
+    }
+    g.save();
+    g.beginPath();
+    g.rect(Math.round(od * bunka), t, Math.round(po * bunka) - Math.round(od * bunka), vyska);
+    g.clip();
+    if (rozestup === null) {
+      let barva = -1;
+      for (let x = od; x < po; ++x) {
+        if (z[x] === 32)
+          continue;
+        if ((a[x] & 15) !== barva)
+          barva = a[x] & 15, g.fillStyle = paleta[0][barva];
+        g.fillText(glyfy[z[x]], x * bunka, t + ucari);
+      }
+    } else {
+      // A run of one colour at a time, its letters spaced to the cells.
+      for (let x = od; x < po;) {
+        for (; x < po && z[x] === 32; ++x)
+          ;
+        if (x === po)
+          break;
+        const barva = a[x] & 15, zacatek = x;
+        let text = '', konec = x;
+        for (; x < po && ((a[x] & 15) === barva || z[x] === 32); ++x) {
+          text += glyfy[z[x]];
+          if (z[x] !== 32)
+            konec = x + 1;
+        }
+        g.fillStyle = paleta[0][barva];
+        g.fillText(text.slice(0, konec - zacatek), zacatek * bunka, t + ucari);
+      }
+    }
+    g.restore();
   }
 
   // Drawn again only when it changed: a frame of the clock's tick touches nothing else.
@@ -369,6 +480,7 @@ window.VorakObraz = (function () {
     platno.style.height = `${vyskaBunky}px`;
     platnoCele = false;
     kresliPlatno();
+    pripravObraz();
     obrazovka.style.visibility = 'visible';
     kresliKurzor();
     nastavPolicko();

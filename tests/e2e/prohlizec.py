@@ -210,22 +210,22 @@ def titul_a_menu(s):
     s.ustalena()
 
     # Only the colours of two rows change: the page redraws them.
-    over("highlight on the first row", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
+    over("highlight on the first row", (s.pozadi_bunky(12, 11), s.pozadi_bunky(13, 11)),
          (3, 2))
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
+    while time.monotonic() < konec and s.pozadi_bunky(13, 11) != 3:
         time.sleep(0.02)
-    over("Down moves the drawn highlight", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
+    over("Down moves the drawn highlight", (s.pozadi_bunky(12, 11), s.pozadi_bunky(13, 11)),
          (2, 3))
     over("the live region announces the highlighted row",
          s.js("return document.getElementById('oznameni').textContent;"),
          "Vrátit se k aktuální hře")
     s.klavesy(Keys.ARROW_UP)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(12, 11) != 3:
+    while time.monotonic() < konec and s.pozadi_bunky(12, 11) != 3:
         time.sleep(0.02)
-    over("Up moves it back", (s.pozadi_dom(12, 11), s.pozadi_dom(13, 11)),
+    over("Up moves it back", (s.pozadi_bunky(12, 11), s.pozadi_bunky(13, 11)),
          (3, 2))
     # Ctrl-L, Ctrl-Z and Ctrl-C are not the game's: the terminal leaves them to the browser.
     s.js("""
@@ -1705,9 +1705,10 @@ def anglicky_v_ramu(url):
 
 # How far, in CSS pixels, the drawn picture strays from its grid of 80 x 25 cells, the grid
 # being the picture's box divided evenly: every run of text of rows 1..24 (its left and right
-# edge at its columns' edges, its top at its row's), the canvas of the bottom row, the cursor
-# and the page's hidden field (on the cell after a field's "["), and whether the picture lies
-# inside the window.
+# edge at its columns' edges, its top at its row's), the canvases of the picture and of the
+# bottom row, the cursor and the page's hidden field (on the cell after a field's "["), and
+# whether the picture lies inside the window; and the blank cells that show ink on the
+# picture's canvas.
 GEOMETRIE = """
 const o = document.getElementById('obrazovka').getBoundingClientRect();
 const w = o.width / 80, h = o.height / 25;
@@ -1726,6 +1727,33 @@ radky.slice(0, 24).forEach((r, y) => {
 });
 const c = radky[24].querySelector('canvas').getBoundingClientRect();
 vedle(c.left, o.left, 'canvas'); vedle(c.width, o.width, 'canvas'); vedle(c.top - o.top, 24 * h, 'canvas');
+const p = document.querySelector('#obrazovka > canvas.obraz'), pb = p.getBoundingClientRect();
+vedle(pb.left, o.left, 'picture canvas'); vedle(pb.width, o.width, 'picture canvas');
+vedle(pb.top, o.top, 'picture canvas'); vedle(pb.height, 24 * h, 'picture canvas');
+// On the picture's canvas no ink in a blank cell (the inside of its box, a device pixel in
+// from each edge): glyphs that drift from their cells show there.
+const kopie = document.createElement('canvas');  // a copy, read once
+kopie.width = p.width, kopie.height = p.height;
+kopie.getContext('2d').drawImage(p, 0, 0);
+const d = kopie.getContext('2d').getImageData(0, 0, p.width, p.height).data, obrazovka = window.vorakObrazovka();
+const inkoust = [];
+for (let y = 0; y < 24; ++y) {
+  const t = Math.round(y * p.height / 24) + 1, b = Math.round((y + 1) * p.height / 24) - 1;
+  for (let x = 0; x < 80; ++x) {
+    if (obrazovka[y][x] !== ' ' || inkoust.length >= 5)
+      continue;
+    const l = Math.round(x * p.width / 80) + 1, r = Math.round((x + 1) * p.width / 80) - 1;
+    const prvni = (t * p.width + l) * 4;
+    let ink = false;
+    for (let j = t; j < b && !ink; ++j)
+      for (let i = l; i < r && !ink; ++i) {
+        const q = (j * p.width + i) * 4;
+        ink = d[q] !== d[prvni] || d[q + 1] !== d[prvni + 1] || d[q + 2] !== d[prvni + 2];
+      }
+    if (ink)
+      inkoust.push(`row ${y + 1} column ${x + 1}`);
+  }
+}
 const k = document.getElementById('kurzor');
 if (!k.hidden) {
   const b = k.getBoundingClientRect(), x = (b.left - o.left) / w;
@@ -1742,7 +1770,7 @@ for (let y = 6; y < 23; ++y) {
   }
 }
 const uvnitr = o.left >= -0.5 && o.top >= -0.5 && o.right <= innerWidth + 0.5 && o.bottom <= innerHeight + 0.5;
-return {odchylka, kde, uvnitr, poleUvnitr, w: innerWidth, h: innerHeight, bunka: [w, h]};
+return {odchylka, kde, uvnitr, poleUvnitr, inkoust, w: innerWidth, h: innerHeight, bunka: [w, h]};
 """
 
 # The middle of the drawn text of n cells from cell (x, y) (from 1), as the engine laid the
@@ -1815,6 +1843,8 @@ def over_geometrii(m, popis):
     over(f"{m.jmeno} {g['w']}x{g['h']}, {popis}: text, canvas, cursor and field on the cells "
          f"within 1 px (worst: {g['odchylka']:.2f} px at {g['kde']}), the picture inside the window",
          (g["odchylka"] <= 1, g["uvnitr"]), (True, True))
+    over(f"{m.jmeno} {g['w']}x{g['h']}, {popis}: no ink in a blank cell of the picture's canvas",
+         g["inkoust"], [])
 
 
 def motor_plavba_a_ulozeni(m, url):
@@ -2115,9 +2145,9 @@ def klavesnice_ven_a_zpet(s):
                  "zaznamenavat", "zaznamenavat", "pole"])
     s.klavesy(Keys.ARROW_DOWN)
     konec = time.monotonic() + 3
-    while time.monotonic() < konec and s.pozadi_dom(13, 11) != 3:
+    while time.monotonic() < konec and s.pozadi_bunky(13, 11) != 3:
         time.sleep(0.02)
-    over("back in the game, the keys move the highlight", s.pozadi_dom(13, 11), 3)
+    over("back in the game, the keys move the highlight", s.pozadi_bunky(13, 11), 3)
     s.klavesy(Keys.ARROW_UP)
     s.ustalena()
 

@@ -202,15 +202,34 @@ class Stranka:
             return Array.from(document.querySelectorAll('#obrazovka > div:not(#kurzor)'),
                               (r) => r.textContent);""")
 
-    def pozadi_dom(self, y, x):
-        """The background (0..15) of the drawn cell (x, y), both from 1."""
+    def pozadi_bunky(self, y, x):
+        """The background (0..15) of the drawn cell (x, y), both from 1: the colour most of
+        the cell's pixels have on the canvas of rows 1..24, as one of the page's sixteen."""
         return self.js("""
             const [y, x] = arguments;
-            let sloupec = 0;
-            for (const s of document.querySelectorAll('#obrazovka > div:not(#kurzor)')[y - 1].children) {
-                sloupec += [...s.textContent].length;
-                if (sloupec >= x)
-                    return Number((s.className.match(/\\bb(\\d+)/) || [])[1]);
+            const platno = document.querySelector('#obrazovka > canvas.obraz');
+            const w = platno.width / 80, h = platno.height / 24;
+            const l = Math.round((x - 1) * w), t = Math.round((y - 1) * h);
+            const c = document.createElement('canvas');  // a copy, read once
+            c.width = Math.round(x * w) - l, c.height = Math.round(y * h) - t;
+            const g = c.getContext('2d');
+            g.drawImage(platno, -l, -t);
+            const d = g.getImageData(0, 0, c.width, c.height).data;
+            const pocty = new Map();
+            for (let i = 0; i < d.length; i += 4) {
+                const v = `rgb(${d[i]}, ${d[i + 1]}, ${d[i + 2]})`;
+                pocty.set(v, (pocty.get(v) || 0) + 1);
+            }
+            const barva = [...pocty].sort((a, b) => b[1] - a[1])[0][0];
+            const vzor = document.body.appendChild(document.createElement('span'));
+            try {
+                for (let i = 0; i < 16; ++i) {
+                    vzor.className = `b${i}`;
+                    if (getComputedStyle(vzor).backgroundColor === barva)
+                        return i;
+                }
+            } finally {
+                vzor.remove();
             }
             return null;""", y, x)
 
