@@ -373,10 +373,8 @@ def bez_site(adresar):
         s.zavri()
 
 
-def do_mesta(url):
-    """A page of its own with a game begun, at the town menu, timing its keys."""
-    s = Stranka(url, jazyky="cs")
-    s.otevri()
+def zacni_v_meste(s):
+    """From the main menu a game begun, at the town menu, its keys timed."""
     na_obrazovce(s, "HLAVNI MENU:")
     s.klavesy("Z")
     na_obrazovce(s, "OBTIZNOST HRY:")
@@ -386,6 +384,13 @@ def do_mesta(url):
     na_obrazovce(s, "CO MUZES PODNIKNOUT:")
     s.js(KLAVESA_NA_SNIMEK)
     s.d.execute_cdp_cmd("Performance.enable", {})
+
+
+def do_mesta(url):
+    """A page of its own with a game begun, at the town menu, timing its keys."""
+    s = Stranka(url, jazyky="cs")
+    s.otevri()
+    zacni_v_meste(s)
     return s
 
 
@@ -460,15 +465,7 @@ def main():
               f"{statistics.median(warm):.0f} ms, max {max(warm):.0f} ms (target cold <= 200 ms)")
 
         # (c) A game in the town, then rounds of play, normal and under 4x throttling.
-        na_obrazovce(s, "HLAVNI MENU:")
-        s.klavesy("Z")
-        na_obrazovce(s, "OBTIZNOST HRY:")
-        s.klavesy("S")
-        na_obrazovce(s, "PROSIM ZADEJTE VASE JMENO:")
-        s.klavesy("Bench", Keys.ENTER)
-        na_obrazovce(s, "CO MUZES PODNIKNOUT:")
-        s.js(KLAVESA_NA_SNIMEK)
-        s.d.execute_cdp_cmd("Performance.enable", {})
+        zacni_v_meste(s)
         casy = []
         for _ in range(10):
             kolo(s, casy)

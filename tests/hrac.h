@@ -2,11 +2,15 @@
 // of a plan such a player takes in town.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pomocne.h"
+#include "shell.h"
+#include "zaznamy.h"
 
 // Plays as a player who knows what he wants: the first keys, then one step of the plan each
 // time the town's menu waits (an empty one stops there), a space to every other wait. Without
@@ -60,3 +64,34 @@ class Hrac : public Platforma {
 inline const std::vector<int> nova_hra = sled('z', 'm', 'L', 'i', klavesa::enter);
 inline const std::vector<int> plavba = sled('o', klavesa::enter);
 inline const std::vector<int> konec = sled('z', 'k');
+
+// One run of the program in the current directory, recorded as the program records it: a
+// player with `prvni` and `plan` (see Hrac), the run a daily voyage of `den` when it is given.
+struct Beh {
+    Zaznam zaznam;         // of the whole run, with its result when it ended
+    std::string obrazovka; // the screen when the run stopped
+    std::string videno;    // every screen a wait for a key showed
+    ZaverHry zaver;        // the game in play then
+    bool skoncila = false; // the run ended as the program ends
+};
+inline Beh hraj_beh(std::uint32_t seminko, const std::vector<int> &prvni,
+                    const std::vector<std::vector<int>> &plan, bool dohrat, std::uint32_t den = 0) {
+    auto r = std::make_unique<Relace>();
+    r->zasej_nahodu(seminko);
+    r->den_startu = den;
+    Hrac h(r->kon, prvni, plan, dohrat);
+    Zaznamnik z(*r, h, seminko, "zkouska");
+    r->nastav_platformu(&z);
+    r->zaznamy = &z;
+    Beh b;
+    try {
+        hraj(*r);
+        b.skoncila = true;
+    } catch (const KonecSkriptu &) {
+    }
+    b.zaznam = z.zaznam(b.skoncila);
+    b.obrazovka = vypis_obrazovky(r->kon);
+    b.videno = h.videno;
+    b.zaver = zaver_hry(r->hra, 0);
+    return b;
+}

@@ -542,32 +542,6 @@ TEST_F(Pomocnik, HraHlasiOdpovedPomocnika) {
 // --- The helper that replays each entry's record ---
 
 
-struct Beh {
-    Zaznam zaznam;   // of the whole run
-    ZaverHry zaver;  // the game as it ended
-    std::string videno;
-};
-
-// One run of the program in the current directory, recorded as the program records it, its
-// shared hall of fame the replaying helper's.
-Beh hraj_beh(std::uint32_t seminko, const std::vector<int> &prvni,
-             const std::vector<std::vector<int>> &plan, std::uint32_t den = 0) {
-    auto r = std::make_unique<Relace>();
-    r->zasej_nahodu(seminko);
-    r->den_startu = den; // a run that starts with that day's daily voyage
-    Hrac h(r->kon, prvni, plan, true);
-    Zaznamnik z(*r, h, seminko, "zkouska");
-    r->nastav_platformu(&z);
-    r->zaznamy = &z;
-    bool skoncila = false;
-    try {
-        hraj(*r);
-        skoncila = true;
-    } catch (const KonecSkriptu &) {
-    }
-    EXPECT_TRUE(skoncila);
-    return {z.zaznam(skoncila), zaver_hry(r->hra, 0), h.videno};
-}
 
 class PrehravajiciPomocnik : public Pomocnik {
   protected:
@@ -601,7 +575,8 @@ class PrehravajiciPomocnik : public Pomocnik {
 // same record with any other claim, edited, unverified, or none, is refused and the table
 // stays as it was.
 TEST_F(PrehravajiciPomocnik, ZapiseJenCoZaznamDosahne) {
-    const Beh b = hraj_beh(11, nova_hra, {plavba, konec});
+    const Beh b = hraj_beh(11, nova_hra, {plavba, konec}, true);
+    ASSERT_TRUE(b.skoncila);
     ASSERT_TRUE(b.zaznam.zaver);
     ASSERT_GE(b.zaver.jmeni, 50); // it beats the first place
     EXPECT_NE(b.videno.find("Gratuluji zapsal jsi se do tabulky"), std::string::npos);
@@ -700,7 +675,8 @@ TEST_F(PrehravajiciPomocnik, ZapiseJenCoZaznamDosahne) {
 // A daily voyage keeps its own board: its record, holding as it does, never enters the shared
 // table.
 TEST_F(PrehravajiciPomocnik, DenniPlavbaDoSpolecneTabulkyNevstoupi) {
-    const Beh b = hraj_beh(13, sled('W', 'a', 'n', 'g', klavesa::enter), {konec}, 20270101);
+    const Beh b = hraj_beh(13, sled('W', 'a', 'n', 'g', klavesa::enter), {konec}, true, 20270101);
+    ASSERT_TRUE(b.skoncila);
     ASSERT_TRUE(b.zaznam.zaver);
     ASSERT_EQ(b.zaznam.denni, "2027-01-01");
     const std::set<std::string> soubory = adresar();
@@ -715,7 +691,8 @@ TEST_F(PrehravajiciPomocnik, NeoverenaHraSeDozviProcNe) {
     ASSERT_FALSE(hra.empty());
     vytvor("save1.dat", hra);
     vytvor("saves.dat", "Moje\n\n\n\n\n\n\n\n\n\n");
-    const Beh b = hraj_beh(12, sled('n', '1', klavesa::enter), {konec});
+    const Beh b = hraj_beh(12, sled('n', '1', klavesa::enter), {konec}, true);
+    ASSERT_TRUE(b.skoncila);
     EXPECT_TRUE(b.zaznam.neovereno);
     EXPECT_NE(b.videno.find("Hra z neověřené uložené hry do tabulky nevstoupí."), std::string::npos);
     EXPECT_EQ(soubor("tabulka.dat"), tabulka);

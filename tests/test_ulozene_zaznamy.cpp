@@ -47,30 +47,6 @@ class Adresar {
 const std::vector<int> uloz = sled('z', 'u', '1', klavesa::enter, 'a', klavesa::enter);
 const std::vector<int> nahraj_prvni = sled('n', '1', klavesa::enter);
 
-struct Beh {
-    Zaznam zaznam;
-    std::string obrazovka; // the screen when the run stopped
-    std::string videno;    // every screen a wait for a key showed
-    std::int64_t jmeni;    // of the game in play then
-};
-
-// One run of the program in the current directory, recorded as the program records it.
-Beh hraj_beh(std::uint32_t seminko, const std::vector<int> &prvni,
-             const std::vector<std::vector<int>> &plan, bool dohrat) {
-    auto r = std::make_unique<Relace>();
-    r->zasej_nahodu(seminko);
-    Hrac h(r->kon, prvni, plan, dohrat);
-    Zaznamnik z(*r, h, seminko, "zkouska");
-    r->nastav_platformu(&z);
-    r->zaznamy = &z;
-    bool skoncila = false;
-    try {
-        hraj(*r);
-        skoncila = true;
-    } catch (const KonecSkriptu &) {
-    }
-    return {z.zaznam(skoncila), vypis_obrazovky(r->kon), h.videno, zaver_hry(r->hra, 0).jmeni};
-}
 
 Prehrani prehraj_jinde(const Zaznam &z) {
     Adresar a;
@@ -214,7 +190,7 @@ TEST_F(UlozeneZaznamy, PoziceBezSvehoZaznamuSeNahrajeNeoverena) {
         const std::int64_t jmeni = jmeni_ulozene("save1.dat");
         ASSERT_GT(jmeni, 0);
         const Beh nahrani = hraj_beh(7, nahraj_prvni, {}, false);
-        EXPECT_EQ(nahrani.jmeni, jmeni) << "the slot loads as its file says";
+        EXPECT_EQ(nahrani.zaver.jmeni, jmeni) << "the slot loads as its file says";
         EXPECT_EQ(nahrani.videno.find("save1.zaznam je poškozený") != std::string::npos,
                   pr.hlasi)
             << nahrani.obrazovka;
@@ -247,22 +223,7 @@ TEST_F(UlozeneZaznamy, PoziceBezSvehoZaznamuSeNahrajeNeoverena) {
 // day's dice: the joined record checks as that day's, and under another day's name parts.
 TEST_F(UlozeneZaznamy, DenniPlavbaSeNahrajeSeSvymDnem) {
     Adresar a;
-    auto denni = [](std::uint32_t seminko, const std::vector<int> &prvni,
-                    const std::vector<std::vector<int>> &plan, bool dohrat) {
-        auto r = std::make_unique<Relace>();
-        r->zasej_nahodu(seminko);
-        r->den_startu = 20261231;
-        Hrac h(r->kon, prvni, plan, dohrat);
-        Zaznamnik z(*r, h, seminko, "zkouska");
-        r->nastav_platformu(&z);
-        r->zaznamy = &z;
-        try {
-            hraj(*r);
-        } catch (const KonecSkriptu &) {
-        }
-        return z.zaznam(false);
-    };
-    const Zaznam ulozena = denni(3, sled('L', 'i', klavesa::enter), {plavba, uloz}, false);
+    const Zaznam ulozena = hraj_beh(3, sled('L', 'i', klavesa::enter), {plavba, uloz}, false, 20261231).zaznam;
     ASSERT_EQ(ulozena.mesice.size(), 1u) << zapis_zaznamu(ulozena);
     ASSERT_EQ(soubor("save1.denni"), "2026-12-31\n");
 
@@ -289,18 +250,8 @@ TEST_F(UlozeneZaznamy, DenniUlozenaPoDvacatePlavbeDojedeDoKonce) {
     for (int i = 0; i < 20; ++i)
         plan.push_back(plavba);
     plan.push_back(uloz);
-    auto r = std::make_unique<Relace>();
-    r->zasej_nahodu(5);
-    r->den_startu = 20261231;
-    Hrac h(r->kon, sled('L', 'i', klavesa::enter), plan, false);
-    Zaznamnik zaz(*r, h, 5, "zkouska");
-    r->nastav_platformu(&zaz);
-    r->zaznamy = &zaz;
-    try {
-        hraj(*r);
-    } catch (const KonecSkriptu &) {
-    }
-    ASSERT_EQ(r->hra.pocet_plaveb - 1, 20) << vypis_obrazovky(r->kon); // voyages made
+    const Beh ulozeni = hraj_beh(5, sled('L', 'i', klavesa::enter), plan, false, 20261231);
+    ASSERT_EQ(ulozeni.zaver.plaveb, 20) << ulozeni.obrazovka;
     ASSERT_EQ(soubor("save1.denni"), "2026-12-31\n");
 
     const Beh nahrani = hraj_beh(6, nahraj_prvni, {plavba, plavba, plavba, plavba}, true);
