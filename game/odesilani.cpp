@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "hex.h"
 #include "preklad.h"
 #include "soubory.h"
 
@@ -41,32 +42,6 @@ std::string o_radku(std::string_view soubor, std::size_t radek, const char *co,
     v.resize(static_cast<std::size_t>(
         std::snprintf(v.data(), v.size(), format, s.c_str(), radek, co, t.c_str())));
     return v;
-}
-
-std::string hex(const std::uint8_t *data, std::size_t n) {
-    static constexpr char cislice[] = "0123456789abcdef";
-    std::string s;
-    s.reserve(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        s += cislice[data[i] >> 4];
-        s += cislice[data[i] & 15];
-    }
-    return s;
-}
-
-template <std::size_t N> bool z_hex(std::string_view s, std::array<std::uint8_t, N> &out) {
-    auto hodnota = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    if (s.size() != 2 * N)
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        const int a = hodnota(s[2 * i]), b = hodnota(s[2 * i + 1]);
-        if (a < 0 || b < 0)
-            return false;
-        out[i] = static_cast<std::uint8_t>(a * 16 + b);
-    }
-    return true;
 }
 
 bool zapis_vse(int fd, std::string_view s) {

@@ -1,7 +1,5 @@
 #include "overeni_zapisu.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -9,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "mesta.h"
 #include "otisk.h"
@@ -23,48 +20,6 @@ std::int64_t cpu_ms() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
 }
-
-// A directory of the replay's own: made empty, closed and removed with what the replayed run
-// left in it (files only: the game makes no folders there).
-class Prazdny {
-  public:
-    explicit Prazdny(const char *docasny) {
-        std::string vzor = std::string(docasny) + "/vorak-tabulka-XXXXXX";
-        if (!mkdtemp(vzor.data()))
-            return;
-        fd_ = open(vzor.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0)
-            rmdir(vzor.c_str());
-        else
-            cesta_ = std::move(vzor);
-    }
-    ~Prazdny() {
-        if (fd_ < 0)
-            return;
-        std::vector<std::string> jmena;
-        if (const int kopie = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); kopie >= 0) {
-            if (DIR *d = fdopendir(kopie)) {
-                while (const dirent *e = readdir(d))
-                    if (std::string_view n = e->d_name; n != "." && n != "..")
-                        jmena.emplace_back(n);
-                closedir(d);
-            } else {
-                close(kopie);
-            }
-        }
-        for (const std::string &n : jmena)
-            unlinkat(fd_, n.c_str(), 0);
-        close(fd_);
-        rmdir(cesta_.c_str());
-    }
-    Prazdny(const Prazdny &) = delete;
-    Prazdny &operator=(const Prazdny &) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_ = -1;
-    std::string cesta_;
-};
 
 } // namespace
 
@@ -84,7 +39,7 @@ predani::Prehrano over_zapis(std::string_view text, const char *mesta,
     if (!z.zaver) // a record without the result it entered with
         return ven;
 
-    Prazdny adresar(docasny);
+    const SoukromyAdresar adresar(docasny, "vorak-tabulka");
     if (adresar.fd() < 0)
         return ven;
     const AdresarHry tady(adresar.fd());

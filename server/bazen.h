@@ -6,15 +6,20 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace server {
 
 template <class Spojeni> class Bazen {
   public:
-    void pridej(std::unique_ptr<Spojeni> s) {
-        std::lock_guard<std::mutex> z(zamek_);
-        volna_.push_back(std::move(s));
+    // n connections to `kam` (at least one); the first is handed to `priprav` (the schema's
+    // migrations) before the others are opened.
+    Bazen(const std::string &kam, unsigned n, void (*priprav)(Spojeni &)) {
+        volna_.push_back(std::make_unique<Spojeni>(kam));
+        priprav(*volna_.back());
+        for (unsigned i = 1; i < n; ++i)
+            volna_.push_back(std::make_unique<Spojeni>(kam));
     }
 
     // Runs f with a connection of its own; the connection's uvolni() ends what f left open.

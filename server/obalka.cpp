@@ -8,27 +8,6 @@ namespace {
 constexpr std::string_view radek_klice = "#klic ";
 constexpr std::string_view radek_podpisu = "#podpis ";
 
-int hodnota_hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Exactly 2*N lowercase hex digits into out.
-template <std::size_t N> bool z_hex(std::string_view s, std::array<std::uint8_t, N> &out) {
-    if (s.size() != 2 * N)
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        const int a = hodnota_hex(s[2 * i]), b = hodnota_hex(s[2 * i + 1]);
-        if (a < 0 || b < 0)
-            return false;
-        out[i] = static_cast<std::uint8_t>(a * 16 + b);
-    }
-    return true;
-}
-
 // The start of the last line of s[0, konec), where s[konec-1] is the line's '\n' (or konec is
 // the end of a last line without one).
 std::size_t zacatek_radku(std::string_view s, std::size_t konec) {
@@ -78,16 +57,6 @@ bool podpis_plati(const Obalka &o) {
            crypto_sign_verify_detached(o.podpis.data(),
                                        reinterpret_cast<const unsigned char *>(o.podepsano.data()),
                                        o.podepsano.size(), o.klic.data()) == 0;
-}
-
-std::string hex(const std::uint8_t *data, std::size_t n) {
-    static constexpr char cislice[] = "0123456789abcdef";
-    std::string s(2 * n, '0');
-    for (std::size_t i = 0; i < n; ++i) {
-        s[2 * i] = cislice[data[i] >> 4];
-        s[2 * i + 1] = cislice[data[i] & 15];
-    }
-    return s;
 }
 
 std::string otisk(std::string_view zaznam) {

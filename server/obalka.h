@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "hex.h"
+
 namespace server {
 
 struct Obalka {
@@ -28,8 +30,6 @@ bool podpis_plati(const Obalka &o);
 
 // The record's digest, SHA-256 as 64 lowercase hex digits: one record is one entry.
 std::string otisk(std::string_view zaznam);
-
-std::string hex(const std::uint8_t *data, std::size_t n);
 
 // Whether the bytes are UTF-8 without NUL (a record is text); the name check is stricter.
 bool je_text(std::string_view s);

@@ -1,7 +1,5 @@
 #include "prehravac.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,64 +31,33 @@ namespace {
 // in a directory no other thread touches.
 class AdresarPrace {
   public:
-    ~AdresarPrace() {
-        if (fd_ < 0)
-            return;
-        vyprazdni(true);
-        close(fd_);
-        rmdir(cesta_.c_str());
-    }
-
     // The descriptor, the directory made (with `mesta`) when this thread has none yet.
     int fd(const std::string &mesta) {
-        if (fd_ >= 0)
-            return fd_;
+        if (a_)
+            return a_->fd();
         const char *tmp = std::getenv("TMPDIR");
-        std::string vzor =
-            std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vorak-server-XXXXXX";
-        if (!mkdtemp(vzor.data()))
-            throw std::runtime_error(std::strerror(errno));
-        const int fd = open(vzor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            rmdir(vzor.c_str());
-            throw std::runtime_error(std::strerror(errno));
+        a_.emplace(tmp && tmp[0] == '/' ? tmp : "/tmp", "vorak-server");
+        if (a_->fd() < 0) {
+            const std::string chyba = std::strerror(errno);
+            a_.reset();
+            throw std::runtime_error(chyba);
         }
-        fd_ = fd, cesta_ = vzor;
-        const AdresarHry tady(fd_);
+        const AdresarHry tady(a_->fd());
         if (zapis_atomicky(mesta_dat, mesta) != Zapis::ok)
             throw std::runtime_error("the town list cannot be written");
-        return fd_;
+        return a_->fd();
     }
 
-    // Removes what a replay left; the town list stays unless `vse`.
-    void vyprazdni(bool vse = false) {
-        if (fd_ < 0)
-            return;
-        const int kopie = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (kopie < 0)
-            return;
-        DIR *d = fdopendir(kopie);
-        if (!d) {
-            close(kopie);
-            return;
-        }
-        std::vector<std::string> jmena;
-        while (dirent *e = readdir(d)) {
-            const std::string_view n = e->d_name;
-            if (n != "." && n != ".." && (vse || n != mesta_dat))
-                jmena.emplace_back(n);
-        }
-        closedir(d);
-        for (const std::string &n : jmena)
-            if (unlinkat(fd_, n.c_str(), 0) != 0 && errno == EISDIR)
-                unlinkat(fd_, n.c_str(), AT_REMOVEDIR);
+    // Removes what a replay left; the town list stays.
+    void vyprazdni() const {
+        if (a_)
+            a_->vyprazdni(mesta_dat);
     }
 
     static constexpr const char *mesta_dat = "mesta.dat";
 
   private:
-    int fd_ = -1;
-    std::string cesta_;
+    std::optional<SoukromyAdresar> a_;
 };
 
 thread_local AdresarPrace adresar_prace;

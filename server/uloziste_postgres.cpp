@@ -145,13 +145,7 @@ std::string c(std::int64_t n) {
 
 class Postgres final : public Uloziste {
   public:
-    Postgres(const std::string &url, unsigned spojeni) {
-        auto prvni = std::make_unique<Spojeni>(url);
-        migruj(*prvni);
-        bazen_.pridej(std::move(prvni));
-        for (unsigned i = 1; i < spojeni; ++i)
-            bazen_.pridej(std::make_unique<Spojeni>(url));
-    }
+    Postgres(const std::string &url, unsigned spojeni) : bazen_(url, spojeni, migruj) {}
 
     VysledekVlozeni vloz(const NovaHra &h) override {
         return bazen_.s_spojenim([&](Spojeni &s) {

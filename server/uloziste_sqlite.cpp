@@ -152,13 +152,7 @@ std::optional<Polozka> najdi(Spojeni &s, std::string_view id) {
 
 class SQLite final : public Uloziste {
   public:
-    SQLite(const std::string &soubor, unsigned spojeni) {
-        auto prvni = std::make_unique<Spojeni>(soubor);
-        migruj(*prvni);
-        bazen_.pridej(std::move(prvni));
-        for (unsigned i = 1; i < spojeni; ++i)
-            bazen_.pridej(std::make_unique<Spojeni>(soubor));
-    }
+    SQLite(const std::string &soubor, unsigned spojeni) : bazen_(soubor, spojeni, migruj) {}
 
     VysledekVlozeni vloz(const NovaHra &h) override {
         // SQLite has one writer at a time: the threads of this process take turns here rather

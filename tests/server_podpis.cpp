@@ -33,11 +33,11 @@ Klice klice(const std::string &seminko) {
 }
 
 std::string podepis(const std::string &zaznam, const Klice &k) {
-    std::string s = zaznam + "#klic " + server::hex(k.verejny.data(), k.verejny.size()) + "\n";
+    std::string s = zaznam + "#klic " + hex(k.verejny.data(), k.verejny.size()) + "\n";
     std::array<unsigned char, crypto_sign_BYTES> podpis{};
     crypto_sign_detached(podpis.data(), nullptr, reinterpret_cast<const unsigned char *>(s.data()),
                          s.size(), k.tajny.data());
-    return s + "#podpis " + server::hex(podpis.data(), podpis.size()) + "\n";
+    return s + "#podpis " + hex(podpis.data(), podpis.size()) + "\n";
 }
 
 } // namespace
@@ -48,7 +48,7 @@ int main(int argc, char **argv) {
     const std::string prikaz = argc > 1 ? argv[1] : "";
     if (prikaz == "klic" && argc == 3) {
         const Klice k = klice(argv[2]);
-        std::cout << server::hex(k.verejny.data(), k.verejny.size()) << "\n";
+        std::cout << hex(k.verejny.data(), k.verejny.size()) << "\n";
         return 0;
     }
     if (prikaz == "podepis" && argc == 3) {

@@ -1,5 +1,6 @@
 #include "kroky.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 // The directory of the game on this thread. Thread-local by design: each thread's game works
@@ -17,6 +20,51 @@ thread_local int adresar_vlakna = AT_FDCWD;
 AdresarHry::AdresarHry(int fd) : predchozi_(adresar_vlakna) { adresar_vlakna = fd; }
 AdresarHry::~AdresarHry() { adresar_vlakna = predchozi_; }
 int AdresarHry::fd() { return adresar_vlakna; }
+
+SoukromyAdresar::SoukromyAdresar(const std::string &zaklad, const char *predpona) {
+    std::string vzor = zaklad + "/" + predpona + "-XXXXXX";
+    if (!mkdtemp(vzor.data()))
+        return;
+    fd_ = open(vzor.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int e = errno;
+        rmdir(vzor.c_str());
+        errno = e;
+        return;
+    }
+    cesta_ = std::move(vzor);
+}
+
+SoukromyAdresar::~SoukromyAdresar() {
+    if (fd_ < 0)
+        return;
+    vyprazdni();
+    close(fd_);
+    rmdir(cesta_.c_str());
+}
+
+void SoukromyAdresar::vyprazdni(std::string_view krome) const {
+    if (fd_ < 0)
+        return;
+    const int kopie = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (kopie < 0)
+        return;
+    DIR *d = fdopendir(kopie);
+    if (!d) {
+        close(kopie);
+        return;
+    }
+    std::vector<std::string> jmena;
+    while (const dirent *e = readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n != "." && n != ".." && n != krome)
+            jmena.emplace_back(n);
+    }
+    closedir(d);
+    for (const std::string &n : jmena)
+        if (unlinkat(fd_, n.c_str(), 0) != 0 && errno == EISDIR)
+            unlinkat(fd_, n.c_str(), AT_REMOVEDIR);
+}
 
 namespace kroky {
 

@@ -34,6 +34,24 @@ class AdresarHry {
     int predchozi_;
 };
 
+// A directory of its own under `zaklad` for the files a replayed run writes: made empty
+// (mode 0700), and at its end emptied and removed. fd() is below 0 when it could not be made
+// (errno says why).
+class SoukromyAdresar {
+  public:
+    SoukromyAdresar(const std::string &zaklad, const char *predpona);
+    ~SoukromyAdresar();
+    SoukromyAdresar(const SoukromyAdresar &) = delete;
+    SoukromyAdresar &operator=(const SoukromyAdresar &) = delete;
+    int fd() const { return fd_; }
+    // Removes what is in it (files, and folders left empty), all but the entry `krome`.
+    void vyprazdni(std::string_view krome = {}) const;
+
+  private:
+    int fd_ = -1;
+    std::string cesta_;
+};
+
 enum class Precteno {
     ok,        // read whole
     chybi,     // no such file: counts as empty

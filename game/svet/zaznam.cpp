@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "hex.h"
 #include "otisk.h"
 #include "preklad.h"
 #include "stav.h"
@@ -85,10 +86,6 @@ void zapis_kody(std::string &ven, std::string_view kody) {
     }
 }
 
-int hex(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 // The codes of a field of keys, appended; false on anything that is no key.
 bool cti_kody(std::string_view s, std::string &kody) {
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -128,7 +125,7 @@ bool cti_kody(std::string_view s, std::string &kody) {
             case 'x': {
                 if (i + 2 >= s.size())
                     return false;
-                int a = hex(s[i + 1]), b = hex(s[i + 2]);
+                int a = hodnota_hex(s[i + 1]), b = hodnota_hex(s[i + 2]);
                 if (a < 0 || b < 0)
                     return false;
                 kody += static_cast<char>(a << 4 | b);
