@@ -67,13 +67,7 @@ krok "Jěště jsi nezačal"
 ok "an ended daily cannot be continued"
 klavesy Space
 krok "HLAVNI MENU:"
-klavesy k
-krok "nezapíšeš se však do tabulky"
-klavesy Space
-krok "Pro ukončení programu stiskni klávesu SPACE!"
-klavesy Space
-krok "Testers of this game in alphabet order:"
-klavesy Enter
+konec_bez_zapisu
 obnoveno "$S" "EXIT=0"
 if cekej_na "$S" "Vorak, dnešní plavba 2026-12-31" 5 &&
     obrazovka "$S" | grep -qF "Majetek $MAJETEK\$ po 24 plavbách, obtížnost Stredni" &&

@@ -81,3 +81,15 @@ cti_panel() {
 panel_hotovost_je() { cti_panel && [ "$HOT" = "$1" ]; }
 panel_konto_je() { cti_panel && [ "$KONTO" = "$1" ]; }
 panel_dluh_je() { cti_panel && [ "$DLUH" = "$1" ]; }
+
+# From the main menu: the program quit with no game to enter, through its last message and
+# the credits.
+konec_bez_zapisu() {
+    klavesy k
+    krok "nezapíšeš se však do tabulky"
+    klavesy Space
+    krok "Pro ukončení programu stiskni klávesu SPACE!"
+    klavesy Space
+    krok "Testers of this game in alphabet order:"
+    klavesy Enter
+}

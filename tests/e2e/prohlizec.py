@@ -2497,6 +2497,19 @@ def terminal_denni(program, jmeno):
         shutil.rmtree(adresar, ignore_errors=True)
 
 
+def zacni_denni(s, jmeno):
+    """The page opened, "Dnešní plavba" clicked and the name given: the daily's first town.
+    Returns the page's key bar."""
+    s.otevri()
+    krok(s, "HLAVNI MENU:")
+    h = Klavesnice(s)
+    s.d.find_element(By.ID, "denni").click()
+    krok(s, "PROSIM ZADEJTE VASE JMENO:")
+    s.klavesy(jmeno, Keys.ENTER)
+    krok(s, MENU_MESTA)
+    return h
+
+
 def denni(url, program):
     """The daily on a desktop: "Dnešní plavba" on the address's day, its first month, a save
     made before its last voyage carried in by "Nahrát hry", that voyage, the result, the day's
@@ -2507,13 +2520,7 @@ def denni(url, program):
     s = Stranka(url + f"?denni={DEN}")
     adresar = terminal_text = None
     try:
-        s.otevri()
-        krok(s, "HLAVNI MENU:")
-        h = Klavesnice(s)
-        s.d.find_element(By.ID, "denni").click()
-        krok(s, "PROSIM ZADEJTE VASE JMENO:")
-        s.klavesy(JMENO, Keys.ENTER)
-        krok(s, MENU_MESTA)
+        h = zacni_denni(s, JMENO)
         stranka_mesic = prvni_mesic(s, h, "daily")
         adresar, cesta = archiv_souboru(POZDNI_DENNI)
         over("daily: the save and its day carried in", nahraj_archiv(s, cesta),
@@ -2573,13 +2580,7 @@ def denni_ze_serveru(program):
     s = Stranka(f"{puvod}/hra/?denni={DEN}")
     adresar = None
     try:
-        s.otevri()
-        krok(s, "HLAVNI MENU:")
-        h = Klavesnice(s)
-        s.d.find_element(By.ID, "denni").click()
-        krok(s, "PROSIM ZADEJTE VASE JMENO:")
-        s.klavesy("Wang Li", Keys.ENTER)
-        krok(s, MENU_MESTA)
+        h = zacni_denni(s, "Wang Li")
         adresar, cesta = archiv_souboru(POZDNI_DENNI)
         nahraj_archiv(s, cesta)
         h.klavesa("z")

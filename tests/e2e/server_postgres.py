@@ -101,6 +101,15 @@ def cela_tabulka(s, obtiznost):
     raise RuntimeError("the board has more than 100 pages")
 
 
+def tabule_serveru(servery, popis):
+    """The three boards of each server, checked to be the same on all; gives the first
+    server's boards and the ids of the games on them."""
+    tabulky = [[cela_tabulka(s, o) for o in (1, 2, 3)] for s in servery]
+    for t in tabulky[1:]:
+        S.over(t == tabulky[0], f"the three servers show the same boards{popis}")
+    return tabulky[0], [e["id"] for t in tabulky[0] for e in t]
+
+
 def zatez(binar, podpis, klastr, slozka):
     url = klastr.databaze("zatez")
     zaznamy = os.path.join(slozka, "zaznamy")
@@ -182,14 +191,11 @@ def zatez(binar, podpis, klastr, slozka):
             break
 
     # Every acknowledged game is on the board exactly once, and every server shows the same.
-    tabulky = [[cela_tabulka(s, o) for o in (1, 2, 3)] for s in servery]
-    for t in tabulky[1:]:
-        S.over(t == tabulky[0], "the three servers show the same boards")
-    na_tabulce = [e["id"] for t in tabulky[0] for e in t]
+    tabulka, na_tabulce = tabule_serveru(servery, "")
     S.over(len(na_tabulce) == len(set(na_tabulce)), "no game twice on the board")
     S.over(set(na_tabulce) == {e["id"] for e in potvrzene.values()},
            f"the board holds exactly the acknowledged games: {len(set(na_tabulce))} against {len(potvrzene)}")
-    for t in tabulky[0]:
+    for t in tabulka:
         S.over([e["poradi"] for e in t] == list(range(1, len(t) + 1)) and
                all(a["majetek"] >= b["majetek"] for a, b in zip(t, t[1:])), "each board ranked, best first")
     # Three servers given the same new record at the same moment: one stores it (201), the
@@ -259,10 +265,7 @@ def skutecna_zatez(skutecny, podpis, zaznamnik, klastr):
         if (e["jmeno"], e["majetek"], e["obtiznost"]) != (jmeno, majetek, obtiznost):
             S.over(False, f"real record {i} acknowledged as {e}, expected {hry[i][2:]}")
             break
-    tabulky = [[cela_tabulka(s, o) for o in (1, 2, 3)] for s in servery]
-    for t in tabulky[1:]:
-        S.over(t == tabulky[0], "the three servers show the same boards of real games")
-    na_tabulce = [e["id"] for t in tabulky[0] for e in t]
+    _, na_tabulce = tabule_serveru(servery, " of real games")
     S.over(len(na_tabulce) == len(set(na_tabulce)) and
            set(na_tabulce) == {e["id"] for e in potvrzene.values()},
            "every real game on the board exactly once")

@@ -165,13 +165,7 @@ spust_s $S "$HRAC" --svet "$URL"
 krok "HLAVNI MENU:"
 if cekej_na_podminku 15 prazdna_fronta "$HRAC"; then ok "the next start sent the queued record"; else chyba "the queue was not sent: $(fronta "$HRAC") left"; fi
 over "both games on the board" "$(tabulka | wc -l)" 2
-klavesy k
-krok "nezapíšeš se však do tabulky"
-klavesy Space
-krok "Pro ukončení programu stiskni klávesu SPACE!"
-klavesy Space
-krok "Testers of this game in alphabet order:"
-klavesy Enter
+konec_bez_zapisu
 obnoveno $S "EXIT=0"
 
 # --- A listener that takes the connection and never answers. ---
