@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 __builtin_trap();
         } else {
             const std::string podepsano = std::string(obalka->zaznam) + "#klic " +
-                                          server::hex(obalka->klic.data(), obalka->klic.size()) +
+                                          hex(obalka->klic.data(), obalka->klic.size()) +
                                           "\n";
             const std::string cele =
-                podepsano + "#podpis " + server::hex(obalka->podpis.data(), obalka->podpis.size());
+                podepsano + "#podpis " + hex(obalka->podpis.data(), obalka->podpis.size());
             if (obalka->zaznam.empty() || obalka->podepsano != podepsano ||
                 (vstup != cele && vstup != cele + "\n"))
                 __builtin_trap();
